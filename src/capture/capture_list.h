@@ -1,0 +1,45 @@
+// The capture list and the online list as the parser sees them: lines of cp932 text. The
+// windows plug in their models, the command-line program a plain vector.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn::capture {
+
+class CaptureList {
+ public:
+  virtual ~CaptureList() = default;
+  virtual int Count() const = 0;
+  // Line k, 0-based.
+  virtual const std::string& Line(int k) const = 0;
+  virtual void Append(std::string line) = 0;
+  virtual void Replace(int k, std::string line) = 0;
+  virtual void RemoveFirst() = 0;
+  virtual void RemoveLast() = 0;
+  virtual void Clear() = 0;
+  // The first line whose trimmed columns 8-15 equal `trimmed_id`.
+  virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
+};
+
+// A list over a vector, with an index by ID that keeps "the first match wins".
+class VectorCaptureList final : public CaptureList {
+ public:
+  int Count() const override { return static_cast<int>(lines_.size()); }
+  const std::string& Line(int k) const override { return lines_[static_cast<size_t>(k)]; }
+  void Append(std::string line) override;
+  void Replace(int k, std::string line) override;
+  void RemoveFirst() override;
+  void RemoveLast() override;
+  void Clear() override;
+  std::optional<int> FirstWithId(std::string_view trimmed_id) const override;
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace vorn::capture

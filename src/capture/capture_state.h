@@ -1,0 +1,38 @@
+// The state the parser keeps from one line to the next, and from one read to the next.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorn::capture {
+
+// Parse modes and the main window's look-up states share one mode word.
+namespace call_mode {
+inline constexpr int kPasteId = 0;
+inline constexpr int kPasteHandle = 1;
+inline constexpr int kFileMerge = 2;
+inline constexpr int kFileAll = 3;
+inline constexpr int kOnline = 4;
+inline constexpr int kPasteIdOnly = 10;
+inline constexpr int kIdPick = 18;
+inline constexpr int kDataFile = 28;
+inline constexpr int kFromCaptureList = 20;
+inline constexpr int kFromCaptureListWithHandle = 21;
+inline constexpr int kFromOnlineList = 70;
+inline constexpr int kFromOnlineListWithHandle = 71;
+inline constexpr int kDateRefresh = 1001;
+}  // namespace call_mode
+
+struct CaptureState {
+  std::string CurrentLine;            // cp932
+  std::int16_t CallMode = 0;
+  std::string PendingHeader;          // cp932
+  std::string PendingText;            // cp932
+  std::int16_t BulletinHandlePending = 0;
+  std::vector<std::string> PickMemos;  // slot k (1-based) is PickMemos[k - 1]; cp932
+  std::int32_t PickCount = 0;
+  std::string CaptureNote;            // cp932
+};
+
+}  // namespace vorn::capture

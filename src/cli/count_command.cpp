@@ -1,0 +1,24 @@
+#include <iostream>
+
+#include "cli/cli_prompter.h"
+#include "cli/commands.h"
+#include "ledger/ledger.h"
+#include "tools/app_state.h"
+
+namespace vorn::cli {
+
+// Loads the ledger as the program does at start and prints the count report.
+int RunCount(const CommandLine& cmd) {
+  if (!cmd.args.empty()) return UsageError("count takes no arguments");
+  text::SystemClock clock;
+  tools::AppState app(cmd.program_dir, clock);
+  CliPrompter prompter;
+  if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
+    return kExitFailed;
+  }
+  std::cout << ledger::messages::CountReport(app.ledger.DataFileName(), app.ledger.RecordCount())
+            << '\n';
+  return kExitOk;
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,61 @@
+// vornbook-cli: the ledger and the capture engine without a window.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "ledger/program_dir.h"
+
+namespace vorn::cli {
+
+int UsageError(const std::string& problem) {
+  if (!problem.empty()) std::cerr << "vornbook-cli: " << problem << '\n';
+  std::cerr << "usage: vornbook-cli [--dir DIR] count\n"
+               "       vornbook-cli [--dir DIR] capture [--mode merge|all|idpick|datafile|online]"
+               " [--encoding cp932|utf-8] FILE\n"
+               "       vornbook-cli [--dir DIR] register [--mode merge|all|idpick|datafile]"
+               " [--which all|unregistered] [--answer yes|no|cancel] FILE\n";
+  return kExitUsage;
+}
+
+}  // namespace vorn::cli
+
+namespace {
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::absolute(argv0) : self;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vorn::cli;
+  std::optional<std::filesystem::path> dir;
+  int i = 1;
+  if (i < argc && std::string(argv[i]) == "--dir") {
+    if (i + 1 >= argc) return UsageError("--dir needs a folder");
+    dir = argv[i + 1];
+    i += 2;
+  }
+  if (i >= argc) return UsageError("no command");
+  const std::string name = argv[i++];
+  static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
+      {"count", RunCount}, {"capture", RunCapture}, {"register", RunRegister}};
+  const auto command = kCommands.find(name);
+  if (command == kCommands.end()) return UsageError("unknown command " + name);
+
+  CommandLine cmd;
+  if (dir && !std::filesystem::is_directory(*dir)) {
+    std::cerr << "vornbook-cli: " << dir->string() << ": no such folder\n";
+    return kExitFailed;
+  }
+  cmd.program_dir = vorn::ledger::ProgramDir(ExecutablePath(argv[0]), dir);
+  cmd.args.assign(argv + i, argv + argc);
+  return command->second(cmd);
+}

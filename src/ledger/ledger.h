@@ -1,0 +1,106 @@
+// The ledger: every record of the data file in memory, in file order, and the operations
+// that change memory and file together. Indexes are 1-based, as record positions of the
+// file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ledger/id_record.h"
+#include "platform/prompter.h"
+#include "platform/ui_hooks.h"
+
+namespace vorn::ledger {
+
+enum class LoadResult { Loaded, TooManyRecords, Failed };
+
+class Ledger {
+ public:
+  // `data_file_name` is the value of the DataFileName setting converted to UTF-8.
+  Ledger(std::filesystem::path program_dir, std::string data_file_name);
+
+  const std::filesystem::path& ProgramDir() const { return program_dir_; }
+  const std::string& DataFileName() const { return data_file_name_; }
+  // ProgramDir / DataFileName, the name matched without regard to ASCII case.
+  std::filesystem::path DataFilePath() const;
+  // The detail folder: DataFileName without its last four characters.
+  std::filesystem::path DetailFolder() const;
+
+  int RecordCount() const { return static_cast<int>(records_.size()); }
+  const IdRecord& Record(int k) const { return records_[static_cast<size_t>(k - 1)]; }
+  const std::vector<IdRecord>& Records() const { return records_; }
+
+  // The start-up order: ConvertOldFormat for the default name, the detail folder, LoadLedger.
+  LoadResult Open(platform::Prompter& prompter, platform::UiHooks& ui);
+
+  // Reads every whole record; a missing file is created empty. Over 32767 records shows the
+  // error box and loads nothing. A length that is not a multiple of 74 loads the whole
+  // records (the stray bytes are overwritten by the next append).
+  LoadResult LoadLedger(platform::Prompter& prompter);
+  // Converts an old 55-byte default data file (only for "vorn.dat").
+  void ConvertOldFormat(platform::Prompter& prompter);
+  // At program end; the hidden and archive attributes have no meaning here.
+  void ReleaseLedger() {}
+
+  // Appends in memory and writes the record as the last one of the file. False, with the
+  // ledger unchanged in memory, when the file cannot be written.
+  bool AppendRecord(const IdRecord& record);
+  // Replaces record k in memory only.
+  void SetRecord(int k, const IdRecord& record);
+  // Writes Records(k) over record k of the file.
+  bool WriteRecord(int k);
+  // SetRecord and WriteRecord together.
+  bool UpdateRecord(int k, const IdRecord& record);
+  // Appends in memory only (the bulk registration rewrites the whole file at its end).
+  void AppendInMemory(const IdRecord& record);
+  // Replaces the data file atomically with every record in memory.
+  bool RewriteAll();
+
+  // The lowest index whose trimmed Id, Handle and Memo equal the trimmed inputs.
+  std::optional<int> FindExact(std::string_view id, std::string_view handle,
+                               std::string_view memo) const;
+  // The lowest index whose trimmed Id equals the trimmed input.
+  std::optional<int> FindById(std::string_view id) const;
+
+  // Removes record k from memory and file (the file replaced atomically), then offers to
+  // delete the detail file. False, with nothing changed, when the file cannot be written.
+  bool DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui);
+
+  // The detail file of a trimmed ID: nothing for an ID with a half-width or full-width blank,
+  // or one that could leave the detail folder ("/", "\", "..", NUL, control bytes).
+  std::optional<std::filesystem::path> DetailFilePath(std::string_view id) const;
+
+ private:
+  void RebuildIndex();
+  bool WriteAt(int k, const IdRecord& record);
+
+  std::filesystem::path program_dir_;
+  std::string data_file_name_;
+  std::vector<IdRecord> records_;
+  std::unordered_map<std::string, int> first_index_by_id_;  // trimmed Id -> lowest index
+};
+
+// The messages of the ledger, shared with the commands that show them (UTF-8).
+namespace messages {
+std::string LedgerFull(std::string_view data_file_name);
+std::string TooManyRecords(std::string_view data_file_name);
+std::string CountReport(std::string_view data_file_name, int record_count);
+}  // namespace messages
+
+// The delete command of the main window with the texts of its three fields (cp932).
+// Returns true when a record was deleted (the caller then clears the fields).
+bool RunDeleteCommand(Ledger& ledger, std::string_view id, std::string_view handle,
+                      std::string_view memo, platform::Prompter& prompter, platform::UiHooks& ui);
+
+// The exact-search check before the detail window and the date correction: true when the
+// shown data exist; otherwise the warning is shown.
+enum class ExistenceCheck { DetailWindow, DateCorrection };
+bool CheckShownDataExist(const Ledger& ledger, ExistenceCheck mode, std::string_view id,
+                         std::string_view handle, std::string_view memo,
+                         platform::Prompter& prompter);
+
+}  // namespace vorn::ledger

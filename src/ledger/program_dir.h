@@ -1,0 +1,23 @@
+// Where the program keeps its files, and how names inside that folder are found.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vorn::ledger {
+
+// The folder of the running executable; `override_dir` (the --dir option) wins; when the
+// executable's folder cannot be written, the per-user data folder ~/.local/share/vornbook
+// (created if needed) serves.
+std::filesystem::path ProgramDir(const std::filesystem::path& executable,
+                                 const std::optional<std::filesystem::path>& override_dir);
+
+// The path of `name` inside `dir`, matched without regard to ASCII case, as the original
+// file system did; `dir` / `name` when nothing matches.
+std::filesystem::path ResolveInDir(const std::filesystem::path& dir, std::string_view name);
+
+// Moves an old "VORN.INI" to "VORN_E.INI" (copied, then deleted). Returns the settings path.
+std::filesystem::path MigrateSettingsFile(const std::filesystem::path& program_dir);
+
+}  // namespace vorn::ledger

@@ -1,0 +1,50 @@
+// The main window's edit strip as the record and field commands see it. The window
+// implements it over its widgets; tests use a plain double. Texts are cp932.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::mainwin {
+
+class EditStrip {
+ public:
+  virtual ~EditStrip() = default;
+
+  // Setting a field runs that field's change rules in the window (txtID: the input checks,
+  // availability and, when CallMode asks for it, the automatic look-up).
+  virtual std::string IdText() const = 0;           // txtID
+  virtual void SetIdText(std::string_view text) = 0;
+  virtual std::string HandleText() const = 0;       // txtHAN
+  virtual void SetHandleText(std::string_view text) = 0;
+  virtual std::string MemoText() const = 0;         // txtMEMO
+  virtual void SetMemoText(std::string_view text) = 0;
+  virtual std::string GroupLabel() const = 0;       // labGP: the group symbol
+  virtual void SetGroupLabel(std::string_view symbol) = 0;
+  virtual std::string DateLabel() const = 0;        // labDATE
+  virtual void SetDateLabel(std::string_view text) = 0;
+  virtual void SetDetailViewText(std::string_view text) = 0;  // txtMAINMEMO
+
+  virtual int CurrentGroup() const = 0;
+  virtual void SetCurrentGroup(int group) = 0;
+
+  virtual void FocusId() = 0;
+  virtual void FocusHandle() = 0;
+  virtual void FocusMemo() = 0;
+};
+
+// The capture list window as the main window's commands need it (the look-up's ID PICK
+// question, the follow-up of a registration). Rows are 0-based.
+class CaptureListAccess {
+ public:
+  virtual ~CaptureListAccess() = default;
+  virtual bool IsOpen() const = 0;
+  // The source caption (labTERMNAME), cp932.
+  virtual std::string SourceCaption() const = 0;
+  virtual std::optional<int> SelectedRow() const = 0;
+  // Replaces the first three columns (the status mark) of the row by three blanks.
+  virtual void ClearMark(int row) = 0;
+};
+
+}  // namespace vorn::mainwin

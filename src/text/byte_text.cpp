@@ -1,0 +1,76 @@
+#include "text/byte_text.h"
+
+#include "text/cp932.h"
+
+namespace vorn::text {
+
+bool ColumnExists(std::string_view s, int column) {
+  return column >= 1 && s.size() >= static_cast<size_t>(column);
+}
+
+std::string_view Columns(std::string_view s, int from, int to) {
+  if (from < 1) from = 1;
+  if (to < from || !ColumnExists(s, from)) return {};
+  const size_t begin = static_cast<size_t>(from - 1);
+  return s.substr(begin, static_cast<size_t>(to - from + 1));
+}
+
+std::string_view ColumnsFrom(std::string_view s, int from) {
+  if (from < 1) from = 1;
+  if (!ColumnExists(s, from)) return {};
+  return s.substr(static_cast<size_t>(from - 1));
+}
+
+bool ColumnsAre(std::string_view s, int from, std::string_view literal) {
+  if (from < 1 || s.size() < static_cast<size_t>(from - 1) + literal.size()) return false;
+  return s.substr(static_cast<size_t>(from - 1), literal.size()) == literal;
+}
+
+bool ColumnIs(std::string_view s, int column, char c) {
+  return ColumnExists(s, column) && s[static_cast<size_t>(column - 1)] == c;
+}
+
+bool ColumnIsBlank(std::string_view s, int column) { return ColumnIs(s, column, ' '); }
+
+std::string_view TrimLeft(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view{} : s.substr(first);
+}
+
+std::string_view TrimRight(std::string_view s) {
+  const size_t last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
+}
+
+std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+std::string CutBytes(std::string_view value, int width) {
+  if (width <= 0) return {};
+  if (value.size() <= static_cast<size_t>(width)) return std::string(value);
+  std::string out(value.substr(0, static_cast<size_t>(width)));
+  if (EndsInsideDoubleByte(value, static_cast<size_t>(width))) out.back() = ' ';
+  return out;
+}
+
+std::string FixedField(std::string_view value, int width) {
+  std::string out = CutBytes(value, width);
+  out.resize(static_cast<size_t>(width < 0 ? 0 : width), ' ');
+  return out;
+}
+
+bool ContainsBlank(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ' ') return true;
+    if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+      if (s.substr(i, 2) == kFullWidthBlank) return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
+bool StartsWithBlank(std::string_view s) {
+  return (!s.empty() && s[0] == ' ') || s.starts_with(kFullWidthBlank);
+}
+
+}  // namespace vorn::text

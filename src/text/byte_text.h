@@ -1,0 +1,53 @@
+// Byte-column text: every position is a 1-based byte column of cp932 text, as the log
+// layouts and the record fields are defined.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn::text {
+
+// True when the text is at least `column` bytes long.
+bool ColumnExists(std::string_view s, int column);
+
+// Columns from..to (inclusive); fewer bytes when the text is shorter, empty when it does not
+// reach `from`.
+std::string_view Columns(std::string_view s, int from, int to);
+
+// Columns from `from` to the end of the text.
+std::string_view ColumnsFrom(std::string_view s, int from);
+
+// True when the columns starting at `from` hold exactly `literal`. A text too short to hold
+// the literal does not match.
+bool ColumnsAre(std::string_view s, int from, std::string_view literal);
+
+// True when column `column` exists and is the byte `c`.
+bool ColumnIs(std::string_view s, int column, char c);
+
+// True when column `column` exists and is a half-width blank.
+bool ColumnIsBlank(std::string_view s, int column);
+
+// The negation that the log rules use: "not c" also holds when the column is missing.
+inline bool ColumnIsNot(std::string_view s, int column, char c) { return !ColumnIs(s, column, c); }
+
+// Half-width blanks removed at both ends (a full-width blank is kept).
+std::string_view Trim(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+
+// The value in a field of `width` bytes: padded with blanks on the right, or cut to the
+// width. A cut never leaves half a double-byte character; the orphaned lead byte becomes a
+// blank.
+std::string FixedField(std::string_view value, int width);
+
+// The first `width` bytes of the value without half a double-byte character at the end (the
+// half becomes a blank), no padding.
+std::string CutBytes(std::string_view value, int width);
+
+// True when the text holds a half-width or a full-width blank.
+bool ContainsBlank(std::string_view cp932);
+
+// True when the text starts with a half-width or a full-width blank.
+bool StartsWithBlank(std::string_view cp932);
+
+}  // namespace vorn::text

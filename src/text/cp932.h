@@ -1,0 +1,54 @@
+// cp932 (Windows Shift_JIS) byte text and its conversion to and from UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::text {
+
+// The full-width blank "　" in cp932.
+inline constexpr std::string_view kFullWidthBlank = "\x81\x40";
+
+// Lead bytes of cp932 double-byte characters.
+constexpr bool IsLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// True when the first `n` bytes of the text end with the lead byte of a double-byte
+// character whose trail byte lies beyond them.
+bool EndsInsideDoubleByte(std::string_view s, size_t n);
+
+// Number of characters: a double-byte character counts once.
+int CharCount(std::string_view cp932);
+
+// True when the text holds a double-byte character.
+bool HasDoubleByte(std::string_view cp932);
+
+// UTF-8 to cp932; nothing when a character has no cp932 form or the input is not UTF-8.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+// UTF-8 to cp932, each character without a cp932 form written as "〓".
+std::string Utf8ToCp932Lossy(std::string_view utf8);
+
+// cp932 to UTF-8; bytes that are not cp932 are shown as U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+// A literal of the program, written in UTF-8 in the source, as cp932 bytes. For texts known
+// to have a cp932 form.
+std::string Cp932(std::string_view utf8);
+
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+// Text read from outside (a log line, a capture file, a delivered line) made into cp932: a
+// text that starts with the UTF-8 byte-order mark, or is valid UTF-8 with non-ASCII
+// characters, is converted (the mark dropped, "〓" for characters without a cp932 form);
+// anything else is taken as cp932 already.
+std::string IncomingToCp932(std::string_view bytes);
+
+// True when IncomingToCp932 would convert the text.
+bool LooksLikeUtf8Text(std::string_view bytes);
+
+}  // namespace vorn::text

@@ -1,0 +1,32 @@
+// Helpers shared by the tests: temporary program folders, file bytes, cp932 fixtures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vorn::testing {
+
+// A fresh empty folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// A fixture line written in UTF-8 in the test, as the cp932 bytes a log holds.
+std::string Sjis(std::string_view utf8);
+// cp932 bytes shown as UTF-8, for readable assertions.
+std::string Utf8(std::string_view cp932);
+
+}  // namespace vorn::testing
