@@ -20,9 +20,10 @@ struct IdRecord {
   std::string Handle = std::string(kHandleWidth, ' ');
   std::string Memo = std::string(kMemoWidth, ' ');
   std::string Group = "0";
-  std::string Date = std::string(kDateWidth, ' ');
+  std::string Date = "    -  -     :  :  ";
 
-  // Each value padded or cut to its field width.
+  // Each value padded or cut to its field width; a date not of the stamp's shape is stored
+  // blank ("    -  -     :  :  ").
   static IdRecord Make(std::string_view id, std::string_view handle, std::string_view memo,
                        std::string_view group, std::string_view date);
   // `bytes` holds exactly kRecordSize bytes.

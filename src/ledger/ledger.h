@@ -43,7 +43,8 @@ class Ledger {
   LoadResult LoadLedger(platform::Prompter& prompter);
   // Converts an old 55-byte default data file (only for "vorn.dat").
   void ConvertOldFormat(platform::Prompter& prompter);
-  // At program end; the hidden and archive attributes have no meaning here.
+  // At program end. The hidden and archive attributes of the old platform have no meaning
+  // here, and every change is on disk already.
   void ReleaseLedger() {}
 
   // Appends in memory and writes the record as the last one of the file. False, with the
@@ -76,12 +77,15 @@ class Ledger {
 
  private:
   void RebuildIndex();
-  bool WriteAt(int k, const IdRecord& record);
+  // Refuses writes after a load that failed, so an unreadable ledger is never overwritten.
+  bool Writable() const { return !load_failed_; }
+
 
   std::filesystem::path program_dir_;
   std::string data_file_name_;
   std::vector<IdRecord> records_;
   std::unordered_map<std::string, int> first_index_by_id_;  // trimmed Id -> lowest index
+  bool load_failed_ = false;
 };
 
 // The messages of the ledger, shared with the commands that show them (UTF-8).

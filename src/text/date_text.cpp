@@ -35,7 +35,7 @@ std::optional<std::vector<int>> NumericParts(std::string_view text, std::string_
 }
 
 std::string TwoDigits(int v) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
 }
@@ -75,7 +75,7 @@ std::string ReadDate(std::string_view text) {
   const int month = (*parts)[1];
   const int day = (*parts)[2];
   if (day < 1 || day > DaysInMonth(year, month)) return std::string(kBlankDate);
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
   return buf;
 }

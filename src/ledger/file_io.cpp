@@ -1,0 +1,88 @@
+#include "ledger/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace vorn::ledger {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Flushes, closes and renames the written working file over `path`; removes it on failure.
+bool FinishReplace(int fd, bool written, const std::filesystem::path& working,
+                   const std::filesystem::path& path) {
+  bool ok = written && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  // Keep the permissions a user may have given the old file.
+  std::error_code ec;
+  const auto perms = std::filesystem::status(path, ec).permissions();
+  if (!ec && perms != std::filesystem::perms::unknown) std::filesystem::permissions(working, perms, ec);
+  if (ok) ok = ::rename(working.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(working.c_str());
+    return false;
+  }
+  const auto folder = path.parent_path();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  return FinishReplace(fd, WriteAll(fd, bytes), temp, path);
+}
+
+bool ReplaceFileVia(const std::filesystem::path& path, const std::filesystem::path& working,
+                    std::string_view bytes) {
+  const int fd = ::open(working.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  return FinishReplace(fd, WriteAll(fd, bytes), working, path);
+}
+
+bool WriteAtOffset(const std::filesystem::path& path, std::uintmax_t offset, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) return false;
+  bool ok = ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0 && WriteAll(fd, bytes) &&
+            ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace vorn::ledger
