@@ -9,6 +9,9 @@
 
 #include "text/cp932.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+
 namespace vorn::testing {
 
 TempDir::TempDir() {
@@ -32,6 +35,47 @@ std::string ReadBytes(const std::filesystem::path& path) {
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+std::string Drain(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+RunResult RunCli(const std::vector<std::string>& args) {
+  TempDir capture;
+  const auto out_path = capture / "out";
+  const auto err_path = capture / "err";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    std::string program = VORN_CLI_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  RunResult result;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = Drain(::open(out_path.c_str(), O_RDONLY));
+  result.err = Drain(::open(err_path.c_str(), O_RDONLY));
+  return result;
 }
 
 std::string Sjis(std::string_view utf8) { return text::Cp932(utf8); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::testing {
 
@@ -23,6 +24,16 @@ class TempDir {
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// The result of running a program to its end.
+struct RunResult {
+  int exit_code = -1;
+  std::string out;  // standard output, as bytes
+  std::string err;  // standard error
+};
+
+// Runs vornbook-cli with the arguments (no shell involved).
+RunResult RunCli(const std::vector<std::string>& args);
 
 // A fixture line written in UTF-8 in the test, as the cp932 bytes a log holds.
 std::string Sjis(std::string_view utf8);

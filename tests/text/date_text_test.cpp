@@ -1,0 +1,51 @@
+#include "text/date_text.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn::text {
+namespace {
+
+TEST(DateStamp, IsDateBlankTime) {
+  EXPECT_EQ(DateStamp({1996, 5, 3, 9, 5, 0}), "1996-05-03 09:05:00");
+  FixedClock clock({2026, 12, 20, 23, 59, 59});
+  EXPECT_EQ(DateStamp(clock.Now()), "2026-12-20 23:59:59");
+}
+
+TEST(ReadDate, TwoDigitYearsFollowThePosixRule) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"96/05/03", "1996-05-03"}, {"69/01/01", "1969-01-01"}, {"68/12/31", "2068-12-31"},
+      {"00/02/29", "2000-02-29"}, {"01/02/29", "    -  -  "},  {"96/13/01", "    -  -  "},
+      {"96/04/31", "    -  -  "}, {" 96/5/3 ", "1996-05-03"}, {"1996/05/03", "1996-05-03"},
+      {"ab/cd/ef", "    -  -  "}, {"", "    -  -  "},           {"96/05", "    -  -  "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadDate(c.in), c.out) << c.in;
+}
+
+TEST(ReadMonthDay, AcceptsEveryDayOfALeapYear) {
+  EXPECT_EQ(ReadMonthDay("05/03"), "    -05-03");
+  EXPECT_EQ(ReadMonthDay("02/29"), "    -02-29");
+  EXPECT_EQ(ReadMonthDay("02/30"), "    -  -  ");
+  EXPECT_EQ(ReadMonthDay("13/01"), "    -  -  ");
+}
+
+TEST(ReadTime, GivesHoursMinutesAndSeconds) {
+  EXPECT_EQ(ReadTime("09:05"), "09:05:00");
+  EXPECT_EQ(ReadTime("23:59:59"), "23:59:59");
+  EXPECT_EQ(ReadTime("24:00"), "  :  :  ");
+  EXPECT_EQ(ReadTime("12:60"), "  :  :  ");
+  EXPECT_EQ(ReadTime("  :  "), "  :  :  ");
+}
+
+TEST(DateStampShape, AllowsBlankPartsOnly) {
+  EXPECT_TRUE(HasDateStampShape("1996-05-03 09:05:00"));
+  EXPECT_TRUE(HasDateStampShape("    -05-03   :  :  "));
+  EXPECT_FALSE(HasDateStampShape("1996/05/03 09:05:00"));
+  EXPECT_FALSE(HasDateStampShape("abcd-05-03 09:05:00"));
+  EXPECT_FALSE(HasDateStampShape("1996-05-03"));
+}
+
+}  // namespace
+}  // namespace vorn::text
