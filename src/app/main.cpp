@@ -1,11 +1,103 @@
-// vornbook: the desktop program. Its main window is the program.
+// vornbook: the desktop program. Its main window is the program: the start-up checks run
+// here (one instance per program directory, no other edition beside it), then the main
+// window loads and lives until the user closes it.
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "ledger/program_dir.h"
+#include "mainwin/command_wiring.h"
+#include "mainwin/main_window.h"
+#include "mainwin/other_editions.h"
+#include "platform/help_viewer_window.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_desktop_windows.h"
+#include "platform/qt_fonts.h"
+#include "platform/qt_prompter.h"
+#include "platform/qt_resources.h"
+#include "platform/qt_single_instance.h"
+#include "platform/qt_ui_hooks.h"
+#include "text/date_text.h"
+#include "tools/app_state.h"
+
+namespace {
+
+struct CommandLine {
+  std::optional<std::filesystem::path> dir;
+  bool valid = true;
+};
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--dir" && i + 1 < argc) {
+      line.dir = argv[++i];
+    } else if (arg.starts_with("--dir=")) {
+      line.dir = std::string(arg.substr(6));
+    } else {
+      line.valid = false;
+    }
+  }
+  return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Vornbook for Quolan"));
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.valid) {
+    std::fputs("usage: vornbook [--dir DIR]\n", stderr);
+    return 2;
+  }
+  QApplication::setApplicationName(QStringLiteral("Vornbook"));
+  vorn::platform::InitResources();
+  vorn::platform::InstallFontSubstitutions();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vornbook.svg")));
+
+  const std::filesystem::path program_dir = vorn::ledger::ProgramDir(
+      QCoreApplication::applicationFilePath().toStdString(), line.dir);
+
+  vorn::platform::SingleInstance instance(program_dir);
+  if (instance.Start() == vorn::platform::SingleInstance::Role::Second) return 0;
+
+  vorn::platform::QtPrompter prompter;
+  vorn::platform::XdoDesktopWindows desktop;
+  if (vorn::mainwin::OtherEditionRunning(desktop, prompter)) return 0;
+
+  vorn::text::SystemClock clock;
+  vorn::tools::AppState state(program_dir, clock);
+  vorn::platform::QtUiHooks ui;
+  vorn::platform::QtHelp help;
+  vorn::mainwin::MainWindow window(state, prompter, ui, help);
+  prompter.SetParent(&window);
+
+  // The record and field commands over the window's edit strip. The dialogs they open and the
+  // capture list belong to windows still to come; until then they say so.
+  auto not_yet = [&prompter] { prompter.Inform(vorn::mainwin::kNotAvailableYet); };
+  vorn::mainwin::RecordDialogs dialogs;
+  dialogs.open_memo_search = [&state, not_yet] {
+    state.MemoSearchText.clear();
+    not_yet();
+  };
+  dialogs.open_date_dialog = [not_yet](const vorn::mainwin::DateDialogRequest&) { not_yet(); };
+  dialogs.open_detail_window = [not_yet](const vorn::mainwin::DetailWindowRequest&) { not_yet(); };
+  vorn::mainwin::NoCaptureList capture_list;
+  vorn::mainwin::RecordCommands records(window, capture_list, state, prompter, ui, dialogs);
+  vorn::platform::QtClipboard clipboard;
+  vorn::mainwin::ClipboardCommands field_commands(window, records, state, prompter, clipboard);
+  vorn::mainwin::EditStripHooks wired = vorn::mainwin::WireEditStripCommands(records, field_commands);
+  window.hooks().commands = std::move(wired.commands);
+  window.hooks().LookUp = std::move(wired.LookUp);
+  window.hooks().SearchRunning = std::move(wired.SearchRunning);
+  QObject::connect(&instance, &vorn::platform::SingleInstance::ActivationRequested, &window,
+                   [&window] { window.BringToFront(); });
+
+  if (!window.StartUp()) return 1;
   window.show();
-  return app.exec();
+  return QApplication::exec();
 }

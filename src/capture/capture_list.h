@@ -2,9 +2,11 @@
 // windows plug in their models, the command-line program a plain vector.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn::capture {
@@ -24,7 +26,8 @@ class CaptureList {
   virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
 };
 
-// A list over a vector, with an index by ID that keeps "the first match wins".
+// A list over a vector, with an index by ID that keeps "the first match wins". The index is
+// built on the first look-up, so a read that never merges pays nothing for it.
 class VectorCaptureList final : public CaptureList {
  public:
   int Count() const override { return static_cast<int>(lines_.size()); }
@@ -39,7 +42,21 @@ class VectorCaptureList final : public CaptureList {
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Positions in the index count every line ever appended, so removing the first line does
+  // not renumber the others.
+  using Position = std::int64_t;
+  Position PositionOf(int k) const { return removed_front_ + k; }
+  void IndexLine(int k) const;
+  void ForgetLine(int k) const;
+
   std::vector<std::string> lines_;
+  Position removed_front_ = 0;
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string, Position, Hash, std::equal_to<>> first_by_id_;
 };
 
 }  // namespace vorn::capture

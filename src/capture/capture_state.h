@@ -33,6 +33,11 @@ struct CaptureState {
   std::vector<std::string> PickMemos;  // slot k (1-based) is PickMemos[k - 1]; cp932
   std::int32_t PickCount = 0;
   std::string CaptureNote;            // cp932
+
+  // The last bulletin-board entry (N10) as built, and its line as it was listed; the handle
+  // line (N11) completes this entry only while that line is still the last of its list.
+  std::string BulletinEntry;          // cp932
+  std::string BulletinListedLine;     // cp932
 };
 
 }  // namespace vorn::capture

@@ -1,7 +1,6 @@
 #include "ledger/ledger.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "ledger/file_io.h"
 #include "ledger_test_support.h"
@@ -127,14 +126,13 @@ TEST_F(LedgerTest, DeletionOffersToDeleteTheDetailFile) {
 TEST_F(LedgerTest, AFailedRewriteChangesNothing) {
   WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA"), Rec("BBB")}));
   Ledger ledger = Open();
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
-  if (::access(dir.path().c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who can write anywhere";
+  std::filesystem::create_directory(dir / "VORN.$B$");  // the working copy cannot be written
   EXPECT_FALSE(ledger.DeleteRecord(1, prompter, platform::NoUiHooks()));
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add);
   EXPECT_EQ(ledger.RecordCount(), 2);
+  EXPECT_EQ(ledger.FindById("AAA"), 1);
   EXPECT_EQ(DataBytes(), Bytes({Rec("AAA"), Rec("BBB")}));
+  ASSERT_EQ(prompter.boxes().size(), 1u);
+  EXPECT_EQ(prompter.boxes()[0].icon, Icon::Warning);
 }
 
 TEST_F(LedgerTest, AnUnreadableLedgerIsNeverOverwritten) {

@@ -1,0 +1,149 @@
+#include "capture/acceptance.h"
+
+#include "capture/capture_line.h"
+#include "capture/capture_texts.h"
+#include "capture/char_search.h"
+#include "ledger/file_io.h"
+#include "ledger/settings_keys.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
+
+namespace vorn::capture {
+namespace {
+
+constexpr int kOnlineListLimit = 500;
+
+bool IsOnline(const CaptureContext& ctx) { return ctx.state.CallMode == call_mode::kOnline; }
+
+bool StartsAsNotInLedger(std::string_view entry) {
+  return entry.starts_with(std::string_view(Texts().not_in_ledger).substr(0, 2));
+}
+
+bool PassesChecks(std::string_view entry, EntryChecks checks) {
+  const std::string_view id = CapturedId(entry);
+  if (!text::ColumnExists(entry, 8) || text::ColumnIsBlank(entry, 8)) return false;
+  if (text::ContainsBlank(id)) return false;
+  if (checks == EntryChecks::Standard) {
+    if (text::ColumnsAre(entry, 4, "JOB")) return false;
+    if (!text::ColumnIsBlank(entry, 7)) return false;
+  }
+  if (text::HasDoubleByte(id)) return false;
+  if (checks == EntryChecks::ChatFirstMember && CapturedHandle(entry).empty()) return false;
+  return true;
+}
+
+// Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
+bool MergeWithListed(CaptureContext& ctx) {
+  CaptureList& list = ctx.capture_list;
+  const std::string& entry = ctx.state.CurrentLine;
+  if (list.Count() == 0) return false;
+  const std::string id(CapturedId(entry));
+  const auto k = list.FirstWithId(id);
+  if (!k) return false;
+  if (!CapturedHandle(entry).empty() && CapturedHandle(list.Line(*k)).empty()) {
+    list.Replace(*k, WithHandle(list.Line(*k), text::Columns(entry, 17, 36), 84));
+  }
+  if (ContainsText(entry, Texts().nif_bulletin)) {
+    // The bulletin handle line that follows fills the earlier line; it is found by the ID.
+    ctx.state.PendingText = id;
+    ctx.state.BulletinHandlePending = 1;
+  }
+  return true;
+}
+
+void SwitchAutoSaveOff(CaptureContext& ctx) {
+  ctx.options.AutoSave = 0;
+  ctx.settings.Write(ledger::keys::AutoSave, 0);
+  if (ctx.auto_save_switched_off) ctx.auto_save_switched_off();
+  ctx.prompter.Warn(ledger::messages::LedgerFull(ctx.ledger.DataFileName()));
+}
+
+}  // namespace
+
+void LookUpCapturedId(CaptureContext& ctx) {
+  std::string& entry = ctx.state.CurrentLine;
+  const bool online = IsOnline(ctx);
+  if (online) ctx.state.CaptureNote = text::Trim(text::Columns(entry, 58, 87));
+  const auto found = ctx.ledger.FindById(CapturedId(entry));
+  if (found) {
+    const ledger::IdRecord& record = ctx.ledger.Record(*found);
+    const bool no_handle = CapturedHandle(entry).empty();
+    if (!online) {
+      if (no_handle) entry = WithHandle(entry, record.Handle, 84);
+    } else {
+      // Online a known ID shows its registration date and memo.
+      std::string known = text::FixedField(text::Columns(entry, 1, no_handle ? 16 : 37),
+                                           no_handle ? 16 : 37);
+      if (no_handle) known.append(record.Handle).push_back(' ');
+      known.append(record.Date).push_back(' ');
+      known.append(record.Memo);
+      entry = std::move(known);
+    }
+    return;
+  }
+  const std::string& mark = Texts().not_in_ledger;
+  if (!online) {
+    entry = MarkedShortForm(mark, entry, 4, 85);
+  } else if (!ctx.options.AutoSave) {
+    entry = MarkedShortForm(mark, entry, 4, ctx.options.AutoSaveData ? 85 : 37);
+  } else if (ctx.ledger.RecordCount() >= ledger::kMaxRecords) {
+    SwitchAutoSaveOff(ctx);
+    entry = MarkedShortForm(mark, entry, 4, 37);
+  } else {
+    entry = MarkedShortForm(mark, entry, 4, 85);
+  }
+}
+
+bool RegisterCapturedEntry(CaptureContext& ctx) {
+  std::string& entry = ctx.state.CurrentLine;
+  if (ctx.ledger.RecordCount() >= ledger::kMaxRecords) return false;
+  const auto record = ledger::IdRecord::Make(CapturedId(entry), CapturedHandle(entry),
+                                             CapturedLabel(entry), "0",
+                                             text::DateStamp(ctx.clock.Now()));
+  if (!ctx.ledger.AppendRecord(record)) return false;
+  entry = MarkedShortForm(Texts().registered, entry, 4, ctx.options.AutoSaveData ? 85 : 37);
+  return true;
+}
+
+void AppendCaptureNote(CaptureContext& ctx) {
+  std::string& entry = ctx.state.CurrentLine;
+  if (const auto path = ctx.ledger.DetailFilePath(CapturedId(entry))) {
+    std::string note = text::DateStamp(ctx.clock.Now());
+    note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
+    note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
+    ledger::AppendToFile(*path, note);
+  }
+  ctx.state.CaptureNote.clear();
+  entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));
+}
+
+Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
+  CaptureState& st = ctx.state;
+  if (!PassesChecks(st.CurrentLine, checks)) return Acceptance::Refused;
+  if (st.CallMode == call_mode::kFileMerge && MergeWithListed(ctx)) return Acceptance::Merged;
+
+  LookUpCapturedId(ctx);
+
+  const bool online = IsOnline(ctx);
+  if (online) {
+    if (ctx.options.ReOnly && StartsAsNotInLedger(st.CurrentLine)) return Acceptance::Dropped;
+    if (ctx.options.AutoSave && StartsAsNotInLedger(st.CurrentLine) &&
+        !CapturedHandle(st.CurrentLine).empty()) {
+      RegisterCapturedEntry(ctx);
+    }
+    if (ctx.options.AutoSaveData && !StartsAsNotInLedger(st.CurrentLine) &&
+        !text::ContainsBlank(CapturedId(st.CurrentLine))) {
+      AppendCaptureNote(ctx);
+    }
+  }
+
+  CaptureList& list = online ? ctx.online_list : ctx.capture_list;
+  list.Append(std::move(st.CurrentLine));
+  st.CurrentLine.clear();
+  if (online) {
+    while (list.Count() > kOnlineListLimit) list.RemoveFirst();
+  }
+  return Acceptance::Listed;
+}
+
+}  // namespace vorn::capture

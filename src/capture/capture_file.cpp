@@ -1,0 +1,258 @@
+#include "capture/capture_file.h"
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "capture/capture_parser.h"
+#include "capture/input_file.h"
+#include "capture/line_splitter.h"
+#include "ledger/id_record.h"
+#include "text/cp932.h"
+
+namespace vorn::capture {
+namespace {
+
+constexpr size_t kTextBlock = size_t{1} << 20;
+constexpr size_t kRecordsPerBlock = 16384;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string AsciiLower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool HasNonAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The length of `s` without an incomplete UTF-8 sequence at its end.
+size_t CompleteUtf8Prefix(std::string_view s) {
+  const size_t n = s.size();
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const auto c = static_cast<unsigned char>(s[n - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    if (c >= 0xC0) {
+      const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (need > back) return n - back;
+    }
+    return n;
+  }
+  return n;
+}
+
+// Decides once per file whether its text is UTF-8 (a byte-order mark, or valid UTF-8 in the
+// first block that holds non-ASCII bytes) and converts it to cp932 block by block. Until the
+// decision and while converting, an incomplete UTF-8 sequence at the end of a block is held
+// back for the next one.
+class TextDecoder {
+ public:
+  std::string_view Decode(std::string_view block, bool first, bool last) {
+    if (first && block.starts_with(kUtf8Bom)) {
+      kind_ = Kind::Utf8;
+      block.remove_prefix(kUtf8Bom.size());
+    }
+    std::string_view in = block;
+    if (!carry_.empty()) {
+      joined_ = carry_;
+      joined_.append(block);
+      carry_.clear();
+      in = joined_;
+    }
+    if (kind_ == Kind::Cp932) return in;
+    const size_t complete = last ? in.size() : CompleteUtf8Prefix(in);
+    const std::string_view whole = in.substr(0, complete);
+    if (kind_ == Kind::Undecided && HasNonAscii(whole)) {
+      kind_ = text::IsValidUtf8(whole) ? Kind::Utf8 : Kind::Cp932;
+      if (kind_ == Kind::Cp932) return in;
+    }
+    carry_ = std::string(in.substr(complete));
+    if (kind_ == Kind::Undecided) return whole;
+    converted_ = text::Utf8ToCp932Lossy(whole);
+    return converted_;
+  }
+
+ private:
+  enum class Kind { Undecided, Cp932, Utf8 };
+  Kind kind_ = Kind::Undecided;
+  std::string carry_;
+  std::string joined_;
+  std::string converted_;
+};
+
+class ProgressMeter {
+ public:
+  ProgressMeter(const ReadProgress& report, std::uint64_t total) : report_(report), total_(total) {
+    Show(0);
+  }
+  void Advance(std::uint64_t done) {
+    if (total_ > 0 && done < total_) Show(static_cast<int>(done * 100 / total_));
+  }
+  void Finish() { Show(100); }
+
+ private:
+  void Show(int percent) {
+    if (percent <= percent_) return;
+    percent_ = percent;
+    if (report_) report_(percent);
+  }
+
+  const ReadProgress& report_;
+  std::uint64_t total_;
+  int percent_ = -1;
+};
+
+ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
+  std::vector<char> buffer(kTextBlock);
+  TextDecoder decoder;
+  LineSplitter splitter;
+  auto parse = [&ctx](std::string_view line) {
+    ctx.ui.PumpEvents();
+    ctx.state.CurrentLine.assign(line);
+    ParseCaptureLine(ctx);
+  };
+  bool first = true;
+  while (true) {
+    const long long n = file.ReadBlock(buffer.data(), buffer.size());
+    if (n < 0) return ReadStatus::ReadError;
+    const bool last = static_cast<size_t>(n) < buffer.size();
+    splitter.Feed(decoder.Decode(std::string_view(buffer.data(), static_cast<size_t>(n)), first, last),
+                  parse);
+    first = false;
+    meter.Advance(file.position());
+    if (last) break;
+  }
+  splitter.Finish(parse);
+  return ReadStatus::Done;
+}
+
+// A record as a captured-entry line: five blanks, Group, Id, Handle, Date, Memo.
+void DataFileRecordLine(std::string_view record, std::string& line) {
+  const auto field = [record](size_t offset, int width) {
+    return record.substr(offset, static_cast<size_t>(width));
+  };
+  constexpr size_t kHandleAt = ledger::kIdWidth;
+  constexpr size_t kMemoAt = kHandleAt + ledger::kHandleWidth;
+  constexpr size_t kGroupAt = kMemoAt + ledger::kMemoWidth;
+  constexpr size_t kDateAt = kGroupAt + ledger::kGroupWidth;
+  line.assign("     ");
+  line.append(field(kGroupAt, ledger::kGroupWidth)).push_back(' ');
+  line.append(field(0, ledger::kIdWidth)).push_back(' ');
+  line.append(field(kHandleAt, ledger::kHandleWidth)).push_back(' ');
+  line.append(field(kDateAt, ledger::kDateWidth)).push_back(' ');
+  line.append(field(kMemoAt, ledger::kMemoWidth));
+}
+
+ReadStatus ReadRecords(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
+  constexpr size_t kRecord = ledger::kRecordSize;
+  std::vector<char> buffer(kRecord * kRecordsPerBlock);
+  std::uint64_t done = 0;
+  while (true) {
+    const long long n = file.ReadBlock(buffer.data(), buffer.size());
+    if (n < 0) return ReadStatus::ReadError;
+    // A trailing partial record is not read.
+    const size_t records = static_cast<size_t>(n) / kRecord;
+    for (size_t r = 0; r < records; ++r) {
+      ctx.ui.PumpEvents();
+      DataFileRecordLine(std::string_view(buffer.data() + r * kRecord, kRecord), ctx.state.CurrentLine);
+      ParseCaptureLine(ctx);
+      meter.Advance(++done * kRecord);
+    }
+    if (static_cast<size_t>(n) < buffer.size()) break;
+  }
+  return ReadStatus::Done;
+}
+
+void ClearAfterOutOfMemory(CaptureState& st) {
+  st.CurrentLine.clear();
+  st.CurrentLine.shrink_to_fit();
+  st.PendingText.clear();
+  st.PendingHeader.clear();
+}
+
+}  // namespace
+
+int CaptureModeForPath(const std::filesystem::path& path) {
+  const std::string s = path.string();
+  const std::string ext = AsciiLower(s.size() >= 4 ? s.substr(s.size() - 4) : s);
+  if (ext == ".lst") return call_mode::kIdPick;
+  if (ext == ".dat") return call_mode::kDataFile;
+  return call_mode::kFileMerge;
+}
+
+bool IsOpenDataFile(const ledger::Ledger& ledger, const std::filesystem::path& path) {
+  const std::filesystem::path data = ledger.DataFilePath();
+  std::error_code ec;
+  if (std::filesystem::equivalent(path, data, ec)) return true;
+  const auto full = [](const std::filesystem::path& p) {
+    std::error_code e;
+    const auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(p, e), e);
+    return AsciiLower((e ? p : canonical).lexically_normal().string());
+  };
+  return full(path) == full(data);
+}
+
+std::string OpenDataFileRefusal(std::string_view path_utf8) {
+  return std::string(path_utf8) + " は現在使用しているデータファイルです。\n"
+                                  "このファイルの読み込みは出来ません。";
+}
+
+std::string OutOfMemoryNotice() { return "メモリ不足です。\n取得作業はここまでで中断します。"; }
+
+ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::path& path,
+                                   int mode, const ReadProgress& progress) {
+  InputFile file(path);
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  CaptureState& st = ctx.state;
+  ctx.capture_list.Clear();
+  st.PickMemos.clear();
+  st.PickCount = 0;
+  st.CallMode = static_cast<std::int16_t>(mode);
+
+  ReadResult result;
+  try {
+    ProgressMeter meter(progress, file.size());
+    result.status = mode == call_mode::kDataFile ? ReadRecords(ctx, file, meter)
+                                                 : ReadTextLines(ctx, file, meter);
+    if (result.status == ReadStatus::Done) {
+      st.CurrentLine.clear();
+      meter.Finish();
+    } else {
+      result.error_text = file.error();
+    }
+  } catch (const std::bad_alloc&) {
+    ClearAfterOutOfMemory(st);
+    result.status = ReadStatus::OutOfMemory;
+  }
+  st.CallMode = call_mode::kPasteId;
+  return result;
+}
+
+ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path) {
+  InputFile file(path);
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  std::vector<char> buffer(kTextBlock);
+  LineSplitter splitter;
+  auto deliver = [&ctx](std::string_view line) { OnTerminalLine(ctx, line); };
+  try {
+    while (true) {
+      const long long n = file.ReadBlock(buffer.data(), buffer.size());
+      if (n < 0) return {ReadStatus::ReadError, file.error()};
+      splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), deliver);
+      if (static_cast<size_t>(n) < buffer.size()) break;
+    }
+    splitter.Finish(deliver);
+  } catch (const std::bad_alloc&) {
+    ClearAfterOutOfMemory(ctx.state);
+    return {ReadStatus::OutOfMemory, {}};
+  }
+  return {};
+}
+
+}  // namespace vorn::capture

@@ -1,0 +1,53 @@
+// Reading a capture file without any window: the file command of the main window and the
+// command-line program share it. The questions and messages around it belong to the caller.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "capture/capture_context.h"
+
+namespace vorn::capture {
+
+// The mode a path suggests by its last four characters, ASCII case ignored: ".lst" the ID
+// PICK list (18), ".dat" a data file (28), anything else a log read with merging (2).
+int CaptureModeForPath(const std::filesystem::path& path);
+
+// True when `path` is the open data file (compared without regard to case, and as the same
+// file on disk).
+bool IsOpenDataFile(const ledger::Ledger& ledger, const std::filesystem::path& path);
+
+// The refusal to read the open data file (UTF-8); `path_utf8` as the user named it.
+std::string OpenDataFileRefusal(std::string_view path_utf8);
+// The stop after an out-of-memory error (UTF-8).
+std::string OutOfMemoryNotice();
+
+enum class ReadStatus {
+  Done,
+  CannotOpen,   // missing, unreadable, a folder: nothing was changed
+  ReadError,    // failed part-way: what was listed stays
+  OutOfMemory,  // stopped part-way: what was listed stays, pending texts cleared
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Done;
+  std::string error_text;  // the system's text of the error (UTF-8)
+};
+
+// Percent read, 0 to 100, reported whenever it grows.
+using ReadProgress = std::function<void(int percent)>;
+
+// Clears the capture list and PickMemos, then parses every line of a text file (modes 2, 3,
+// 18) or every whole 74-byte record of a data file (mode 28) in `mode`. A text file that
+// starts with the UTF-8 byte-order mark, or whose text is valid UTF-8 with non-ASCII
+// characters, is converted to cp932 first. CallMode is 0 afterwards.
+ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::path& path,
+                                   int mode, const ReadProgress& progress = {});
+
+// Delivers the lines of a file one by one as the terminal link does (online, mode 4), each
+// line converted from UTF-8 on its own.
+ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path);
+
+}  // namespace vorn::capture

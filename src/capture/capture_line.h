@@ -1,0 +1,34 @@
+// The captured-entry line: 83 columns of cp932 text.
+//   1-3 status mark, 4-6 number, 8-15 ID, 17-36 handle, 38-47 date, 49-56 time, 58-83 label,
+// each field blank-padded and separated by one blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn::capture {
+
+inline constexpr int kCaptureLineWidth = 83;
+inline constexpr int kNumberWidth = 3;
+inline constexpr int kCapturedDateWidth = 10;
+inline constexpr int kCapturedTimeWidth = 8;
+inline constexpr int kLabelWidth = 26;
+
+// Three blanks, then the six fields, each padded or cut to its width (never half a
+// double-byte character).
+std::string BuildCaptureLine(std::string_view number, std::string_view id,
+                             std::string_view handle, std::string_view date,
+                             std::string_view time, std::string_view label);
+
+// The readers: trimmed columns 8-15, 17-36 and 58-83.
+std::string_view CapturedId(std::string_view line);
+std::string_view CapturedHandle(std::string_view line);
+std::string_view CapturedLabel(std::string_view line);
+
+// Columns 1-16 of `line` + `handle` in its 20-column field + columns 37 to `last_column`.
+std::string WithHandle(std::string_view line, std::string_view handle, int last_column);
+
+// `mark` + columns from..to of `line` without trailing blanks (the shortened list forms).
+std::string MarkedShortForm(std::string_view mark, std::string_view line, int from, int to);
+
+}  // namespace vorn::capture

@@ -1,0 +1,24 @@
+// The parse of one line in the mode of CallMode, and the two ways lines reach it besides a
+// file read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "capture/capture_context.h"
+
+namespace vorn::capture {
+
+// Parses CurrentLine in the mode CallMode. Paste modes (0, 1) rewrite CurrentLine (and may
+// set CallMode to 10); capture modes (2, 3, 4, 18, 28) list the entry, if any, and leave
+// CurrentLine undefined.
+void ParseCaptureLine(CaptureContext& ctx);
+
+// Removes CR and LF from both ends and trims blanks, in five rounds (after a paste).
+void StripLineEnds(std::string& text);
+
+// One line delivered by the terminal link: parsed online (mode 4) while the online list is
+// open. UTF-8 text is converted to cp932 first.
+void OnTerminalLine(CaptureContext& ctx, std::string_view link_text);
+
+}  // namespace vorn::capture

@@ -1,0 +1,117 @@
+#include "capture/line_parse.h"
+
+#include "ledger/id_record.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
+
+namespace vorn::capture {
+namespace {
+
+// The value from byte offset `begin` of `s`, at most `width` bytes, without half characters.
+std::string CharSafe(std::string_view s, size_t begin, int width) {
+  if (begin >= s.size() || width <= 0) return {};
+  std::string out = text::CutBytes(s.substr(begin), width);
+  if (text::EndsInsideDoubleByte(s, begin)) out.front() = ' ';
+  // A lead byte at the very end of the text has lost its trail byte.
+  if (begin + out.size() == s.size() && text::EndsInsideDoubleByte(s, s.size())) {
+    out.back() = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+LineParse::LineParse(CaptureContext& context)
+    : owned_(std::move(context.state.CurrentLine)), ctx(context), state(context.state),
+      line(owned_), mode(context.state.CallMode) {
+  state.CurrentLine.clear();
+}
+
+// In the capture modes CurrentLine is left undefined; the line's buffer is handed back so
+// that the next line reuses it.
+void LineParse::Finish() {
+  if (Pasting() && result_given_) return;
+  state.CurrentLine = std::move(owned_);
+}
+
+std::string TakeColumns(std::string_view s, int from, int to) {
+  if (from < 1 || to < from) return {};
+  return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
+}
+
+std::string LineParse::Take(int from, int to) const { return TakeColumns(line, from, to); }
+
+std::string LineParse::TakeTrimmed(int from, int to) const {
+  return std::string(text::Trim(Take(from, to)));
+}
+
+void LineParse::GiveIdAndHandle(std::string_view id, std::string_view handle) {
+  std::string result = text::FixedField(id, ledger::kIdWidth);
+  result.append(text::Trim(handle));
+  state.CurrentLine = std::move(result);
+  result_given_ = true;
+}
+
+void LineParse::GiveIdAlone(std::string_view id, bool id_only_mode) {
+  state.CurrentLine = text::FixedField(id, ledger::kIdWidth);
+  result_given_ = true;
+  if (id_only_mode) state.CallMode = call_mode::kPasteIdOnly;
+}
+
+void LineParse::GiveHandle(std::string_view handle) {
+  state.CurrentLine = std::string(text::Trim(handle));
+  result_given_ = true;
+}
+
+void LineParse::NoMatch() {
+  if (PasteId()) state.CallMode = call_mode::kPasteIdOnly;
+}
+
+void LineParse::GiveOrAccept(std::string_view id, std::string_view handle, std::string entry) {
+  if (PasteId()) {
+    GiveIdAndHandle(id, handle);
+  } else if (PasteHandle()) {
+    GiveHandle(handle);
+  } else {
+    Accept(std::move(entry));
+  }
+}
+
+Acceptance LineParse::Accept(std::string entry, EntryChecks checks) {
+  state.CurrentLine = std::move(entry);
+  return AcceptCapturedEntry(ctx, checks);
+}
+
+std::string_view FollowingLine(std::string_view pasted) {
+  const size_t lf = pasted.find('\n');
+  if (lf == std::string_view::npos) return {};
+  const std::string_view rest = pasted.substr(lf + 1);
+  return rest.substr(0, rest.find_first_of("\r\n"));
+}
+
+std::string LastColumns(std::string_view value, int n) {
+  const size_t begin = value.size() > static_cast<size_t>(n) ? value.size() - n : 0;
+  return CharSafe(value, begin, n);
+}
+
+std::string FullWidthDigitsToNumber(std::string_view digit_text) {
+  std::string digits;
+  for (size_t i = 0; i < digit_text.size();) {
+    const auto lead = static_cast<unsigned char>(digit_text[i]);
+    if (text::IsLeadByte(lead) && i + 1 < digit_text.size()) {
+      // "０" .. "９" are 0x824F .. 0x8258.
+      const auto trail = static_cast<unsigned char>(digit_text[i + 1]);
+      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {
+        digits.push_back(static_cast<char>('0' + (trail - 0x4F)));
+      }
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  if (digits.size() == 1) return "  " + digits;
+  if (digits.size() == 2) return " " + digits;
+  return digits;
+}
+
+}  // namespace vorn::capture

@@ -1,0 +1,362 @@
+// NIFTY-Serve: forum headers, conferences, CB jobs, bulletin boards, mail lists, home-page
+// guest books, software payments.
+#include "capture/capture_line.h"
+#include "capture/capture_rules.h"
+#include "capture/capture_texts.h"
+#include "capture/char_search.h"
+#include "ledger/id_record.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
+#include "text/date_text.h"
+
+namespace vorn::capture {
+namespace {
+
+using text::ColumnExists;
+using text::ColumnIs;
+using text::ColumnIsBlank;
+using text::ColumnIsNot;
+using text::ColumnsAre;
+using text::kBlankDate;
+using text::kBlankTime;
+
+constexpr int kForumFrontWidth = 36;
+
+// The front part of a forum entry: mark, blank number, ID and handle.
+std::string ForumFront(std::string_view id, std::string_view handle) {
+  std::string front = "       " + text::FixedField(id, ledger::kIdWidth) + " ";
+  front.append(text::FixedField(handle, ledger::kHandleWidth));
+  return front;
+}
+
+bool IsForumFront(std::string_view s) {
+  return s.size() == kForumFrontWidth && s.starts_with("       ");
+}
+
+// A forum list line (N3, N4): its ID and handle wait for the message header (N5).
+void RememberForumEntry(LineParse& p, int id_from, int handle_from) {
+  const std::string id = p.Take(id_from, id_from + 7);
+  const std::string handle = p.TakeTrimmed(handle_from, handle_from + 16);
+  if (p.PasteId()) {
+    p.GiveIdAndHandle(id, handle);
+  } else if (p.PasteHandle()) {
+    p.GiveHandle(handle);
+  } else {
+    // The list line itself is never an entry.
+    p.state.PendingText = ForumFront(id, handle);
+  }
+}
+
+std::string RoomLabel(std::string_view room) {
+  return Texts().nif_prefix + std::string(room) + Texts().nif_room_suffix;
+}
+
+// The label of a forum message from the remembered room header.
+std::string ForumLabel(std::string_view line, std::string_view header) {
+  const std::string_view room = text::Trim(text::Columns(line, 2, 3));
+  if (header.starts_with("-")) {
+    const auto mes = FindOnCharBoundary(header, "MES(");
+    const int p = mes ? static_cast<int>(*mes) + 1 : 0;
+    if (!mes || room != text::Trim(text::Columns(header, p + 4, p + 5))) return RoomLabel(room);
+    std::string label = Texts().nif_prefix;
+    label.append(text::Trim(TakeColumns(header, p + 8, p + 29)));
+    if (label.ends_with('-')) {
+      label = text::Trim(text::CutBytes(label, static_cast<int>(label.size()) - 10));
+    }
+    return label;
+  }
+  if (text::Columns(line, 2, 3) != text::Columns(header, 9, 10)) return RoomLabel(room);
+  std::string label = Texts().nif_prefix;
+  label.append(text::Trim(TakeColumns(header, 13, 34)));
+  if (const auto count = FindOnCharBoundary(label, Texts().message_count)) {
+    label = text::Trim(std::string_view(label).substr(0, *count));
+  }
+  return label;
+}
+
+// N7-N9: "－ JOB番号" and full-width digits, the ID in parentheses.
+struct JobColumns {
+  int number_to;
+  int open_paren;
+};
+
+bool CbJob(LineParse& p, JobColumns c) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 1, Texts().job_number) && ColumnIs(l, c.open_paren, '(') &&
+        ColumnIs(l, c.open_paren + 9, ')'))) {
+    return false;
+  }
+  const std::string id = p.Take(c.open_paren + 1, c.open_paren + 8);
+  if (p.PasteId()) p.GiveIdAlone(id, false);
+  if (p.Pasting()) return true;
+  const std::string number =
+      FullWidthDigitsToNumber(text::Trim(text::Columns(l, 11, c.number_to)));
+  p.Accept(BuildCaptureLine(number, id, "", kBlankDate, kBlankTime, Texts().nif_cb));
+  return true;
+}
+
+std::string WithSeconds(std::string hh_mm) { return hh_mm + ":00"; }
+
+}  // namespace
+
+// N1: "- ... MES(nn) name ... -".
+bool ForumHeaderDashed(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(l.starts_with("- ") && l.ends_with('-') && ContainsText(l, "MES("))) return false;
+  if (p.Pasting()) {
+    p.NoMatch();
+  } else {
+    p.state.PendingHeader = l;
+  }
+  return true;
+}
+
+// N2: "－会議室nn  name ... 発言数 ... 未読".
+bool ForumHeaderRoom(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!l.starts_with(Texts().room_header)) return false;
+  const bool header = ContainsText(l, Texts().message_count) && ContainsText(l, Texts().unread);
+  if (header && p.Pasting()) p.NoMatch();
+  if (header && !p.Pasting()) p.state.PendingHeader = l;
+  // Any other such line would reach the common path, which refuses it (column 7 is part of
+  // "－会議室"); pasted, it is returned unchanged.
+  return true;
+}
+
+// N3: forum message list line.
+bool ForumListLine(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 6, '/') && ColumnIsBlank(l, 12) && ColumnExists(l, 13) && ColumnExists(l, 23))) {
+    return false;
+  }
+  RememberForumEntry(p, 13, 23);
+  return true;
+}
+
+// N4: the same with a short number.
+bool ForumListLineShort(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 4, '/') && ColumnsAre(l, 8, "   ") && ColumnExists(l, 11) &&
+        ColumnExists(l, 21))) {
+    return false;
+  }
+  RememberForumEntry(p, 11, 21);
+  return true;
+}
+
+// N5: "(nn)   yy/mm/dd hh:mm" completes the remembered front part.
+bool ForumMessageHeader(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 1, '(') && ColumnsAre(l, 4, ")   ") && ColumnIs(l, 10, '/') &&
+        ColumnIs(l, 13, '/') && ColumnIs(l, 19, ':'))) {
+    return false;
+  }
+  if (p.Pasting()) {
+    p.NoMatch();
+    return true;
+  }
+  // Without a front part from N3/N4 the ID columns would be bytes of some other text.
+  if (!IsForumFront(p.state.PendingText)) return true;
+  std::string entry = p.state.PendingText;
+  entry.append(" ").append(text::ReadDate(text::Columns(l, 8, 15)));
+  entry.append(" ").append(text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21)))));
+  entry.append(" ").append(
+      text::FixedField(text::Trim(ForumLabel(l, p.state.PendingHeader)), kLabelWidth));
+  p.state.PendingText.clear();
+  p.Accept(std::move(entry));
+  return true;
+}
+
+// N6: CB or real-time conference member line.
+bool Conference(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIsNot(l, 1, 'J') && ColumnIsNot(l, 4, ' ') && ColumnIsBlank(l, 5) &&
+        ColumnIsNot(l, 9, ' ') && ColumnIsBlank(l, 11) && ColumnIsNot(l, 12, ' ') &&
+        ColumnIsBlank(l, 20))) {
+    return false;
+  }
+  const std::string id = p.Take(12, 19);
+  const std::string handle = p.TakeTrimmed(21, 40);
+  p.GiveOrAccept(id, handle,
+                 BuildCaptureLine(p.Take(2, 4), id, handle, kBlankDate, kBlankTime, Texts().nif_cb));
+  return true;
+}
+
+bool CbJobThreeDigits(LineParse& p) { return CbJob(p, {16, 27}); }
+bool CbJobTwoDigits(LineParse& p) { return CbJob(p, {14, 25}); }
+bool CbJobOneDigit(LineParse& p) { return CbJob(p, {12, 23}); }
+
+// N10: bulletin-board entry; its handle follows on the next line (N11).
+bool BulletinEntry(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIsNot(l, 3, ' ') && ColumnsAre(l, 4, "   ") && ColumnIsNot(l, 7, ' ') &&
+        ColumnsAre(l, 15, "  ") && ColumnIs(l, 19, '/') && ColumnIsBlank(l, 30))) {
+    return false;
+  }
+  const std::string id = p.Take(7, 14);
+  if (p.PasteId()) {
+    const std::string handle(text::Trim(TakeColumns(FollowingLine(l), 7, 24)));
+    if (handle.empty()) {
+      p.GiveIdAlone(id, true);
+    } else {
+      p.GiveIdAndHandle(id, handle);
+    }
+  }
+  if (p.Pasting()) return true;
+  CaptureState& st = p.state;
+  st.BulletinHandlePending = 0;
+  st.BulletinEntry = BuildCaptureLine("", id, "", text::ReadMonthDay(text::Columns(l, 17, 21)),
+                                      kBlankTime, Texts().nif_bulletin);
+  st.BulletinListedLine.clear();
+  if (p.Accept(st.BulletinEntry) == Acceptance::Listed) {
+    const CaptureList& list = p.Online() ? p.ctx.online_list : p.ctx.capture_list;
+    st.BulletinListedLine = list.Line(list.Count() - 1);
+  } else {
+    st.BulletinEntry.clear();
+  }
+  return true;
+}
+
+// N11: "      handle ... 検索キー：" completes the bulletin entry listed just before.
+bool BulletinHandle(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 1, "      ") && ColumnIsNot(l, 7, ' ') && ColumnExists(l, 7) &&
+        ColumnsAre(l, 25, Texts().search_key))) {
+    return false;
+  }
+  if (p.Pasting()) return true;
+  CaptureState& st = p.state;
+  const std::string handle = text::FixedField(p.Take(7, 24), ledger::kHandleWidth);
+
+  if (p.mode == call_mode::kFileMerge && st.BulletinHandlePending == 1) {
+    // The ID was merged into an earlier line: fill that line's handle.
+    CaptureList& list = p.ctx.capture_list;
+    if (list.Count() == 0) return true;
+    const auto k = list.FirstWithId(text::Trim(st.PendingText));
+    if (k && CapturedHandle(list.Line(*k)).empty()) {
+      list.Replace(*k, WithHandle(list.Line(*k), handle, 84));
+      st.PendingText.clear();
+      st.BulletinHandlePending = 0;
+    }
+    return true;
+  }
+
+  // Only the entry of the bulletin line listed just before is completed, from the entry as
+  // it was built (its list line may be shortened online).
+  CaptureList& list = p.Online() ? p.ctx.online_list : p.ctx.capture_list;
+  if (st.BulletinEntry.empty() || list.Count() == 0 ||
+      list.Line(list.Count() - 1) != st.BulletinListedLine) {
+    return true;
+  }
+  std::string entry = WithHandle(st.BulletinEntry, handle, 86);
+  list.RemoveLast();
+  st.BulletinEntry.clear();
+  st.BulletinListedLine.clear();
+  p.Accept(std::move(entry));
+  return true;
+}
+
+// N12: mail list; "PCV>" marks mail from PC-VAN through the gateway.
+bool MailList(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnExists(l, 2) && (ColumnIsBlank(l, 4) || ColumnIs(l, 4, '#')) &&
+        ColumnIsBlank(l, 22) && ColumnIs(l, 43, '/') && ColumnIs(l, 46, '/') &&
+        ColumnIsBlank(l, 49) && ColumnIs(l, 52, ':'))) {
+    return false;
+  }
+  const std::string handle = p.TakeTrimmed(5, 22);
+  const bool from_pcvan = ColumnsAre(l, 23, "PCV>");
+  p.GiveOrAccept(p.Take(23, 30), handle,
+                 BuildCaptureLine("", from_pcvan ? p.Take(27, 34) : p.Take(23, 30),
+                                  from_pcvan ? std::string("MHS from PCVAN") : handle,
+                                  text::ReadDate(text::Columns(l, 41, 48)),
+                                  WithSeconds(p.Take(50, 54)), Texts().nif_mail));
+  return true;
+}
+
+// N13: mail list, second layout.
+bool MailListSecond(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 3, '/') && ColumnIs(l, 11, '/') && ColumnIs(l, 17, ':') && ColumnExists(l, 23))) {
+    return false;
+  }
+  const std::string id = p.Take(23, 30);
+  const std::string handle = p.TakeTrimmed(37, 54);
+  p.GiveOrAccept(id, handle,
+                 BuildCaptureLine("", id, handle, text::ReadMonthDay(text::Columns(l, 1, 5)),
+                                  WithSeconds(p.Take(15, 19)), Texts().nif_mail));
+  return true;
+}
+
+// N14: mail list, third layout.
+bool MailListThird(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 3, '/') && ColumnExists(l, 9) && ColumnsAre(l, 17, "  ") &&
+        ColumnsAre(l, 6, "   "))) {
+    return false;
+  }
+  const std::string id = p.Take(9, 16);
+  const std::string handle = p.TakeTrimmed(19, 35);
+  p.GiveOrAccept(id, handle,
+                 BuildCaptureLine("", id, handle, text::ReadMonthDay(text::Columns(l, 1, 5)),
+                                  kBlankTime, Texts().nif_mail));
+  return true;
+}
+
+// N15: home-page guest line "[yy/mm/dd hh:mm]" with the handle at 38-77 (HP/VAN).
+bool HomePageWithHandle(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnExists(l, 1) && ColumnIs(l, 6, '[') && ColumnIs(l, 9, '/') && ColumnIs(l, 12, '/') &&
+        ColumnIsBlank(l, 15) && ColumnIs(l, 18, ':') && ColumnIs(l, 21, ']') &&
+        ColumnExists(l, 24))) {
+    return false;
+  }
+  const std::string id = p.Take(24, 31);
+  const bool hp_van = p.ctx.options.HpVan == 1;
+  const std::string handle =
+      hp_van ? std::string(text::Trim(LastColumns(p.TakeTrimmed(38, 77), 20))) : std::string();
+  if (p.PasteId()) {
+    if (hp_van) {
+      p.GiveIdAndHandle(id, handle);
+    } else {
+      p.GiveIdAlone(id, true);
+    }
+  }
+  if (p.Pasting()) return true;
+  p.Accept(BuildCaptureLine("", id, handle, text::ReadDate(text::Columns(l, 7, 14)),
+                            WithSeconds(p.Take(16, 20)), Texts().nif_home_page));
+  return true;
+}
+
+// N16: home-page guest line without a handle.
+bool HomePageWithoutHandle(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnExists(l, 1) && ColumnIsBlank(l, 12) && ColumnExists(l, 13) && ColumnIs(l, 15, '/') &&
+        ColumnIs(l, 18, '/') && ColumnIsBlank(l, 21) && ColumnIs(l, 24, ':') &&
+        ColumnIs(l, 27, ':') && ColumnIsBlank(l, 30))) {
+    return false;
+  }
+  const std::string id = p.Take(1, 8);
+  if (p.PasteId()) p.GiveIdAlone(id, true);
+  if (p.Pasting()) return true;
+  p.Accept(BuildCaptureLine("", id, "", text::ReadDate(text::Columns(l, 13, 20)), p.Take(22, 29),
+                            Texts().nif_home_page));
+  return true;
+}
+
+// N17: software payment line.
+bool SoftwarePayment(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 3, '/') && ColumnIs(l, 9, ':') && ColumnIs(l, 12, ':') && ColumnIs(l, 24, '0') &&
+        ColumnExists(l, 27) && ColumnIs(l, 60, '-') && ColumnIs(l, 65, '-'))) {
+    return false;
+  }
+  const std::string id = p.Take(27, 34);
+  const std::string handle = p.TakeTrimmed(37, 54);
+  p.GiveOrAccept(id, handle,
+                 BuildCaptureLine("", id, handle, text::ReadMonthDay(text::Columns(l, 1, 5)),
+                                  p.Take(7, 14), Texts().nif_payment + p.Take(56, 69)));
+  return true;
+}
+
+}  // namespace vorn::capture

@@ -1,0 +1,276 @@
+// PC-VAN: online chat listings, circle lists, boards, mail headers, software payments.
+#include "capture/capture_line.h"
+#include "capture/capture_rules.h"
+#include "capture/capture_texts.h"
+#include "capture/char_search.h"
+#include "ledger/id_record.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
+#include "text/date_text.h"
+
+namespace vorn::capture {
+namespace {
+
+using text::ColumnIs;
+using text::ColumnIsBlank;
+using text::ColumnsAre;
+using text::kBlankDate;
+using text::kBlankTime;
+
+std::string ReadTimeOfFive(std::string_view five) { return text::ReadTime(std::string(five) + ":00"); }
+
+// An online chat member: number, ID and handle columns, label "PCV OLT".
+struct ChatColumns {
+  int number_from;
+  int id_from;
+  int handle_from;
+};
+
+std::string ChatEntry(const LineParse& p, ChatColumns c) {
+  return BuildCaptureLine(p.Take(c.number_from, c.number_from + 2),
+                          p.Take(c.id_from, c.id_from + 7),
+                          p.TakeTrimmed(c.handle_from, c.handle_from + 11), kBlankDate,
+                          kBlankTime, Texts().pcv_chat);
+}
+
+void ChatMember(LineParse& p, ChatColumns c) {
+  p.GiveOrAccept(p.Take(c.id_from, c.id_from + 7), p.TakeTrimmed(c.handle_from, c.handle_from + 11),
+                 p.Pasting() ? std::string() : ChatEntry(p, c));
+}
+
+// A pending gateway mail is the entry P7 built for a "MHSX400" sender.
+bool GatewayMailPending(const CaptureState& st) {
+  return st.PendingHeader.size() == kCaptureLineWidth &&
+         ColumnsAre(st.PendingHeader, 1, "       ") && ColumnsAre(st.PendingHeader, 8, "MHSX400");
+}
+
+}  // namespace
+
+// P0: the handle is at the end of the line that follows a board title.
+bool ContinueBoardTitle(LineParse& p) {
+  if (p.state.PendingHeader != kBoardTitleMarker) return false;
+  if (p.Pasting() || p.mode == call_mode::kIdPick || p.mode == call_mode::kDataFile) {
+    p.NoMatch();
+    return true;
+  }
+  const std::string handle(text::Trim(LastColumns(text::Trim(p.line), 20)));
+  std::string entry = WithHandle(p.state.PendingText, handle, 86);
+  p.state.PendingHeader.clear();
+  p.state.PendingText.clear();
+  p.Accept(std::move(entry));
+  return true;
+}
+
+// P1: two members per line, the second from column 40.
+bool ChatTwoMembers(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 9, " [") && ColumnsAre(l, 31, Texts().kanji_mark) && ColumnIsBlank(l, 39) &&
+        ColumnsAre(l, 48, " [") && ColumnIs(l, 52, ':') && ColumnIs(l, 56, ':'))) {
+    return false;
+  }
+  constexpr ChatColumns kFirst{14, 1, 18};
+  constexpr ChatColumns kSecond{53, 40, 57};
+  if (p.Pasting()) {
+    ChatMember(p, kFirst);
+    return true;
+  }
+  std::string second = ChatEntry(p, kSecond);
+  // A refused first member (a blank handle included) drops the whole line.
+  if (p.Accept(ChatEntry(p, kFirst), EntryChecks::ChatFirstMember) == Acceptance::Refused) {
+    return true;
+  }
+  p.Accept(std::move(second));
+  return true;
+}
+
+// P2: one member.
+bool ChatOneMember(LineParse& p) {
+  if (!(ColumnsAre(p.line, 9, " [") && ColumnsAre(p.line, 31, Texts().kanji_mark))) return false;
+  ChatMember(p, {14, 1, 18});
+  return true;
+}
+
+// P3: circle or club member list with the date of joining.
+bool CircleMember(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(text::ColumnExists(l, 2) && ColumnsAre(l, 10, "   ") && ColumnIs(l, 15, '/') &&
+        ColumnIs(l, 18, '/') && ColumnsAre(l, 21, "  "))) {
+    return false;
+  }
+  const std::string id = p.Take(2, 9);
+  const std::string handle = p.TakeTrimmed(23, 42);
+  p.GiveOrAccept(id, handle,
+                 BuildCaptureLine("", id, handle, text::ReadDate(text::Columns(l, 13, 20)),
+                                  kBlankTime, Texts().pcv_circle));
+  return true;
+}
+
+// P4: "#" board name line; the name follows the first full-width blank.
+bool BoardName(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 1, '#') && text::Columns(l, 1, 10).find('/') != std::string_view::npos)) {
+    return false;
+  }
+  if (p.Pasting()) {
+    p.NoMatch();
+    return true;
+  }
+  const auto blank = FindOnCharBoundary(l, text::kFullWidthBlank);
+  const int from = blank ? static_cast<int>(*blank) + 3 : 2;
+  p.state.PendingText = p.TakeTrimmed(from, from + 21);
+  return true;
+}
+
+// P5: "★タイトル (ID)  date time"; with HP/VAN the handle is on the next line.
+bool BoardTitle(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 1, Texts().board_title) && ColumnsAre(l, 21, ")  "))) return false;
+  const std::string id = p.Take(13, 20);
+  const bool hp_van = p.ctx.options.HpVan == 1;
+  if (p.PasteId()) {
+    std::string handle;
+    if (hp_van) handle = text::Trim(LastColumns(text::Trim(text::CutBytes(FollowingLine(l), 80)), 20));
+    if (handle.empty()) {
+      p.GiveIdAlone(id, true);
+    } else {
+      p.GiveIdAndHandle(id, handle);
+    }
+    return true;
+  }
+  if (p.PasteHandle()) return true;
+  std::string entry =
+      BuildCaptureLine("", id, "", text::ReadDate(text::Columns(l, 24, 31)),
+                       ReadTimeOfFive(text::Columns(l, 34, 38)), Texts().pcv_board + p.state.PendingText);
+  if (hp_van) {
+    p.state.PendingText = std::move(entry);
+    p.state.PendingHeader = kBoardTitleMarker;
+    return true;
+  }
+  p.state.PendingText.clear();
+  p.Accept(std::move(entry));
+  return true;
+}
+
+// P6: "#" mail list line; its date and time serve the sender and receiver lines.
+bool MailDateLine(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 1, '#') && ColumnIs(l, 21, '/') && ColumnIs(l, 24, '/') &&
+        text::ColumnIsNot(l, 27, 'D') && ColumnIs(l, 33, ':') && ColumnIs(l, 36, ':'))) {
+    return false;
+  }
+  if (p.mode == call_mode::kFileMerge || p.mode == call_mode::kFileAll) {
+    p.state.PendingText = text::Columns(l, 19, 38);
+  } else {
+    p.NoMatch();
+  }
+  return true;
+}
+
+// P7: "発信者：" / "受信者：" with the ID at 9-16 and the handle at 23-34.
+bool MailSenderOrReceiver(LineParse& p) {
+  const std::string_view l = p.line;
+  const bool receiver = l.starts_with(Texts().receiver);
+  if (!receiver && !l.starts_with(Texts().sender)) return false;
+  const std::string id = p.Take(9, 16);
+  const std::string handle = p.TakeTrimmed(23, 34);
+  if (p.Pasting()) {
+    p.GiveOrAccept(id, handle, {});
+    return true;
+  }
+  const std::string_view when = p.state.PendingText;
+  const std::string date = text::ReadDate(text::Columns(when, 1, 8));
+  const std::string time =
+      text::ReadTime(when.size() > 8 ? when.substr(when.size() - 8) : when);
+  if (ColumnsAre(l, 9, "MHSX400")) {
+    // Gateway mail: the "From: " line that follows names the sender.
+    p.state.PendingHeader = BuildCaptureLine("", id, "", date, time, Texts().pcv_mail);
+  } else {
+    p.Accept(BuildCaptureLine("", id, handle, date, time, Texts().pcv_mail));
+  }
+  if (receiver) p.state.PendingText.clear();
+  return true;
+}
+
+// P8: "From: " line of a gateway mail; completes the entry P7 left pending.
+bool GatewayMailAddress(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(l.starts_with("From: ") && l.find('#') != std::string_view::npos)) return false;
+  // Without a pending gateway mail the header columns would be bytes of the address.
+  if (p.Pasting() || !GatewayMailPending(p.state)) return true;
+  const std::string_view header = p.state.PendingHeader;
+  const std::string_view rest = text::TrimRight(text::Columns(header, 38, 85));
+  std::string entry;
+  if (text::Trim(text::Columns(l, 7, 11)) == "NIFTY") {
+    entry = "       " + text::FixedField(p.TakeTrimmed(13, 20), ledger::kIdWidth) + " " +
+            text::FixedField("MHS from NIFTY", ledger::kHandleWidth) + " ";
+  } else {
+    entry = std::string(text::Columns(header, 1, 15)) + " " +
+            text::FixedField(p.TakeTrimmed(7, static_cast<int>(l.size())), ledger::kHandleWidth) +
+            " ";
+  }
+  entry.append(rest);
+  p.state.PendingHeader.clear();
+  p.Accept(std::move(entry));
+  return true;
+}
+
+// P9: "-------- [" chat line.
+bool ChatDashed(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 1, "-------- [") && ColumnIs(l, 13, ':') && ColumnIs(l, 17, ':') &&
+        ColumnIs(l, 26, ':'))) {
+    return false;
+  }
+  ChatMember(p, {14, 18, 27});
+  return true;
+}
+
+// P10: the same, one column further in.
+bool ChatDashedIndented(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 2, "-------- [") && ColumnIs(l, 14, ':') && ColumnIs(l, 18, ':') &&
+        ColumnIs(l, 27, ':'))) {
+    return false;
+  }
+  ChatMember(p, {15, 19, 28});
+  return true;
+}
+
+// P11 and P12 give a handle to paste and nothing else.
+bool ChatHandleBracketed(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 1, '[') && ColumnIs(l, 4, ':') && ColumnIs(l, 8, ':') && ColumnIs(l, 21, ']'))) {
+    return false;
+  }
+  if (p.PasteId()) p.NoMatch();
+  if (p.PasteHandle()) p.GiveHandle(p.TakeTrimmed(9, 20));
+  return true;
+}
+
+bool ChatHandleDashed(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnsAre(l, 1, "--------") && ColumnIs(l, 10, '[') && ColumnIs(l, 13, ':') &&
+        ColumnIs(l, 17, ':'))) {
+    return false;
+  }
+  if (p.PasteId()) p.NoMatch();
+  if (p.PasteHandle()) p.GiveHandle(p.TakeTrimmed(18, 29));
+  return true;
+}
+
+// P13: software payment notice (tried last of all).
+bool PaymentNotice(LineParse& p) {
+  const std::string_view l = p.line;
+  if (!(ColumnIs(l, 7, '.') && ColumnIs(l, 12, '/') && ColumnIs(l, 15, '/') &&
+        ColumnIs(l, 23, ':') && ColumnIs(l, 26, ':') && text::ColumnExists(l, 32))) {
+    return false;
+  }
+  const std::string id = p.Take(32, 39);
+  if (p.PasteId()) p.GiveIdAlone(id, true);
+  if (p.Pasting()) return true;
+  p.Accept(BuildCaptureLine("", id, "", text::ReadDate(text::Columns(l, 10, 17)),
+                            p.Take(21, 28), Texts().pcv_payment));
+  return true;
+}
+
+}  // namespace vorn::capture

@@ -1,0 +1,109 @@
+#include "lists/detail_text.h"
+
+#include <algorithm>
+
+#include "ledger/file_io.h"
+#include "text/cp932.h"
+
+namespace vorn::lists {
+namespace {
+
+// Length of the UTF-8 sequence that starts with this byte (1 for anything unexpected, so a
+// walk over bad input still moves on).
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::string ToCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += kCrLf;
+    else out += c;
+  }
+  return out;
+}
+
+std::string ToLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  return out;
+}
+
+DetailLoad LoadDetailText(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return {DetailLoadStatus::NoFile, {}};
+  if (!std::filesystem::is_regular_file(status)) return {DetailLoadStatus::Unreadable, {}};
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {DetailLoadStatus::Unreadable, {}};
+  if (size >= kDetailTextLimit) return {DetailLoadStatus::TooLarge, {}};
+  const auto bytes = ledger::ReadWholeFile(path);
+  if (!bytes) return {DetailLoadStatus::Unreadable, {}};
+  // Every line, the last one too, followed by CR LF. cp932 trail bytes are never CR or LF,
+  // so the bytes can be split as they are.
+  std::string text = ToCrLf(ToLf(*bytes));
+  if (!text.empty() && !text.ends_with(kCrLf)) text += kCrLf;
+  return {DetailLoadStatus::Loaded, std::move(text)};
+}
+
+bool DetailTextTooLarge(std::string_view cp932_text) {
+  return cp932_text.size() + kCrLf.size() >= kDetailTextLimit;
+}
+
+DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string_view cp932_text) {
+  if (DetailTextTooLarge(cp932_text)) return DetailSaveStatus::TooLarge;
+  std::string bytes(cp932_text);
+  bytes += kCrLf;
+  return ledger::ReplaceFileAtomically(path, bytes) ? DetailSaveStatus::Saved
+                                                    : DetailSaveStatus::WriteFailed;
+}
+
+std::optional<std::string> FirstCharWithoutCp932(std::string_view utf8) {
+  if (text::Utf8ToCp932(utf8)) return std::nullopt;
+  while (!utf8.empty()) {
+    const size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8.front())), utf8.size());
+    const std::string_view character = utf8.substr(0, n);
+    if (!text::Utf8ToCp932(character)) return std::string(character);
+    utf8.remove_prefix(n);
+  }
+  return std::nullopt;
+}
+
+namespace messages {
+
+std::string DetailFileTooLarge(const std::filesystem::path& path) {
+  return "サイズが大きすぎて、読み込めません。\n" + path.string() +
+         " をエディタ等を使って、サイズを小さくしてください。";
+}
+
+std::string DetailFileUnreadable(const std::filesystem::path& path) {
+  return "詳細データを読み込めません。\n" + path.string();
+}
+
+std::string DetailFileNotWritten(const std::filesystem::path& path) {
+  return "詳細データを保存できませんでした。\n" + path.string() +
+         " に書き込めません。\n入力した内容はウインドウに残っています。";
+}
+
+std::string NoCp932Form(std::string_view character) {
+  return "「" + std::string(character) +
+         "」はシフトJISで表せない文字のため、使用できません。\n"
+         "この文字を削除するか、別の文字に置き換えてください。";
+}
+
+}  // namespace messages
+}  // namespace vorn::lists

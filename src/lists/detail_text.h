@@ -1,0 +1,62 @@
+// The detail text of an ID: a cp932 text file of its own, lines ended by CR LF, read and
+// written whole. The window shows it; these functions own the file rules.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::lists {
+
+// A detail file of this many bytes or more is neither read nor written.
+inline constexpr std::uintmax_t kDetailTextLimit = 30000;
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+enum class DetailLoadStatus { NoFile, Loaded, TooLarge, Unreadable };
+
+struct DetailLoad {
+  DetailLoadStatus status = DetailLoadStatus::NoFile;
+  std::string text;  // cp932; every line followed by CR LF
+};
+
+// Reads the detail file line by line (a line ends at CR LF, LF or CR; the last one may lack
+// its end) and gives every line followed by CR LF. A missing file is NoFile; one of
+// kDetailTextLimit bytes or more is TooLarge and nothing is read; one that exists but cannot
+// be read is Unreadable, so that no caller mistakes it for an empty text and overwrites it.
+DetailLoad LoadDetailText(const std::filesystem::path& path);
+
+// True when saving the text would make a file of kDetailTextLimit bytes or more. The text
+// (cp932, CR LF line ends) is counted in bytes together with the CR LF that saving adds, so
+// every file that is saved can be read again.
+bool DetailTextTooLarge(std::string_view cp932_text);
+
+enum class DetailSaveStatus { Saved, TooLarge, WriteFailed };
+
+// Writes the text followed by one CR LF over the detail file: a temporary file in the same
+// folder, flushed and renamed over the old one, so a crash leaves the old text or the new
+// one, never half of it. Nothing is written when the text is too large.
+DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string_view cp932_text);
+
+// Line ends of a text shown in a widget ("\n") made into CR LF, and back (CR LF, LF and a
+// lone CR all become "\n").
+std::string ToCrLf(std::string_view text);
+std::string ToLf(std::string_view text);
+
+// The first character of a UTF-8 text that has no cp932 form, or nothing when every
+// character has one.
+std::optional<std::string> FirstCharWithoutCp932(std::string_view utf8);
+
+// The messages of the detail text (UTF-8).
+namespace messages {
+std::string DetailFileTooLarge(const std::filesystem::path& path);
+inline constexpr std::string_view kDetailTextTooLarge = "サイズが大きすぎます。";
+std::string DetailFileUnreadable(const std::filesystem::path& path);
+std::string DetailFileNotWritten(const std::filesystem::path& path);
+// A typed or pasted character that the cp932 files cannot hold.
+std::string NoCp932Form(std::string_view character);
+}  // namespace messages
+
+}  // namespace vorn::lists

@@ -1,0 +1,62 @@
+// The field commands of the main window: ID and handle import from the clipboard (through
+// the paste modes of the capture parser), memo paste, the copy commands, the clear commands
+// and the group button.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "mainwin/edit_strip.h"
+#include "mainwin/record_commands.h"
+#include "platform/clipboard.h"
+#include "platform/prompter.h"
+#include "tools/app_state.h"
+
+namespace vorn::mainwin {
+
+// Clipboard texts longer than this (in cp932 bytes) are not taken.
+inline constexpr size_t kClipboardLimit = 65535;
+
+class ClipboardCommands {
+ public:
+  ClipboardCommands(EditStrip& strip, RecordCommands& records, tools::AppState& state,
+                    platform::Prompter& prompter, platform::Clipboard& clipboard);
+
+  // cmdMAIN(0): the ID, and a handle when the text holds one, then the look-up.
+  void ImportId();
+  // cmdMAIN(1)
+  void ImportHandle();
+  // mnuMEMOP
+  void PasteMemo();
+  // cmdCOPY(0): the ID as text with the link to txtID.
+  void CopyId();
+  // cmdCOPY(1)
+  void CopyHandle();
+  // mnuCOPY(2): "TO:" ID CR LF "SUB:".
+  void CopyWithMailHeader();
+  // cmdCLA(k)
+  void Clear(int k);
+  // cmdMAIN(2): the next symbol of the group sequence.
+  void NextGroup();
+
+ private:
+  // The clipboard's text as cp932, or nothing after the box that refuses it.
+  std::optional<std::string> ClipboardText();
+  // Runs the capture parser on `text` in paste mode `mode`; CurrentLine holds the result.
+  void ParsePaste(std::string text, int mode);
+  // The paste into the ID field: the text that holds the ID, and the handle when the text
+  // gave one (cp932, cleaned of line ends).
+  struct PastedId {
+    std::string id_part;
+    std::string handle;
+  };
+  PastedId ParsePastedId(std::string text);
+
+  EditStrip& strip_;
+  RecordCommands& records_;
+  tools::AppState& state_;
+  platform::Prompter& prompter_;
+  platform::Clipboard& clipboard_;
+};
+
+}  // namespace vorn::mainwin

@@ -1,0 +1,37 @@
+// The menu tree of the main window: every item and separator with its control name and its
+// caption. Captions carry two access keys, "&" + letter and "&" + half-width katakana.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "mainwin/command_ids.h"
+
+namespace vorn::mainwin {
+
+struct MenuEntry {
+  std::string_view name;        // control name, "mnuDATA"; separators "mnuFILEVER0"...
+  int index;                    // control array index, -1 for a single control
+  std::string_view caption;     // empty for a separator
+  std::optional<Command> command;  // nothing for a separator and the size submenu
+  bool submenu = false;         // mnuSIZE: its items are SizeMenuEntries()
+};
+
+struct Menu {
+  std::string_view name;  // mnuFILE
+  int title_index;        // into SizeLayout::menu_titles
+  std::span<const MenuEntry> entries;
+};
+
+std::span<const Menu> MainMenus();
+
+// The caption as a Qt menu takes it: Qt has one access key per caption, so only the first
+// "&" (the Latin letter, Alt + letter) stays; the katakana key loses its "&". The visible
+// text is the caption without its ampersands either way ("ﾌｧｲﾙ(&F&ﾊ)" -> "ﾌｧｲﾙ(&Fﾊ)", shown
+// "ﾌｧｲﾙ(Fﾊ)"). Qt's menus also measure a second "&" wrongly and would cut long captions.
+std::string QtMenuCaption(std::string_view caption);
+std::span<const MenuEntry> SizeMenuEntries();
+
+}  // namespace vorn::mainwin

@@ -1,0 +1,72 @@
+// The three layouts of the main window ("標準", "ミニ", "もっとミニ") and the tip panel's
+// texts and places, as data. Lengths are twips.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace vorn::mainwin {
+
+inline constexpr int kSizeModeCount = 3;
+inline constexpr int kDetailViewExtraHeight = 3100;
+inline constexpr int kDetailViewMargin = 200;  // txtMAINMEMO is this much narrower
+
+// The controls the layouts place. The picture buttons come in the order the tip tick
+// compares them.
+enum class Control {
+  Exit, Detail, List, Count,             // cmdSYS(0..3)
+  Search, ImportId,                      // cmdDATA(0), cmdMAIN(0)
+  Register, ImportHandle,                // cmdDATA(1), cmdMAIN(1)
+  Delete, NextGroup,                     // cmdDATA(2), cmdMAIN(2)
+  ClearAll, ClearId, ClearHandle, ClearMemo,  // cmdCLA(0..3)
+  CopyId, CopyHandle, SendId, Link,      // cmdCOPY(0..1), cmdIDCONE, cmdCONECT
+  IdField, HandleField, GroupLabel, MemoField, DateLabel, DetailView,
+};
+inline constexpr int kControlCount = static_cast<int>(Control::DetailView) + 1;
+
+struct Box {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct SizeLayout {
+  std::array<std::string_view, 4> menu_titles;  // ﾌｧｲﾙ, 編集, 設定, ﾍﾙﾌﾟ
+  int width;
+  std::array<int, 4> heights;  // for FontClass 12, 16, 20, 24
+  double field_font;           // txtID, txtHAN, txtMEMO
+  std::array<double, 3> field_button_fonts;  // "ID", "Han", "Gp"
+  double group_font;           // labGP
+  double date_font;            // labDATE
+  double date_font_small_class;  // labDATE when FontClass is 12 or 16
+  bool small_pictures;         // search, register, delete, detail
+  // Every control's place; a width of 0 means hidden. The detail view's height follows the
+  // window.
+  std::array<Box, kControlCount> boxes;
+};
+
+const SizeLayout& LayoutOf(int size_mode);
+
+// FontClass from the width and height of "H" in the window's font, in twips.
+int FontClassOf(int width, int height);
+// The window height of a layout for a FontClass (without the detail view).
+int WindowHeight(const SizeLayout& layout, int font_class);
+double DateFontSize(const SizeLayout& layout, int font_class);
+
+inline constexpr int kTipTop = 360;
+inline constexpr int kRowOneTipTop[kSizeModeCount] = {720, 600, 600};
+
+struct Tip {
+  Control button;
+  std::string_view text;
+  std::array<std::optional<int>, kSizeModeCount> lefts;  // none: no tip in that layout
+};
+
+// The picture buttons with their tips, in the order the tip tick compares them.
+const std::array<Tip, 18>& Tips();
+// True for the three buttons of row 1, whose tip sits below the row.
+bool IsRowOneButton(Control button);
+
+}  // namespace vorn::mainwin

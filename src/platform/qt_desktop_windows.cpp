@@ -1,0 +1,79 @@
+#include "platform/qt_desktop_windows.h"
+
+#include <cstdlib>
+#include <utility>
+
+// libxdo is a C library without C++ guards; its X11 headers define macros, so it comes
+// after every C++ header and no Qt header is used here.
+extern "C" {
+#include <xdo.h>
+}
+
+namespace vorn::platform {
+namespace {
+
+struct NamedWindow {
+  Window window;
+  std::string caption;
+};
+
+}  // namespace
+
+struct XdoDesktopWindows::Connection {
+  xdo_t* xdo = nullptr;
+  ~Connection() {
+    if (xdo) xdo_free(xdo);
+  }
+
+  std::vector<NamedWindow> Windows() const {
+    std::vector<NamedWindow> found;
+    xdo_search_t search{};
+    search.winname = ".";  // any window with a caption
+    search.searchmask = SEARCH_NAME;
+    search.require = xdo_search::SEARCH_ANY;
+    search.max_depth = -1;
+    Window* list = nullptr;
+    unsigned int count = 0;
+    if (xdo_search_windows(xdo, &search, &list, &count) != XDO_SUCCESS || !list) return found;
+    for (unsigned int i = 0; i < count; ++i) {
+      unsigned char* name = nullptr;
+      int length = 0;
+      int type = 0;
+      if (xdo_get_window_name(xdo, list[i], &name, &length, &type) == XDO_SUCCESS && name) {
+        std::string caption(reinterpret_cast<const char*>(name), static_cast<size_t>(length));
+        if (!caption.empty()) found.push_back({list[i], std::move(caption)});
+      }
+      // Xlib allocates with malloc; XFree is free.
+      std::free(name);
+    }
+    std::free(list);
+    return found;
+  }
+};
+
+XdoDesktopWindows::XdoDesktopWindows() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return;
+  connection_ = std::make_unique<Connection>();
+  connection_->xdo = xdo_new(nullptr);
+  if (!connection_->xdo) connection_.reset();
+}
+
+XdoDesktopWindows::~XdoDesktopWindows() = default;
+
+std::vector<std::string> XdoDesktopWindows::TopLevelCaptions() {
+  std::vector<std::string> captions;
+  if (!connection_) return captions;
+  for (auto& w : connection_->Windows()) captions.push_back(std::move(w.caption));
+  return captions;
+}
+
+bool XdoDesktopWindows::Activate(std::string_view caption) {
+  if (!connection_) return false;
+  for (const auto& w : connection_->Windows()) {
+    if (w.caption == caption) return xdo_activate_window(connection_->xdo, w.window) == XDO_SUCCESS;
+  }
+  return false;
+}
+
+}  // namespace vorn::platform

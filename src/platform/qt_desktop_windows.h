@@ -1,0 +1,23 @@
+// The desktop's top-level windows on X11 through libxdo. Without an X11 display the list
+// is empty.
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop_windows.h"
+
+namespace vorn::platform {
+
+class XdoDesktopWindows final : public DesktopWindows {
+ public:
+  XdoDesktopWindows();
+  ~XdoDesktopWindows() override;
+  std::vector<std::string> TopLevelCaptions() override;
+  bool Activate(std::string_view caption) override;
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace vorn::platform

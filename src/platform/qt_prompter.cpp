@@ -1,0 +1,130 @@
+#include "platform/qt_prompter.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/file_filter.h"
+#include "platform/qt_color.h"
+
+namespace vorn::platform {
+namespace {
+
+QString FromUtf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QString& Title() {
+  static const QString title = FromUtf8(kBoxTitle);
+  return title;
+}
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Stop: return QMessageBox::Critical;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+Answer FromQtButton(int button, Buttons buttons) {
+  switch (button) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: break;
+  }
+  // Closed by its close box: the cautious answer.
+  return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+}  // namespace
+
+QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
+QtPrompter::~QtPrompter() = default;
+
+Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
+  QMessageBox box(ToQtIcon(icon), Title(), FromUtf8(text), ToQtButtons(buttons), parent_);
+  box.setTextFormat(Qt::PlainText);
+  // The first button is the default, as the old boxes had it.
+  if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
+    box.setDefaultButton(QMessageBox::Yes);
+  } else {
+    box.setDefaultButton(QMessageBox::Ok);
+  }
+  return FromQtButton(box.exec(), buttons);
+}
+
+std::optional<std::string> QtPrompter::InputBox(std::string_view prompt, std::string_view initial) {
+  bool ok = false;
+  QString text = QInputDialog::getText(parent_, Title(), FromUtf8(prompt), QLineEdit::Normal,
+                                       FromUtf8(initial), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
+}
+
+std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) {
+  QString file = QFileDialog::getOpenFileName(parent_, Title(), FromUtf8(request.initial_dir),
+                                              FromUtf8(ToQtFileFilter(request.filter)));
+  if (file.isEmpty()) return std::nullopt;
+  return file.toStdString();
+}
+
+std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {
+  QWidget* parent = parent_;
+  QColor start = ToQColor(initial, parent ? parent->palette() : QPalette());
+  QColor chosen = QColorDialog::getColor(start, parent, Title());
+  if (!chosen.isValid()) return std::nullopt;
+  return FromQColor(chosen);
+}
+
+std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool) {
+  QFont start(FromUtf8(initial.family));
+  if (initial.point_size > 0) start.setPointSizeF(initial.point_size);
+  start.setBold(initial.bold);
+  start.setItalic(initial.italic);
+  start.setUnderline(initial.underline);
+  start.setStrikeOut(initial.strikeout);
+  bool ok = false;
+  QFont font = QFontDialog::getFont(&ok, start, parent_, Title());
+  if (!ok) return std::nullopt;
+  FontChoice choice = initial;
+  choice.family = font.family().toStdString();
+  choice.point_size = font.pointSizeF();
+  choice.bold = font.bold();
+  choice.italic = font.italic();
+  choice.underline = font.underline();
+  choice.strikeout = font.strikeOut();
+  return choice;
+}
+
+QPrinter& QtPrompter::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+bool QtPrompter::SetUpPrinter() {
+  QPrintDialog dialog(&printer(), parent_);
+  dialog.setWindowTitle(Title());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace vorn::platform

@@ -1,0 +1,59 @@
+// The main window's command "ファイルからの取込" (ReadCaptureFile): asks for a file, chooses the
+// parse mode by its extension and the user's answers, reads it into the capture list under
+// a progress meter with the windows disabled, and reports the result.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "capture/capture_list.h"
+#include "platform/prompter.h"
+#include "platform/ui_hooks.h"
+#include "tools/app_state.h"
+#include "tools/bulk_registration.h"
+
+namespace vorn::tools {
+
+// The capture list window as the file command drives it.
+class CaptureListSurface {
+ public:
+  virtual ~CaptureListSurface() = default;
+  // Shows the window, not modal.
+  virtual void Open() = 0;
+  virtual capture::CaptureList& List() = 0;
+  // labTERMNAME (UTF-8).
+  virtual void SetSourceCaption(const std::string& caption) = 0;
+  virtual void CloseWindow() = 0;
+};
+
+struct FileCommandEnv {
+  AppState& state;
+  platform::Prompter& prompter;
+  platform::UiHooks& ui;
+  RunWindows& windows;
+  CaptureListSurface& capture_list;
+  ProgressMeter& meter;
+  capture::CaptureList& online_list;
+};
+
+// The filter of the file dialog.
+inline constexpr std::string_view kCaptureFileFilter =
+    "ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.LOG|ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.TXT|VORNﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.DAT|"
+    "IDPICKﾌｧｲﾙ(*.LST)|*.LST|全てのﾌｧｲﾙ(*.*)|*.*";
+
+void ReadCaptureFile(FileCommandEnv& env);
+
+// The messages of the command (UTF-8).
+namespace file_command_messages {
+inline constexpr std::string_view kCloseOnlineList = "オンラインリストを閉じてから、ご使用ください。";
+std::string IdPickQuestion(std::string_view path);
+std::string DataFileQuestion(std::string_view path);
+std::string StartNotice(std::string_view source_mark, std::string_view path,
+                        std::string_view data_file_name);
+std::string GeneralQuestion(std::string_view path, std::string_view data_file_name);
+std::string NothingFound(std::string_view path);
+std::string Finished(std::string_view path);
+std::string UnexpectedError(std::string_view error_text);
+}  // namespace file_command_messages
+
+}  // namespace vorn::tools

@@ -1,0 +1,315 @@
+#include "tools/capture_list_window.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "capture/capture_state.h"
+#include "ledger/settings_keys.h"
+#include "platform/qt_window_geometry.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
+#include "tools/capture_settings_dialog.h"
+#include "tools/qt_window_placement.h"
+
+namespace vorn::tools {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+constexpr int kHelpContext = 36000;
+constexpr int kMinHeightTwips = 2000;
+constexpr int kMinWidthTwips = 765;
+constexpr int kCountPanelTwips = 800;
+
+QString Ui(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
+
+// The right-trimmed ID and handle that the hand-over and the handle copy take.
+std::string HandleOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 17, 36))); }
+std::string IdOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 8, 15))); }
+
+QAction* Item(QMenu* menu, const char* name, const char* caption) {
+  QAction* action = menu->addAction(Ui(caption));
+  action->setObjectName(name);
+  return action;
+}
+
+}  // namespace
+
+int CaptureListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : lines_.Count();
+}
+
+QVariant CaptureListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
+  return Ui(text::Cp932ToUtf8(lines_.Line(index.row())));
+}
+
+void CaptureListModel::Append(std::string line) {
+  const int k = lines_.Count();
+  beginInsertRows(QModelIndex(), k, k);
+  lines_.Append(std::move(line));
+  endInsertRows();
+}
+
+void CaptureListModel::Replace(int k, std::string line) {
+  lines_.Replace(k, std::move(line));
+  const QModelIndex at = index(k);
+  emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void CaptureListModel::RemoveFirst() {
+  if (lines_.Count() == 0) return;
+  beginRemoveRows(QModelIndex(), 0, 0);
+  lines_.RemoveFirst();
+  endRemoveRows();
+}
+
+void CaptureListModel::RemoveLast() {
+  if (lines_.Count() == 0) return;
+  const int k = lines_.Count() - 1;
+  beginRemoveRows(QModelIndex(), k, k);
+  lines_.RemoveLast();
+  endRemoveRows();
+}
+
+void CaptureListModel::Clear() {
+  beginResetModel();
+  lines_.Clear();
+  endResetModel();
+}
+
+// One pass that rebuilds the list, rather than one removal (and rescan) per line.
+void CaptureListModel::RemoveWhere(const std::function<bool(int)>& remove) {
+  std::vector<std::string> kept;
+  kept.reserve(static_cast<size_t>(lines_.Count()));
+  for (int k = 0; k < lines_.Count(); ++k) {
+    if (!remove(k)) kept.push_back(lines_.Line(k));
+  }
+  beginResetModel();
+  lines_.Clear();
+  for (auto& line : kept) lines_.Append(std::move(line));
+  endResetModel();
+}
+
+CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompter,
+                                     platform::UiHooks& ui, CaptureListHost host, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      prompter_(prompter),
+      ui_(ui),
+      host_(std::move(host)),
+      model_(new CaptureListModel(this)),
+      view_(new QListView),
+      count_(new QLabel),
+      caption_(new QLabel) {
+  setObjectName("frmCONECTLIST");
+  setWindowTitle(Ui("Vornbook ～取込リスト～"));
+
+  for (QLabel* panel : {count_, caption_}) {
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  count_->setObjectName("pnlCOCNT");
+  count_->setAlignment(Qt::AlignCenter);
+  count_->setFixedWidth(TwipsToPixels(*this, kCountPanelTwips));
+  caption_->setObjectName("labTERMNAME");
+
+  view_->setObjectName("lstCONECT");
+  view_->setModel(model_);
+  view_->setUniformItemSizes(true);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  view_->viewport()->installEventFilter(this);
+
+  auto* central = new QWidget;
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* panels = new QHBoxLayout;
+  panels->setSpacing(0);
+  panels->addWidget(count_);
+  panels->addWidget(caption_, 1);
+  column->addLayout(panels);
+  column->addWidget(view_, 1);
+  setCentralWidget(central);
+  setMinimumSize(TwipsToPixels(*this, kMinWidthTwips), TwipsToPixels(*this, kMinHeightTwips));
+
+  BuildMenus();
+  connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& at) { HandOver(at.row()); });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+    UpdateCount();
+    ScrollToNewLines(model_->Count() - 1);
+  });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &CaptureListWindow::UpdateCount);
+  connect(model_, &QAbstractItemModel::modelReset, this, &CaptureListWindow::UpdateCount);
+  UpdateCount();
+}
+
+void CaptureListWindow::BuildMenus() {
+  QMenu* data_menu = menuBar()->addMenu(Ui("データ処理(&D&ｼ)"));
+  data_menu->setObjectName("mnuDATA");
+  QMenu* reg = data_menu->addMenu(Ui("登録(&S&ﾄ)"));
+  reg->setObjectName("mnuCLISTREG");
+  const char* captions[] = {"全データ(&S&ﾄ)", "未登録データ(&M&ﾓ)", "選択データ(&C&ｿ)"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* item = Item(reg, ("mnuLSAVE(" + std::to_string(i) + ")").c_str(), captions[i]);
+    connect(item, &QAction::triggered, this, [this, i] { RegisterLines(static_cast<RegisterMode>(i)); });
+  }
+  connect(Item(data_menu, "mnuSAVESET", "設定(&E&ｲ)..."), &QAction::triggered, this,
+          &CaptureListWindow::OpenSettings);
+  data_menu->addSeparator()->setObjectName("mnuCOLISTVER");
+  delete_action_ = Item(data_menu, "mnuCHG", "削除(&R&ｽ)");
+  connect(delete_action_, &QAction::triggered, this, &CaptureListWindow::DeleteSelectedLines);
+  data_menu->addSeparator()->setObjectName("mnuVERSD");
+  Item(data_menu, "mnuLISTCLA", "クリア(&C&ｿ)")->setEnabled(false);
+
+  QMenu* help = menuBar()->addMenu(Ui("ヘルプ(&H&ｸ)"));
+  help->setObjectName("mnuHELP");
+  connect(Item(help, "mnuCONECTHELP", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
+    if (host_.show_help) host_.show_help(kHelpContext);
+  });
+}
+
+void CaptureListWindow::Open() {
+  if (!state_.flags.CaptureListOpen) {
+    const auto& s = state_.settings;
+    const QSize size(TwipsToPixels(*this, s.Read(ledger::keys::LogListWidth)),
+                     TwipsToPixels(*this, s.Read(ledger::keys::LogListHeight)));
+    resize(size);
+    move(platform::OnSomeScreen(QPoint(TwipsToPixels(*this, s.Read(ledger::keys::LogListLeft)),
+                                       TwipsToPixels(*this, s.Read(ledger::keys::LogListTop))),
+                                size));
+    if (state_.options.TopWindowOn == 1) SetStaysOnTop(*this, true);
+    delete_action_->setEnabled(state_.capture.CallMode != capture::call_mode::kIdPick);
+    state_.flags.CaptureListOpen = true;
+  }
+  show();
+}
+
+void CaptureListWindow::closeEvent(QCloseEvent* event) {
+  state_.flags.CaptureListOpen = false;
+  state_.capture.PickMemos.clear();
+  state_.capture.PickCount = 0;
+  if (windowState() == Qt::WindowNoState) {
+    auto& s = state_.settings;
+    s.Write(ledger::keys::LogListLeft, PixelsToTwips(*this, x()));
+    s.Write(ledger::keys::LogListTop, PixelsToTwips(*this, y()));
+    s.Write(ledger::keys::LogListWidth, PixelsToTwips(*this, width()));
+    s.Write(ledger::keys::LogListHeight, PixelsToTwips(*this, height()));
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void CaptureListWindow::SetSourceCaption(const std::string& caption) {
+  source_caption_ = caption;
+  caption_->setText(Ui(caption));
+}
+
+std::optional<int> CaptureListWindow::SelectedLine() const {
+  const QModelIndex current = view_->currentIndex();
+  if (!current.isValid() || !view_->selectionModel()->isSelected(current)) return std::nullopt;
+  return current.row();
+}
+
+void CaptureListWindow::ClearMark(int line) {
+  if (line < 0 || line >= model_->Count()) return;
+  model_->Replace(line, "   " + std::string(text::ColumnsFrom(model_->Line(line), 4)));
+}
+
+void CaptureListWindow::UpdateCount() { count_->setText(QString::number(model_->Count())); }
+
+// A list that grows follows its newest line; the scroll is made once per burst of lines.
+void CaptureListWindow::ScrollToNewLines(int lines_before) {
+  if (lines_before <= 1 || scroll_pending_) return;
+  scroll_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    scroll_pending_ = false;
+    view_->scrollToBottom();
+  });
+}
+
+void CaptureListWindow::RegisterLines(RegisterMode mode) {
+  NoRunWindows no_windows;
+  RunWindows& windows = host_.run_windows ? *host_.run_windows : no_windows;
+  std::unique_ptr<ProgressMeter> meter =
+      host_.make_meter ? host_.make_meter() : std::make_unique<NoProgressMeter>();
+  const QItemSelectionModel* selection = view_->selectionModel();
+  RegistrationRun run{state_.ledger,
+                      *model_,
+                      state_.capture.PickMemos,
+                      source_caption_,
+                      state_.options.rules,
+                      state_.options.TopWindowOn == 1,
+                      prompter_,
+                      state_.clock,
+                      ui_,
+                      *meter,
+                      windows,
+                      [selection](int k) { return selection->isRowSelected(k, QModelIndex()); },
+                      {}};
+  register_captured(mode, run);
+}
+
+void CaptureListWindow::DeleteSelectedLines() {
+  if (prompter_.Message("選択されているデータをリストより削除します。", Icon::Information,
+                        Buttons::OkCancel) != Answer::Ok) {
+    return;
+  }
+  platform::BusyScope busy(ui_);
+  std::vector<bool> selected(static_cast<size_t>(model_->Count()), false);
+  for (const QItemSelectionRange& range : view_->selectionModel()->selection()) {
+    for (int k = range.top(); k <= range.bottom(); ++k) selected[static_cast<size_t>(k)] = true;
+  }
+  model_->RemoveWhere([&selected](int k) { return selected[static_cast<size_t>(k)]; });
+}
+
+void CaptureListWindow::OpenSettings() {
+  const bool idpick = source_caption_.find(kIdPickCaptionMark) != std::string::npos;
+  CaptureSettingsDialog dialog(state_.settings, state_.options.rules, idpick,
+                               state_.options.TopWindowOn, host_.show_help, this);
+  dialog.exec();
+}
+
+void CaptureListWindow::HandOver(int line) {
+  if (line < 0 || line >= model_->Count()) return;
+  const std::string text = model_->Line(line);
+  if (host_.clear_main_fields) host_.clear_main_fields();
+  state_.capture.CallMode = capture::call_mode::kFromCaptureList;
+  const std::string handle = HandleOf(text);
+  if (!handle.empty()) {
+    if (host_.set_main_handle) host_.set_main_handle(handle);
+    state_.capture.CallMode = capture::call_mode::kFromCaptureListWithHandle;
+  }
+  if (host_.set_main_id) host_.set_main_id(IdOf(text));
+}
+
+void CaptureListWindow::CopyHandleOfSelectedLine() {
+  if (!host_.handle_copy_allowed || !host_.handle_copy_allowed()) return;
+  const QModelIndex current = view_->currentIndex();
+  if (!current.isValid()) return;
+  const std::string handle = HandleOf(model_->Line(current.row()));
+  if (!handle.empty() && host_.set_main_handle) host_.set_main_handle(handle);
+}
+
+// The right button copies a handle and leaves the selection as it is.
+bool CaptureListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      if (event->type() == QEvent::MouseButtonPress) CopyHandleOfSelectedLine();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace vorn::tools

@@ -1,0 +1,129 @@
+// frmCONECTLIST: the capture list. A list view over a model of captured-entry lines, the
+// count and source panels, and the menu of the bulk registration.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/capture_list.h"
+#include "platform/prompter.h"
+#include "platform/ui_hooks.h"
+#include "tools/app_state.h"
+#include "tools/bulk_registration.h"
+#include "tools/capture_file_command.h"
+
+class QAction;
+class QLabel;
+class QListView;
+
+namespace vorn::tools {
+
+// The lines of the capture list (cp932) as a list model: the parser appends through the
+// CaptureList side, the view reads through the model side.
+class CaptureListModel final : public QAbstractListModel, public capture::CaptureList {
+  Q_OBJECT
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  int Count() const override { return lines_.Count(); }
+  const std::string& Line(int k) const override { return lines_.Line(k); }
+  void Append(std::string line) override;
+  void Replace(int k, std::string line) override;
+  void RemoveFirst() override;
+  void RemoveLast() override;
+  void Clear() override;
+  std::optional<int> FirstWithId(std::string_view trimmed_id) const override {
+    return lines_.FirstWithId(trimmed_id);
+  }
+
+  // Removes every line for which `remove(k)` holds, keeping the order of the others.
+  void RemoveWhere(const std::function<bool(int)>& remove);
+
+ private:
+  capture::VectorCaptureList lines_;
+};
+
+// What the capture list needs of the main window.
+struct CaptureListHost {
+  // The hand-over of a line: clear the edit strip, set the handle field, set the ID field
+  // (whose change starts the look-up under CallMode). Texts in cp932.
+  std::function<void()> clear_main_fields;
+  std::function<void(const std::string&)> set_main_handle;
+  std::function<void(const std::string&)> set_main_id;
+  // The main window's state under which the right button copies a handle.
+  std::function<bool()> handle_copy_allowed;
+  std::function<void(int context)> show_help;
+  // The main window, this window and the data list window during a bulk registration.
+  RunWindows* run_windows = nullptr;
+  std::function<std::unique_ptr<ProgressMeter>()> make_meter;
+};
+
+class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
+  Q_OBJECT
+
+ public:
+  CaptureListWindow(AppState& state, platform::Prompter& prompter, platform::UiHooks& ui,
+                    CaptureListHost host, QWidget* parent = nullptr);
+
+  CaptureListModel& model() { return *model_; }
+  QListView& view() { return *view_; }
+
+  // Shows the window; on the first showing since it was closed it reads its placement, goes
+  // on top when TopWindowOn is 1 and, while an ID PICK file is being read (CallMode 18),
+  // disables the delete command until it is closed.
+  void Open() override;
+  capture::CaptureList& List() override { return *model_; }
+  void CloseWindow() override { close(); }
+
+  // labTERMNAME (UTF-8).
+  void SetSourceCaption(const std::string& caption) override;
+  const std::string& SourceCaption() const { return source_caption_; }
+  bool ShowsIdPickList() const { return CaptionIsIdPick(source_caption_); }
+
+  // The line the main window's follow-up refers to: the current line, when one is selected.
+  std::optional<int> SelectedLine() const;
+  // The status mark of the line becomes three blanks (after a registration from the main
+  // window).
+  void ClearMark(int line);
+
+  // The commands of the menu.
+  void RegisterLines(RegisterMode mode);
+  void DeleteSelectedLines();
+  void OpenSettings();
+  void HandOver(int line);
+  // The right mouse button over the list.
+  void CopyHandleOfSelectedLine();
+
+  QAction* delete_action() const { return delete_action_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void UpdateCount();
+  void ScrollToNewLines(int lines_before);
+
+  AppState& state_;
+  platform::Prompter& prompter_;
+  platform::UiHooks& ui_;
+  CaptureListHost host_;
+  CaptureListModel* model_;
+  QListView* view_;
+  QLabel* count_;
+  QLabel* caption_;
+  QAction* delete_action_ = nullptr;
+  std::string source_caption_;
+  bool scroll_pending_ = false;
+};
+
+}  // namespace vorn::tools

@@ -1,0 +1,89 @@
+#include "tools/progress_meter_window.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vorn::tools {
+
+namespace {
+
+// The window and the margin around the bar, in twips.
+constexpr int kMeterWidth = 4200;
+constexpr int kMeterHeight = 900;
+constexpr int kMargin = 150;
+
+}  // namespace
+
+// pnlMETER: a sunken panel flood-filled from the left, the percentage written in its middle
+// (in the bar's contrast colour where the bar lies under it).
+class PercentBar final : public QFrame {
+ public:
+  explicit PercentBar(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setObjectName("pnlMETER");
+  }
+
+  int percent() const { return percent_; }
+  QString text() const { return QString("%1%").arg(percent_); }
+  QColor color() const { return color_; }
+
+  void SetPercent(int percent) {
+    percent_ = std::clamp(percent, 0, 100);
+    update();
+  }
+  void SetColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    const QRect filled(inside.left(), inside.top(), inside.width() * percent_ / 100, inside.height());
+    painter.fillRect(filled, color_);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(inside, Qt::AlignCenter, text());
+    painter.setClipRect(filled);
+    painter.setPen(color_.lightness() < 128 ? Qt::white : Qt::black);
+    painter.drawText(inside, Qt::AlignCenter, text());
+  }
+
+ private:
+  int percent_ = 0;
+  QColor color_ = Qt::blue;
+};
+
+ProgressMeterWindow::ProgressMeterWindow(const AppState& state, QWidget* parent)
+    : SmallDialog(state.options.TopWindowOn, parent), bar_(new PercentBar(this)) {
+  setWindowTitle("Vornbook");
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  auto* layout = new QVBoxLayout(this);
+  const int margin = TwipsToPixels(*this, kMargin);
+  layout->setContentsMargins(margin, margin, margin, margin);
+  layout->addWidget(bar_);
+  setFixedSize(TwipsToPixels(*this, kMeterWidth), TwipsToPixels(*this, kMeterHeight));
+}
+
+void ProgressMeterWindow::ShowMeter(const QColor& bar_color) {
+  bar_->SetColor(bar_color);
+  bar_->SetPercent(0);
+  show();
+}
+
+void ProgressMeterWindow::Show(MeterColor color) {
+  ShowMeter(color == MeterColor::Red ? QColor(Qt::red) : QColor(Qt::blue));
+}
+
+void ProgressMeterWindow::SetPercent(int percent) { bar_->SetPercent(percent); }
+
+int ProgressMeterWindow::Percent() const { return bar_->percent(); }
+QString ProgressMeterWindow::PercentText() const { return bar_->text(); }
+QColor ProgressMeterWindow::BarColor() const { return bar_->color(); }
+
+}  // namespace vorn::tools

@@ -1,0 +1,37 @@
+// frmMETER: a small fixed-size window, centred, whose one bar (pnlMETER) long runs fill
+// from 0 to 100 per cent in a colour of the caller's choice. Shown without being modal.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include "tools/app_state.h"
+#include "tools/bulk_registration.h"
+#include "tools/qt_window_placement.h"
+
+namespace vorn::tools {
+
+class PercentBar;
+
+class ProgressMeterWindow final : public SmallDialog, public ProgressMeter {
+ public:
+  explicit ProgressMeterWindow(const AppState& state, QWidget* parent = nullptr);
+
+  // Shows the meter at 0 per cent with a bar of that colour.
+  void ShowMeter(const QColor& bar_color);
+
+  // ProgressMeter: Red for the bulk registration, Default (blue) otherwise.
+  void Show(MeterColor color) override;
+  // Clamped to 0..100.
+  void SetPercent(int percent) override;
+  void Close() override { close(); }
+
+  int Percent() const;
+  QString PercentText() const;
+  QColor BarColor() const;
+
+ private:
+  PercentBar* bar_;
+};
+
+}  // namespace vorn::tools

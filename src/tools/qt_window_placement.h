@@ -1,0 +1,33 @@
+// Placement rules the secondary windows share: the always-on-top band, centring on the
+// screen, and twips (1/1440 inch, the unit of the stored positions) to pixels on the
+// window's screen.
+#pragma once
+
+#include <QDialog>
+
+namespace vorn::tools {
+
+// Into or out of the always-on-top band without moving, sizing or activating the window;
+// a shown window stays shown (an exec'd dialog is not ended by it).
+void SetStaysOnTop(QWidget& window, bool on);
+
+// Moves the window to the middle of its screen: left = (screen width - width) / 2, top the
+// same with the heights.
+void CentreOnScreen(QWidget& window);
+
+// Through the logical DPI of the window's screen: px = twips * dpi / 1440.
+int TwipsToPixels(const QWidget& window, int twips);
+int PixelsToTwips(const QWidget& window, int pixels);
+
+// A small dialog: topmost from the start when TopWindowOn is 1, and centred on the screen
+// whenever it is shown or resized in the normal state.
+class SmallDialog : public QDialog {
+ public:
+  SmallDialog(int top_window_on, QWidget* parent);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace vorn::tools

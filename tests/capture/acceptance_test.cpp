@@ -1,0 +1,192 @@
+// The common acceptance path: the checks, the mode-2 merge, the ledger comparison and the
+// online options.
+#include <filesystem>
+
+#include "capture/capture_fixture.h"
+#include "ledger/id_record.h"
+#include "text/cp932.h"
+
+namespace vorn::capture::testing {
+namespace {
+
+using vorn::testing::ReadBytes;
+using vorn::testing::Sjis;
+using vorn::testing::WriteBytes;
+
+// A conference line (N6): the simplest layout with number, ID and handle.
+std::string ConferenceLine(std::string_view id, std::string_view handle = "") {
+  return At({{2, "012"}, {6, "CH01"}, {12, id}, {21, handle}});
+}
+std::string ConferenceEntry(std::string_view id, std::string_view handle = "") {
+  return Entry("012", id, handle, kNoDate, kNoTime, "NIF CB/RT");
+}
+// A mail line (N13): its own date and time.
+std::string MailLine(std::string_view id, std::string_view handle, std::string_view mm_dd) {
+  return At({{1, mm_dd}, {7, "1996/05"}, {15, "12:34"}, {23, id}, {37, handle}});
+}
+
+class Acceptance : public CaptureFixture {};
+
+TEST_F(Acceptance, RefusesBadIds) {
+  Feed(call_mode::kFileAll,
+       {ConferenceLine("AB CD12", "blank inside"), ConferenceLine("ＡＢ1234", "double-byte"),
+        ConferenceLine("AB　1234", "full-width blank"),
+        At({{2, "JOB"}, {6, "CH01"}, {12, "ABC12345"}, {21, "job number"}})});
+  EXPECT_TRUE(CaptureLines().empty());
+}
+
+TEST_F(Acceptance, MergeListsAnIdOnceAndFillsAMissingHandle) {
+  Feed(call_mode::kFileMerge,
+       {MailLine("ABC12345", "", "05/12"), MailLine("ABC12345", "後の名前", "06/01"),
+        MailLine("ABC12345", "三度目", "07/01")});
+  EXPECT_EQ(CaptureLines(),
+            std::vector{NotInLedger(Entry("", "ABC12345", "後の名前", "    -05-12", "12:34:00",
+                                          "NIF メール"))});
+}
+
+TEST_F(Acceptance, AllModeListsEverySighting) {
+  Feed(call_mode::kFileAll, {ConferenceLine("ABC12345", "一"), ConferenceLine("ABC12345", "二")});
+  EXPECT_EQ(CaptureLines().size(), 2u);
+}
+
+TEST_F(Acceptance, MergeOfAChatLineStillTakesItsSecondMember) {
+  const std::string chat =
+      At({{1, "ABC12345"}, {9, " [ch"}, {14, "012"}, {17, ":"}, {18, "ハンドル一号"},
+          {31, "【漢字】"}, {40, "XYZ98765"}, {48, " [ch"}, {52, ":"}, {53, "034"}, {56, ":"},
+          {57, "二号"}});
+  Feed(call_mode::kFileMerge, {ConferenceLine("ABC12345"), chat});
+  EXPECT_EQ(CaptureLines(),
+            (std::vector{NotInLedger(Entry("012", "ABC12345", "ハンドル一号", kNoDate, kNoTime,
+                                           "NIF CB/RT")),
+                         NotInLedger(Entry("034", "XYZ98765", "二号", kNoDate, kNoTime, "PCV OLT"))}));
+}
+
+TEST_F(Acceptance, KnownIdTakesTheRecordHandleWhenItHasNone) {
+  AddRecord("ABC12345", "登録名", "メモ");
+  Feed(call_mode::kFileAll, {ConferenceLine("ABC12345"), ConferenceLine("ABC12345", "ログの名")});
+  EXPECT_EQ(CaptureLines(), (std::vector{ConferenceEntry("ABC12345", "登録名"),
+                                         ConferenceEntry("ABC12345", "ログの名")}));
+}
+
+TEST_F(Acceptance, OnlineKnownIdShowsItsRecordDateAndMemo) {
+  AddRecord("ABC12345", "登録名", "メモ", "1995-01-02 03:04:05");
+  FeedOnline({ConferenceLine("ABC12345"), ConferenceLine("ABC12345", "ログの名")});
+  EXPECT_EQ(OnlineLines(),
+            (std::vector{At({{4, "012"}, {8, "ABC12345"}, {17, "登録名"}, {38, "1995-01-02 03:04:05"}, {58, "メモ"}}) +
+                             std::string(26 - Sjis("メモ").size(), ' '),
+                         At({{4, "012"}, {8, "ABC12345"}, {17, "ログの名"}, {38, "1995-01-02 03:04:05"},
+                             {58, "メモ"}}) + std::string(26 - Sjis("メモ").size(), ' ')}));
+}
+
+TEST_F(Acceptance, OnlineNewIdsAreShortUnlessNotesAreWritten) {
+  FeedOnline({ConferenceLine("ABC12345", "新人")});
+  app.options.AutoSaveData = 1;
+  FeedOnline({ConferenceLine("XYZ98765", "新人二")});
+  EXPECT_EQ(OnlineLines(), (std::vector{Marked("■ ", ConferenceEntry("ABC12345", "新人"), 37),
+                                        NotInLedger(ConferenceEntry("XYZ98765", "新人二"))}));
+}
+
+TEST_F(Acceptance, ReOnlyDropsNewIds) {
+  AddRecord("KNOWN001", "既知", "");
+  app.options.ReOnly = 1;
+  FeedOnline({ConferenceLine("NEW00001", "新人"), ConferenceLine("KNOWN001", "既知")});
+  ASSERT_EQ(OnlineLines().size(), 1u);
+  EXPECT_EQ(Utf8Id(OnlineLines()[0]), "KNOWN001");
+}
+
+TEST_F(Acceptance, AutoSaveRegistersANewIdWithAHandle) {
+  app.options.AutoSave = 1;
+  FeedOnline({ConferenceLine("NEW00001", "新人"), ConferenceLine("NOHANDLE")});
+  ASSERT_EQ(app.ledger.RecordCount(), 1);
+  EXPECT_EQ(app.ledger.Record(1), ledger::IdRecord::Make("NEW00001", Sjis("新人"), "NIF CB/RT", "0",
+                                                         "1997-03-04 05:06:07"));
+  EXPECT_EQ(ReadBytes(app.ledger.DataFilePath()), app.ledger.Record(1).ToBytes());
+  EXPECT_EQ(OnlineLines(), (std::vector{Marked("▼ ", ConferenceEntry("NEW00001", "新人"), 37),
+                                        NotInLedger(ConferenceEntry("NOHANDLE"))}));
+}
+
+TEST_F(Acceptance, AutoSaveWithNotesRegistersAndWritesTheFirstNote) {
+  app.options.AutoSave = 1;
+  app.options.AutoSaveData = 1;
+  FeedOnline({ConferenceLine("NEW00001", "新人")});
+  EXPECT_EQ(app.ledger.RecordCount(), 1);
+  EXPECT_EQ(OnlineLines(), std::vector{Marked("▼ ", ConferenceEntry("NEW00001", "新人"), 37)});
+  const auto detail = app.ledger.DetailFilePath("NEW00001");
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(ReadBytes(*detail), "1997-03-04 05:06:07   " + Sjis("新人") +
+                                    std::string(20 - Sjis("新人").size(), ' ') +
+                                    "   NIF CB/RT\r\n");
+  EXPECT_EQ(app.capture.CaptureNote, "");
+}
+
+TEST_F(Acceptance, NotesAppendToTheDetailFileOfKnownIds) {
+  AddRecord("KNOWN001", "既知", "メモ");
+  app.options.AutoSaveData = 1;
+  FeedOnline({ConferenceLine("KNOWN001", "一"), ConferenceLine("KNOWN001", "二")});
+  const auto detail = app.ledger.DetailFilePath("KNOWN001");
+  ASSERT_TRUE(detail);
+  const std::string one = "1997-03-04 05:06:07   " + Sjis("一") + std::string(18, ' ') + "   NIF CB/RT\r\n";
+  const std::string two = "1997-03-04 05:06:07   " + Sjis("二") + std::string(18, ' ') + "   NIF CB/RT\r\n";
+  EXPECT_EQ(ReadBytes(*detail), one + two);
+  EXPECT_EQ(OnlineLines().back(), Marked("   ", ConferenceEntry("KNOWN001", "二"), 37));
+}
+
+TEST_F(Acceptance, NoNoteForAnIdWhoseDetailFileWouldLeaveTheFolder) {
+  AddRecord("../evil", "", "");
+  app.options.AutoSaveData = 1;
+  FeedOnline({ConferenceLine("../evil", "悪い")});
+  EXPECT_FALSE(std::filesystem::exists(dir / "evil.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "../evil.TXT"));
+  EXPECT_TRUE(std::filesystem::is_empty(app.ledger.DetailFolder()));
+  EXPECT_EQ(OnlineLines(), std::vector{Marked("   ", ConferenceEntry("../evil", "悪い"), 37)});
+}
+
+TEST_F(Acceptance, OnlineListKeepsTheLatestFiveHundredLines) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 501; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "ID%06d", i);
+    lines.push_back(ConferenceLine(id, "x"));
+  }
+  FeedOnline(lines);
+  ASSERT_EQ(OnlineLines().size(), 500u);
+  EXPECT_EQ(Utf8Id(OnlineLines().front()), "ID000002");
+  EXPECT_EQ(Utf8Id(OnlineLines().back()), "ID000501");
+}
+
+TEST_F(Acceptance, AutoSaveStopsOnceAtAFullLedger) {
+  std::string records;
+  for (int i = 0; i < ledger::kMaxRecords; ++i) {
+    records += ledger::IdRecord::Make("F" + std::to_string(i), "", "", "0", "1995-01-02 03:04:05").ToBytes();
+  }
+  WriteBytes(app.ledger.DataFilePath(), records);
+  ASSERT_EQ(app.ledger.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
+  app.options.AutoSave = 1;
+  int switched_off = 0;
+  ctx.auto_save_switched_off = [&switched_off] { ++switched_off; };
+  FeedOnline({ConferenceLine("NEW00001", "新人"), ConferenceLine("NEW00002", "新人二")});
+  EXPECT_EQ(app.ledger.RecordCount(), ledger::kMaxRecords);
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"vorn.dat のデータ数が上限に達しています。\n"
+                                     "別のデータファイルを作成して、そちらでご利用ください。"});
+  EXPECT_EQ(prompter.boxes().front().icon, platform::Icon::Warning);
+  EXPECT_EQ(app.options.AutoSave, 0);
+  EXPECT_EQ(app.settings.Read(ledger::keys::AutoSave), 0);
+  EXPECT_EQ(switched_off, 1);
+  EXPECT_EQ(OnlineLines().front(), Marked("■ ", ConferenceEntry("NEW00001", "新人"), 37));
+}
+
+TEST_F(Acceptance, TerminalLinesAreIgnoredWhileTheOnlineListIsClosed) {
+  online_open = false;
+  OnTerminalLine(ctx, ConferenceLine("ABC12345", "x"));
+  EXPECT_TRUE(OnlineLines().empty());
+}
+
+TEST_F(Acceptance, TerminalLineLosesOneLeadingLfAndMayBeUtf8) {
+  online_open = true;
+  OnTerminalLine(ctx, "\n" + text::Cp932ToUtf8(ConferenceLine("ABC12345", "会議の名")));
+  EXPECT_EQ(OnlineLines(), std::vector{Marked("■ ", ConferenceEntry("ABC12345", "会議の名"), 37)});
+}
+
+}  // namespace
+}  // namespace vorn::capture::testing

@@ -1,0 +1,132 @@
+// vornbook-cli capture, end to end in a fresh program folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "capture/capture_fixture.h"
+#include "ledger/id_record.h"
+#include "text/cp932.h"
+
+namespace vorn::capture::testing {
+namespace {
+
+using vorn::testing::ReadBytes;
+using vorn::testing::Sjis;
+using vorn::testing::TempDir;
+using vorn::testing::WriteBytes;
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+class CaptureCli : public ::testing::Test {
+ public:
+  CliRun Run(const std::string& args) {
+    const auto err_path = dir / "stderr.txt";
+    const std::string command = std::string(VORN_CLI_PATH) + " --dir " + Quoted(dir.path()) +
+                                " capture " + args + " 2>" + Quoted(err_path);
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int rc = pclose(pipe);
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    run.err = ReadBytes(err_path);
+    return run;
+  }
+  std::string File(std::string_view name, const std::string& bytes) {
+    WriteBytes(dir / name, bytes);
+    return Quoted(dir / name);
+  }
+  TempDir dir;
+};
+
+std::string Conference(std::string_view id, std::string_view handle) {
+  return At({{2, "012"}, {6, "CH01"}, {12, id}, {21, handle}});
+}
+std::string Listed(std::string_view id, std::string_view handle) {
+  return NotInLedger(Entry("012", id, handle, kNoDate, kNoTime, "NIF CB/RT"));
+}
+
+TEST_F(CaptureCli, MergesByDefaultAndListsAllOnRequest) {
+  const std::string log = File("talk.log", Conference("ABC12345", "") + "\r\n" +
+                                               Conference("ABC12345", "名前") + "\r\n");
+  const CliRun merged = Run(log);
+  EXPECT_EQ(merged.status, 0);
+  EXPECT_EQ(merged.out, Listed("ABC12345", "名前") + "\n");
+  const CliRun all = Run("--mode all --encoding utf-8 " + log);
+  EXPECT_EQ(all.out, text::Cp932ToUtf8(Listed("ABC12345", "") + "\n" + Listed("ABC12345", "名前") + "\n"));
+}
+
+TEST_F(CaptureCli, ChoosesTheModeByExtension) {
+  EXPECT_EQ(Run(File("ids.LST", Sjis("ABC12345\t名前\tm\n"))).out,
+            NotInLedger(Entry("", "ABC12345", "名前", kNoDate, kNoTime, "IDPICKﾃﾞｰﾀ")) + "\n");
+  const auto record = ledger::IdRecord::Make("XYZ98765", Sjis("他"), Sjis("メモ"), "2", "1996-05-12 12:34:56");
+  EXPECT_EQ(Run(File("other.Dat", record.ToBytes())).out,
+            NotInLedger(Entry("  2", "XYZ98765", "他", "1996-05-12", "12:34:56", "メモ")) + "\n");
+  EXPECT_EQ(Run("--mode all " + File("ids.lst.log", Sjis("ABC12345\t名前\tm\n"))).out, "");
+}
+
+TEST_F(CaptureCli, KnownIdsAreNotMarked) {
+  WriteBytes(dir / "vorn.dat", ledger::IdRecord::Make("ABC12345", Sjis("登録名"), "", "0",
+                                                      "1995-01-02 03:04:05").ToBytes());
+  EXPECT_EQ(Run(File("a.log", Conference("ABC12345", "") + "\n")).out,
+            Entry("012", "ABC12345", "登録名", kNoDate, kNoTime, "NIF CB/RT") + "\n");
+}
+
+TEST_F(CaptureCli, RefusesTheOpenDataFile) {
+  WriteBytes(dir / "vorn.dat", "");
+  const std::string path = (dir / "VORN.DAT").string();
+  const CliRun run = Run(Quoted(path));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, path + " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
+}
+
+TEST_F(CaptureCli, MissingFileOrFolderFailsWithTheSystemsMessage) {
+  const std::string missing = (dir / "none.log").string();
+  const CliRun run = Run(Quoted(missing));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vornbook-cli: " + missing + ": No such file or directory\n");
+  const CliRun folder = Run(Quoted(dir.path()));
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "vornbook-cli: " + dir.path().string() + ": Is a directory\n");
+}
+
+TEST_F(CaptureCli, UsageErrors) {
+  const std::string log = File("a.log", "");
+  for (const std::string& args : std::vector<std::string>{"", "--mode bogus " + log, log + " " + log,
+                                 "--encoding latin1 " + log, "--mode", "--frobnicate " + log}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args).status, 2);
+  }
+}
+
+TEST_F(CaptureCli, OnlineAppliesTheSettingsFileOptions) {
+  WriteBytes(dir / "VORN_E.INI", "[System]\r\nAutoSave=1\r\nAutoSaveData=1\r\n");
+  const CliRun run = Run("--mode online " + File("live.log", Conference("NEW00001", "新人") + "\r\n" +
+                                                                 Conference("NOHANDLE", "") + "\r\n"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Marked("▼ ", Entry("012", "NEW00001", "新人", kNoDate, kNoTime, ""), 37) + "\n" +
+                         NotInLedger(Entry("012", "NOHANDLE", "", kNoDate, kNoTime, "NIF CB/RT")) + "\n");
+  const std::string data = ReadBytes(dir / "vorn.dat");
+  ASSERT_EQ(data.size(), 74u);
+  EXPECT_EQ(ledger::IdRecord::FromBytes(data).TrimmedId(), "NEW00001");
+  EXPECT_TRUE(std::filesystem::exists(dir / "vorn" / "NEW00001.TXT"));
+
+  WriteBytes(dir / "VORN_E.INI", "[System]\r\nReOnly=1\r\n");
+  const auto registered = ledger::IdRecord::FromBytes(data);
+  EXPECT_EQ(Run("--mode online " + File("live2.log", Conference("NEW00002", "x") + "\n" +
+                                                         Conference("NEW00001", "y") + "\n")).out,
+            Entry("012", "NEW00001", "y", "", "", "").substr(0, 37) + registered.Date + " " +
+                registered.Memo + "\n");
+}
+
+}  // namespace
+}  // namespace vorn::capture::testing

@@ -1,0 +1,234 @@
+// Reading a capture file: the mode by extension, line ends, encodings, progress, data files,
+// and input that must not make the read fall over.
+#include <filesystem>
+#include <new>
+#include <random>
+
+#include "capture/capture_file.h"
+#include "capture/capture_fixture.h"
+#include "capture/line_splitter.h"
+#include "ledger/id_record.h"
+#include "text/cp932.h"
+
+namespace vorn::capture::testing {
+namespace {
+
+using vorn::testing::Sjis;
+using vorn::testing::WriteBytes;
+
+std::string ConferenceLine(std::string_view id, std::string_view handle) {
+  return At({{2, "012"}, {6, "CH01"}, {12, id}, {21, handle}});
+}
+std::string Listed(std::string_view id, std::string_view handle) {
+  return NotInLedger(Entry("012", id, handle, kNoDate, kNoTime, "NIF CB/RT"));
+}
+
+class CaptureFile : public CaptureFixture {
+ public:
+  ReadResult Read(std::string_view name, const std::string& bytes, int mode = call_mode::kFileAll) {
+    WriteBytes(dir / name, bytes);
+    return ReadCaptureFileContents(ctx, dir / name, mode,
+                                   [this](int percent) { percents.push_back(percent); });
+  }
+  std::vector<int> percents;
+};
+
+TEST(CaptureModeForPath, ChosenByTheLastFourCharactersIgnoringCase) {
+  EXPECT_EQ(CaptureModeForPath("a/IDS.LST"), call_mode::kIdPick);
+  EXPECT_EQ(CaptureModeForPath("b.Dat"), call_mode::kDataFile);
+  EXPECT_EQ(CaptureModeForPath("c.log"), call_mode::kFileMerge);
+  EXPECT_EQ(CaptureModeForPath("d.lst.txt"), call_mode::kFileMerge);
+  EXPECT_EQ(CaptureModeForPath("dat"), call_mode::kFileMerge);
+}
+
+TEST(LineSplitter, LinesEndAtCrLfLfOrCrWhereverTheChunksBreak) {
+  const std::string stream = "one\r\ntwo\nthree\rfour\r\rsix\n\nlast";
+  const std::vector<std::string> expected = {"one", "two", "three", "four", "", "six", "", "last"};
+  for (size_t cut = 0; cut <= stream.size(); ++cut) {
+    for (size_t cut2 = cut; cut2 <= stream.size(); ++cut2) {
+      LineSplitter splitter;
+      std::vector<std::string> lines;
+      auto on_line = [&lines](std::string_view l) { lines.emplace_back(l); };
+      splitter.Feed(std::string_view(stream).substr(0, cut), on_line);
+      splitter.Feed(std::string_view(stream).substr(cut, cut2 - cut), on_line);
+      splitter.Feed(std::string_view(stream).substr(cut2), on_line);
+      splitter.Finish(on_line);
+      ASSERT_EQ(lines, expected) << "cuts at " << cut << ", " << cut2;
+    }
+  }
+}
+
+TEST_F(CaptureFile, ReadsEveryLineAndReportsProgressToOneHundred) {
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60000; ++i) {
+    const std::string id = "ID" + std::to_string(100000 + i);
+    bytes += ConferenceLine(id, "名前") + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    expected.push_back(Listed(id, "名前"));
+  }
+  EXPECT_EQ(Read("log.txt", bytes).status, ReadStatus::Done);
+  EXPECT_EQ(CaptureLines(), expected);
+  ASSERT_GE(percents.size(), 3u);
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
+  EXPECT_EQ(app.capture.CallMode, 0);
+  EXPECT_EQ(app.capture.CurrentLine, "");
+}
+
+TEST_F(CaptureFile, ClearsTheListAndPickMemosAtTheStart) {
+  capture_list.Append("old line");
+  app.capture.PickMemos = {"old memo"};
+  app.capture.PickCount = 1;
+  Read("ids.lst", Sjis("ABC12345\t名前\tm"), call_mode::kIdPick);
+  EXPECT_EQ(CaptureLines().size(), 1u);
+  EXPECT_EQ(app.capture.PickMemos, std::vector<std::string>{"Memo1 : m\r\n"});
+}
+
+TEST_F(CaptureFile, MissingFileOrFolderChangesNothing) {
+  capture_list.Append("kept");
+  const ReadResult missing = ReadCaptureFileContents(ctx, dir / "none.log", call_mode::kFileAll);
+  EXPECT_EQ(missing.status, ReadStatus::CannotOpen);
+  EXPECT_EQ(missing.error_text, "No such file or directory");
+  const ReadResult folder = ReadCaptureFileContents(ctx, dir.path(), call_mode::kFileAll);
+  EXPECT_EQ(folder.status, ReadStatus::CannotOpen);
+  EXPECT_EQ(folder.error_text, "Is a directory");
+  EXPECT_EQ(CaptureLines(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(CaptureFile, EmptyFileListsNothing) {
+  EXPECT_EQ(Read("empty.log", "").status, ReadStatus::Done);
+  EXPECT_TRUE(CaptureLines().empty());
+  EXPECT_EQ(percents, (std::vector{0, 100}));
+}
+
+TEST_F(CaptureFile, SurvivesBinaryNulBytesAndAHugeLine) {
+  std::mt19937 random(7);
+  std::string noise(1 << 20, '\0');
+  for (char& c : noise) c = static_cast<char>(random() % 7 == 0 ? 0 : random());
+  const std::string huge(5 << 20, 'A');
+  const std::string bytes = noise + "\n" + huge + "\n" + std::string("\0\0\0", 3) + "\n" +
+                            ConferenceLine("ABC12345", "最後") + "\n";
+  EXPECT_EQ(Read("bad.log", bytes).status, ReadStatus::Done);
+  ASSERT_FALSE(CaptureLines().empty());
+  EXPECT_EQ(CaptureLines().back(), Listed("ABC12345", "最後"));
+}
+
+TEST_F(CaptureFile, LeadByteAtTheEndOfALineLeavesNoHalfCharacter) {
+  const std::string bytes = ConferenceLine("ABC12345", "会議") + "\x82\r\n" +
+                            ConferenceLine("XYZ98765", "次") + "\r\n";
+  Read("lead.log", bytes);
+  EXPECT_EQ(CaptureLines(), (std::vector{Listed("ABC12345", "会議"), Listed("XYZ98765", "次")}));
+}
+
+TEST_F(CaptureFile, Utf8FilesAreConvertedToCp932) {
+  const std::string line1 = text::Cp932ToUtf8(ConferenceLine("ABC12345", "会議"));
+  const std::string line2 = text::Cp932ToUtf8(ConferenceLine("XYZ98765", "ｶﾅ")) ;
+  Read("bom.log", "\xEF\xBB\xBF" + line1 + "\n" + line2 + "\n");
+  EXPECT_EQ(CaptureLines(), (std::vector{Listed("ABC12345", "会議"), Listed("XYZ98765", "ｶﾅ")}));
+  Read("plain.log", line1 + "\n" + line2 + "\n");
+  EXPECT_EQ(CaptureLines(), (std::vector{Listed("ABC12345", "会議"), Listed("XYZ98765", "ｶﾅ")}));
+  Read("cp932.log", ConferenceLine("ABC12345", "会議") + "\n");
+  EXPECT_EQ(CaptureLines(), std::vector{Listed("ABC12345", "会議")});
+}
+
+TEST_F(CaptureFile, Utf8CharacterWithoutACp932FormBecomesGeta) {
+  Read("emoji.log", At({{2, "012"}, {6, "CH01"}, {12, "ABC12345"}, {21, ""}}) + "\xF0\x9F\x98\x80x\n");
+  EXPECT_EQ(CaptureLines(), std::vector{Listed("ABC12345", "〓x")});
+}
+
+TEST_F(CaptureFile, Utf8SequencesAcrossReadBlocksStayWhole) {
+  // An ASCII line up to one byte before the first megabyte, so that the first non-ASCII
+  // character straddles the first block boundary; then lines of three-byte characters.
+  const std::string first = text::Cp932ToUtf8(ConferenceLine("ID000000", "会議"));
+  std::string bytes(size_t{1} << 20, 'a');
+  bytes.resize(bytes.size() - 1 - 20 - 1);
+  bytes += "\n" + first + "\n";
+  std::vector<std::string> expected = {Listed("ID000000", "会議")};
+  for (int i = 0; i < 40000; ++i) {
+    const std::string id = "ID" + std::to_string(100000 + i);
+    const std::string handle = i % 2 ? "会議室の名前" : "ａｂｃ";
+    bytes += text::Cp932ToUtf8(ConferenceLine(id, handle)) + "\n";
+    expected.push_back(Listed(id, handle));
+  }
+  Read("big-utf8.log", bytes);
+  ASSERT_EQ(CaptureLines().size(), expected.size());
+  const auto mismatch = std::mismatch(expected.begin(), expected.end(), capture_list.lines().begin());
+  EXPECT_EQ(mismatch.first, expected.end()) << vorn::testing::Utf8(*mismatch.first);
+}
+
+TEST_F(CaptureFile, DataFileRecordsBecomeEntryLines) {
+  const auto r1 = ledger::IdRecord::Make("ABC12345", Sjis("一郎"), Sjis("メモ一"), "3", "1996-05-12 12:34:56");
+  const auto r2 = ledger::IdRecord::Make("XYZ98765", "", Sjis("メモ二"), "0", "    -  -     :  :  ");
+  EXPECT_EQ(Read("other.dat", r1.ToBytes() + r2.ToBytes() + std::string(30, 'x'), call_mode::kDataFile).status,
+            ReadStatus::Done);
+  EXPECT_EQ(CaptureLines(),
+            (std::vector{NotInLedger(Entry("  3", "ABC12345", "一郎", "1996-05-12", "12:34:56", "メモ一")),
+                         NotInLedger(Entry("  0", "XYZ98765", "", kNoDate, kNoTime, "メモ二"))}));
+  EXPECT_EQ(percents.back(), 100);
+}
+
+TEST_F(CaptureFile, TitleMarkerLeftAtTheEndOfAReadWaitsForTheNextRead) {
+  app.options.HpVan = 1;
+  Read("first.log", Sjis("#PCV/BBS　掲示板\r\n") +
+                        At({{1, "★タイトル ("}, {13, "QWE11111"}, {21, ")  96/05/12  12:34"}}) + "\r\n");
+  EXPECT_TRUE(CaptureLines().empty());
+  Read("second.log", At({{1, "本文"}, {41, "署名"}}) + "\r\n");
+  EXPECT_EQ(CaptureLines(), std::vector{NotInLedger(Entry("", "QWE11111", "署名", "1996-05-12",
+                                                          "12:34:00", "PCV 掲示板"))});
+}
+
+// A list that runs out of memory on its third line.
+class ExhaustedList final : public CaptureList {
+ public:
+  int Count() const override { return inner.Count(); }
+  const std::string& Line(int k) const override { return inner.Line(k); }
+  void Append(std::string line) override {
+    if (inner.Count() == 2) throw std::bad_alloc();
+    inner.Append(std::move(line));
+  }
+  void Replace(int k, std::string line) override { inner.Replace(k, std::move(line)); }
+  void RemoveFirst() override { inner.RemoveFirst(); }
+  void RemoveLast() override { inner.RemoveLast(); }
+  void Clear() override { inner.Clear(); }
+  std::optional<int> FirstWithId(std::string_view id) const override { return inner.FirstWithId(id); }
+  VectorCaptureList inner;
+};
+
+TEST_F(CaptureFile, OutOfMemoryKeepsWhatWasListedAndClearsThePendingTexts) {
+  ExhaustedList list;
+  CaptureContext limited{app.capture, app.ledger, app.options, app.settings, prompter,
+                         platform::NoUiHooks(), clock, list, online_list, online_open};
+  app.capture.PendingHeader = Sjis("- MES(01) フォーラム -");
+  std::string bytes;
+  for (int i = 0; i < 5; ++i) bytes += ConferenceLine("ID00000" + std::to_string(i), "x") + "\n";
+  bytes = Sjis("#PCV/BBS　掲示板\n") + bytes;
+  WriteBytes(dir / "oom.log", bytes);
+  const ReadResult result = ReadCaptureFileContents(limited, dir / "oom.log", call_mode::kFileAll);
+  EXPECT_EQ(result.status, ReadStatus::OutOfMemory);
+  EXPECT_EQ(list.inner.lines(), (std::vector{Listed("ID000000", "x"), Listed("ID000001", "x")}));
+  EXPECT_EQ(app.capture.CurrentLine, "");
+  EXPECT_EQ(app.capture.PendingText, "");
+  EXPECT_EQ(app.capture.PendingHeader, "");
+  EXPECT_EQ(app.capture.CallMode, 0);
+}
+
+TEST_F(CaptureFile, FeedingAFileDeliversEachLineOnline) {
+  online_open = true;
+  WriteBytes(dir / "live.log", text::Cp932ToUtf8(ConferenceLine("ABC12345", "一")) + "\r\n" +
+                                   ConferenceLine("XYZ98765", "二") + "\r\n");
+  EXPECT_EQ(FeedFileAsTerminalLines(ctx, dir / "live.log").status, ReadStatus::Done);
+  EXPECT_EQ(OnlineLines(),
+            (std::vector{Marked("■ ", Entry("012", "ABC12345", "一", kNoDate, kNoTime, ""), 37),
+                         Marked("■ ", Entry("012", "XYZ98765", "二", kNoDate, kNoTime, ""), 37)}));
+}
+
+TEST_F(CaptureFile, RecognisesTheOpenDataFileWhateverItsCase) {
+  EXPECT_TRUE(IsOpenDataFile(app.ledger, dir / "VORN.DAT"));
+  EXPECT_TRUE(IsOpenDataFile(app.ledger, dir / "sub" / ".." / "vorn.dat"));
+  EXPECT_FALSE(IsOpenDataFile(app.ledger, dir / "other.dat"));
+}
+
+}  // namespace
+}  // namespace vorn::capture::testing

@@ -1,0 +1,57 @@
+// The vector list behind the command-line program: its ID index keeps "the first line with
+// the ID wins" through every change.
+#include <gtest/gtest.h>
+
+#include "capture/capture_list.h"
+#include "capture/capture_parser.h"
+
+namespace vorn::capture {
+namespace {
+
+std::string Line(std::string_view id, std::string_view tag) {
+  std::string line = "       " + std::string(id);
+  line.resize(16, ' ');
+  return line + std::string(tag);
+}
+
+TEST(VectorCaptureList, FirstLineWithTheIdWins) {
+  VectorCaptureList list;
+  list.Append(Line("AAA", "1"));
+  list.Append(Line("BBB", "2"));
+  EXPECT_EQ(list.FirstWithId("AAA"), 0);  // the index is built here
+  list.Append(Line("AAA", "3"));
+  list.Append(Line("CCC", "4"));
+  EXPECT_EQ(list.FirstWithId("AAA"), 0);
+  EXPECT_EQ(list.FirstWithId("CCC"), 3);
+  EXPECT_EQ(list.FirstWithId("ZZZ"), std::nullopt);
+
+  list.RemoveFirst();  // the next AAA line takes over
+  EXPECT_EQ(list.FirstWithId("AAA"), 1);
+  EXPECT_EQ(list.FirstWithId("BBB"), 0);
+  list.RemoveLast();
+  EXPECT_EQ(list.FirstWithId("CCC"), std::nullopt);
+  list.Replace(1, Line("DDD", "3"));
+  EXPECT_EQ(list.FirstWithId("AAA"), std::nullopt);
+  EXPECT_EQ(list.FirstWithId("DDD"), 1);
+  list.Replace(0, Line("DDD", "2"));
+  EXPECT_EQ(list.FirstWithId("DDD"), 0);
+  list.Clear();
+  EXPECT_EQ(list.FirstWithId("DDD"), std::nullopt);
+  list.Append(Line("DDD", "5"));
+  EXPECT_EQ(list.FirstWithId("DDD"), 0);
+}
+
+TEST(StripLineEnds, RemovesLineEndsAndBlanksFromBothEnds) {
+  std::string text = "\r\n  ABC12345 name \r\n";
+  StripLineEnds(text);
+  EXPECT_EQ(text, "ABC12345 name");
+  std::string many = "\n\n\n\n\n\nX\n\n\n\n\n\n";
+  StripLineEnds(many);
+  EXPECT_EQ(many, "\nX\n");
+  std::string inner = "A\r\nB";
+  StripLineEnds(inner);
+  EXPECT_EQ(inner, "A\r\nB");
+}
+
+}  // namespace
+}  // namespace vorn::capture

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include "ledger/id_record.h"
+#include "ledger/settings.h"
+#include "support/test_support.h"
+#include "text/date_text.h"
+
+namespace vorn {
+namespace {
+
+using ledger::IdRecord;
+using testing::ReadBytes;
+using testing::RunCli;
+using testing::Sjis;
+using testing::TempDir;
+using testing::WriteBytes;
+
+IdRecord Rec(std::string_view id, std::string_view handle, std::string_view memo = "",
+             std::string_view date = "1996-05-01 10:00:00") {
+  return IdRecord::Make(id, Sjis(handle), Sjis(memo), "0", date);
+}
+
+std::string Bytes(const std::vector<IdRecord>& records) {
+  std::string out;
+  for (const auto& r : records) out += r.ToBytes();
+  return out;
+}
+
+std::string Report(int added) {
+  return "登録処理を終了しました。\n新規データは " + std::to_string(added) + " 件でした。\n";
+}
+
+const std::string kAllQuestion =
+    "取込された全データの登録処理を行います。\nハンドルが無いデータについては、無視します。\n";
+
+class RegisterCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteBytes(dir / "vorn.dat", Bytes({Rec("KNOWN001", "stored", "old memo")})); }
+  void Rule(std::string_view key, int value) { settings.write_setting("System", key, value); }
+  testing::RunResult Register(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--dir", dir.path().string(), "register"});
+    return RunCli(args);
+  }
+
+  TempDir dir;
+  ledger::Settings settings{dir / "VORN_E.INI"};
+};
+
+TEST_F(RegisterCliTest, RegistersADataFileSourceUnderTheStoredRules) {
+  Rule("LogListDateSave", 1);
+  Rule("LogListMemoSave", 0);
+  const auto source = dir / "other.dat";
+  WriteBytes(source, Bytes({Rec("NEW00001", "はんどる", "メモ", "1995-01-02 03:04:05"),
+                            Rec("KNOWN001", "captured", "m")}));
+  const auto result = Register({source.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Report(1));
+  EXPECT_EQ(result.err, kAllQuestion);
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat"),
+            Bytes({Rec("KNOWN001", "stored", "old memo"), Rec("NEW00001", "はんどる", "メモ", "1995-01-02 03:04:05")}));
+}
+
+TEST_F(RegisterCliTest, TheOverwriteQuestionTakesTheAnswer) {
+  Rule("LogListOverWrite", 0);
+  Rule("LogListHandle", -1);
+  Rule("LogListInfo", -1);
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:KNOWN001:captured\r\n-------- [12:034:NEW00001:new\r\n"));
+  const std::string question =
+      "KNOWN001 stored\n上記データと同じＩＤが取得データ中にありました。\n設定にそって上書きしますか？\n";
+
+  auto result = Register({"--answer", "no", log.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, kAllQuestion + question);  // the first question is answered OK
+  EXPECT_EQ(result.out, Report(1));
+  EXPECT_EQ(IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(0, 74)).TrimmedHandle(), "stored");
+
+  result = Register({"--answer", "cancel", "--mode", "all", log.string()});
+  EXPECT_EQ(result.out, Report(0));
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat").size(), 148u);
+
+  result = Register({log.string()});
+  EXPECT_EQ(result.out, Report(0));
+  EXPECT_EQ(IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(0, 74)).TrimmedHandle(), "captured");
+}
+
+TEST_F(RegisterCliTest, UnregisteredTakesOnlyMarkedLines) {
+  Rule("LogListOverWrite", 0);
+  Rule("LogListHandle", -1);
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:KNOWN001:captured\n-------- [12:034:NEW00001:new\n"));
+  const auto result = Register({"--which", "unregistered", log.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Report(1));
+  EXPECT_EQ(result.err,
+            "未登録データ（■ﾏｰｸﾃﾞｰﾀ）の登録処理を行います。\nハンドルが無いデータについては、無視します。\n");
+  EXPECT_EQ(IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(0, 74)).TrimmedHandle(), "stored");
+}
+
+TEST_F(RegisterCliTest, AnIdPickListWritesTheDetailFiles) {
+  Rule("LogListIdpickOpt", -1);
+  const auto pick = dir / "pick.lst";
+  WriteBytes(pick, Sjis("NEW00001\tはんどる\tm1\tm2\tm3\tm4\t男\t東京\t3\t96/05/03\t96/05/04\r\n"));
+  const auto result = Register({pick.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Report(1));
+  const std::string detail = testing::Utf8(ReadBytes(dir / "vorn" / "NEW00001.TXT"));
+  EXPECT_TRUE(detail.starts_with("Memo1 : m1\r\n")) << detail;
+  EXPECT_TRUE(detail.ends_with("\r\n\r\n")) << detail;
+}
+
+TEST_F(RegisterCliTest, AFullLedgerWarnsOnStandardError) {
+  std::vector<IdRecord> records;
+  for (int i = 0; i < ledger::kMaxRecords; ++i) records.push_back(Rec("ID" + std::to_string(i), "h"));
+  WriteBytes(dir / "vorn.dat", Bytes(records));
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
+  const auto result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, Report(0));
+  EXPECT_EQ(result.err, kAllQuestion +
+                            "vorn.dat のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。\n");
+}
+
+TEST_F(RegisterCliTest, RefusalsAndUsageErrors) {
+  const std::string before = ReadBytes(dir / "vorn.dat");
+  auto result = Register({(dir / "VORN.DAT").string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, (dir / "VORN.DAT").string() +
+                            " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
+  result = Register({(dir / "missing.log").string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat"), before);
+
+  EXPECT_EQ(Register({}).exit_code, 2);
+  EXPECT_EQ(Register({"--mode", "online", "a.log"}).exit_code, 2);
+  EXPECT_EQ(Register({"--which", "selected", "a.log"}).exit_code, 2);
+  EXPECT_EQ(Register({"--answer"}).exit_code, 2);
+  EXPECT_EQ(Register({"a.log", "b.log"}).exit_code, 2);
+}
+
+TEST_F(RegisterCliTest, TheFileTimeStampDatesTheNewRecord) {
+  Rule("LogListDateSave", 2);
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
+  const std::time_t stamp = 830000000;
+  utimbuf times{stamp, stamp};
+  ASSERT_EQ(::utime(log.c_str(), &times), 0);
+  const auto result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const IdRecord added = IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(74, 74));
+  EXPECT_EQ(added.Date, text::DateStamp(text::ToLocal(stamp)));
+}
+
+}  // namespace
+}  // namespace vorn

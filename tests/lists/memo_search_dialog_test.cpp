@@ -1,0 +1,119 @@
+#include "lists/memo_search_dialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "lists/detail_text.h"
+#include "platform/scripted_prompter.h"
+#include "support/test_support.h"
+
+namespace vorn::lists {
+namespace {
+
+using testing::Sjis;
+
+class MemoSearchDialogTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<MemoSearchDialog> Make() {
+    auto dialog = std::make_unique<MemoSearchDialog>(state_, prompter_);
+    dialog->show();
+    return dialog;
+  }
+  static QLineEdit* Box(MemoSearchDialog& d) { return d.findChild<QLineEdit*>("txtMEMOKEN"); }
+  static void Click(MemoSearchDialog& d, const char* name) {
+    QTest::mouseClick(d.findChild<QPushButton*>(name), Qt::LeftButton);
+  }
+
+  testing::TempDir dir_;
+  text::FixedClock clock_{{}};
+  tools::AppState state_{dir_.path(), clock_};
+  platform::ScriptedPrompter prompter_;
+};
+
+TEST_F(MemoSearchDialogTest, ShowsItsTexts) {
+  auto d = Make();
+  EXPECT_EQ(d->windowTitle(), "Vornbook ～メモ欄検索～");
+  EXPECT_EQ(d->findChild<QLabel*>("labMEMOKEN")->text(), "検索したい文字列を入力してください。");
+  EXPECT_EQ(d->findChild<QPushButton*>("cmdMEMOKEN(0)")->text(), "OK");
+  EXPECT_EQ(d->findChild<QPushButton*>("cmdMEMOKEN(1)")->text(), "ｷｬﾝｾﾙ");
+}
+
+TEST_F(MemoSearchDialogTest, OkLeavesTheTrimmedTextInCp932) {
+  auto d = Make();
+  Box(*d)->setText(" 　鈴木 さん ");
+  Click(*d, "cmdMEMOKEN(0)");
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_EQ(state_.MemoSearchText, Sjis("　鈴木 さん"));  // the full-width blank stays
+  EXPECT_TRUE(prompter_.boxes().empty());
+}
+
+TEST_F(MemoSearchDialogTest, AnEmptyTextIsRefusedAndTheDialogStays) {
+  state_.MemoSearchText = "before";
+  auto d = Make();
+  for (const char* typed : {"", "   "}) {
+    prompter_.Clear();
+    Box(*d)->setText(typed);
+    Click(*d, "cmdMEMOKEN(0)");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{"検索文字列が入力されていません。"}));
+    EXPECT_EQ(prompter_.boxes()[0].icon, platform::Icon::Warning);
+  }
+  EXPECT_EQ(state_.MemoSearchText, "before");
+}
+
+TEST_F(MemoSearchDialogTest, CancelAndEscapeLeaveNoSearch) {
+  state_.MemoSearchText = "before";
+  auto d = Make();
+  Box(*d)->setText("abc");
+  Click(*d, "cmdMEMOKEN(1)");
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(state_.MemoSearchText, "");
+
+  state_.MemoSearchText = "before";
+  auto again = Make();
+  QTest::keyClick(Box(*again), Qt::Key_Escape);
+  EXPECT_FALSE(again->isVisible());
+  EXPECT_EQ(state_.MemoSearchText, "");
+}
+
+TEST_F(MemoSearchDialogTest, EnterInTheTextBoxIsSwallowed) {
+  auto d = Make();
+  Box(*d)->setText("abc");
+  QTest::keyClick(Box(*d), Qt::Key_Return);
+  QTest::keyClick(Box(*d), Qt::Key_Enter);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(Box(*d)->text(), "abc");
+  EXPECT_TRUE(prompter_.boxes().empty());
+}
+
+TEST_F(MemoSearchDialogTest, ATextWithoutCp932FormIsRefused) {
+  auto d = Make();
+  Box(*d)->setText(QString::fromUtf8("a\xF0\x9F\x98\x80"));
+  Click(*d, "cmdMEMOKEN(0)");
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{messages::NoCp932Form("\xF0\x9F\x98\x80")}));
+}
+
+TEST_F(MemoSearchDialogTest, TopmostWithTopWindowOnAndCentred) {
+  state_.options.TopWindowOn = 1;
+  auto top = Make();
+  EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect frame = top->frameGeometry();
+  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
+  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+
+  state_.options.TopWindowOn = 0;
+  auto plain = Make();
+  EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
+}  // namespace vorn::lists

@@ -1,0 +1,28 @@
+#include "mainwin/other_editions.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scripted_prompter.h"
+
+namespace vorn::mainwin {
+namespace {
+
+TEST(OtherEditions, NoneRunningLetsTheProgramStart) {
+  platform::FixedDesktopWindows windows({"Vornbook for Quolan", "Quolan - log.txt", "Terminal"});
+  platform::ScriptedPrompter prompter;
+  EXPECT_FALSE(OtherEditionRunning(windows, prompter));
+  EXPECT_TRUE(prompter.boxes().empty());
+}
+
+TEST(OtherEditions, ARunningEditionIsActivatedAndRefused) {
+  platform::FixedDesktopWindows windows({"Terminal", std::string(kOtherEditionCaptions[2])});
+  platform::ScriptedPrompter prompter;
+  EXPECT_TRUE(OtherEditionRunning(windows, prompter));
+  ASSERT_EQ(prompter.boxes().size(), 1u);
+  EXPECT_EQ(prompter.boxes()[0].text, "他バージョンの『Vornbook』と同時に使用する事は出来ません。");
+  EXPECT_EQ(prompter.boxes()[0].icon, platform::Icon::Stop);
+  EXPECT_EQ(windows.activated, std::vector<std::string>{std::string(kOtherEditionCaptions[2])});
+}
+
+}  // namespace
+}  // namespace vorn::mainwin

@@ -1,0 +1,75 @@
+#include "platform/help_viewer_window.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace vorn::platform {
+namespace {
+
+class HelpViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteBytes(dir_ / "index.html", "<html><body><h1>目次</h1></body></html>");
+    testing::WriteBytes(dir_ / "context-70000.html", "<html><body>リストウインドウ</body></html>");
+    testing::WriteBytes(dir_ / "keywords.html",
+                        "<ul><li><a href=\"index.html\">目次</a></li>\n"
+                        "<li><a href=\"context-70000.html\">リスト <b>ウインドウ</b></a></li>\n"
+                        "<li><a href=\"gone.html\">消えたページ</a></li></ul>");
+  }
+  QString Root() const { return QString::fromStdString(dir_.path().string()); }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(HelpViewerTest, KeywordsAreTheLinksOfTheIndexPage) {
+  const auto keywords = ParseHelpKeywords(QString::fromUtf8(testing::ReadBytes(dir_ / "keywords.html")));
+  ASSERT_EQ(keywords.size(), 3u);
+  EXPECT_EQ(keywords[1].keyword, QStringLiteral("リスト ウインドウ"));
+  EXPECT_EQ(keywords[1].page, QStringLiteral("context-70000.html"));
+}
+
+TEST_F(HelpViewerTest, QtHelpOpensContentsContextsAndTheKeywordIndex) {
+  QtHelp help(Root());
+  help.ShowContents();
+  ASSERT_NE(help.viewer(), nullptr);
+  EXPECT_EQ(help.viewer()->CurrentPage(), QStringLiteral("index.html"));
+  EXPECT_TRUE(help.viewer()->ShownText().contains(QStringLiteral("目次")));
+
+  help.ShowContext(70000);
+  EXPECT_EQ(help.viewer()->CurrentPage(), QStringLiteral("context-70000.html"));
+  EXPECT_TRUE(help.viewer()->ShownText().contains(QStringLiteral("リストウインドウ")));
+
+  help.ShowKeywordSearch("リスト");
+  EXPECT_EQ(help.viewer()->SearchField()->text(), QStringLiteral("リスト"));
+  QListWidget* list = help.viewer()->KeywordList();
+  EXPECT_TRUE(list->item(0)->isHidden());
+  EXPECT_FALSE(list->item(1)->isHidden());
+  EXPECT_EQ(list->currentRow(), 1);
+  emit help.viewer()->SearchField()->returnPressed();
+  EXPECT_EQ(help.viewer()->CurrentPage(), QStringLiteral("context-70000.html"));
+
+  help.Close();
+  EXPECT_FALSE(help.viewer()->isVisible());
+}
+
+TEST_F(HelpViewerTest, AMissingPageSaysSo) {
+  QtHelp help(Root());
+  help.ShowHelpOnHelp();
+  EXPECT_TRUE(help.viewer()->ShownText().contains(QStringLiteral("ヘルプのページ「helponhelp.html」が見つかりません。")));
+  help.ShowContext(12345);
+  EXPECT_TRUE(help.viewer()->ShownText().contains(QStringLiteral("context-12345.html")));
+}
+
+TEST_F(HelpViewerTest, AMissingKeywordIndexSaysSo) {
+  std::filesystem::remove(dir_ / "keywords.html");
+  QtHelp help(Root());
+  help.ShowKeywordSearch("");
+  EXPECT_EQ(help.viewer()->KeywordList()->count(), 0);
+  EXPECT_TRUE(help.viewer()->ShownText().contains(QStringLiteral("keywords.html")));
+}
+
+}  // namespace
+}  // namespace vorn::platform

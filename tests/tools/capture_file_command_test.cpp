@@ -1,0 +1,257 @@
+#include "tools/capture_file_command.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "bulk_registration_fixture.h"
+#include "platform/scripted_prompter.h"
+
+namespace vorn::tools {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using testing::Sjis;
+using testing::WriteBytes;
+
+// A capture list whose memory runs out after `limit` lines.
+class ShortOfMemoryList final : public TestCaptureList {
+ public:
+  explicit ShortOfMemoryList(int limit) : limit_(limit) {}
+  void Append(std::string line) override {
+    if (Count() >= limit_) throw std::bad_alloc();
+    TestCaptureList::Append(std::move(line));
+  }
+
+ private:
+  int limit_;
+};
+
+class FakeCaptureListWindow final : public CaptureListSurface {
+ public:
+  explicit FakeCaptureListWindow(const capture::CaptureState& state) : state_(state) {}
+  void Open() override {
+    calls.push_back("open mode " + std::to_string(state_.CallMode));
+    open = true;
+  }
+  capture::CaptureList& List() override { return *list; }
+  void SetSourceCaption(const std::string& c) override { caption = c; }
+  void CloseWindow() override {
+    calls.push_back("close");
+    open = false;
+  }
+
+  TestCaptureList own;
+  TestCaptureList* list = &own;
+  std::string caption;
+  bool open = false;
+  std::vector<std::string> calls;
+
+ private:
+  const capture::CaptureState& state_;
+};
+
+std::string ChatLine(std::string_view id, std::string_view handle) {
+  return Sjis("-------- [12:034:" + std::string(id) + ":" + std::string(handle));
+}
+
+class CaptureFileCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir / "vorn.dat", Bytes({Rec("KNOWN001", "stored")}));
+    ASSERT_EQ(state.ledger.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
+    state.options.TopWindowOn = 0;
+    prompter.Clear();
+  }
+  // Chooses `path` in the file dialog, then gives the answers.
+  void Run(const std::filesystem::path& path, std::initializer_list<Answer> answers) {
+    prompter.Queue(path.string());
+    for (Answer a : answers) prompter.Queue(a);
+    FileCommandEnv env{state, prompter, platform::NoUiHooks(), windows, window, meter, online};
+    ReadCaptureFile(env);
+  }
+  std::vector<std::string> Texts() const { return prompter.MessageTexts(); }
+  std::string General(const std::filesystem::path& p) const {
+    return p.string() +
+           " の読み込みを開始します。\nvorn.dat に未登録のＩＤは、「■」マークがつきます。\n\n"
+           "重複データを整理しながらリストアップしますか？\n"
+           "「いいえ」を選ぶと、重複を意識せずに全てリストアップします。";
+  }
+  std::string Finished(const std::filesystem::path& p) const {
+    return p.string() +
+           " の読み込みが終了しました｡\n\n"
+           "取り込んだデータを一括して登録する場合は、取込リストウインドウの「データ処理(D)」で行ってください。";
+  }
+  std::string NothingFound(const std::filesystem::path& p) const {
+    return p.string() + " の読み込みが終了しましたが、ＩＤのデータはありませんでした。";
+  }
+
+  testing::TempDir dir;
+  text::FixedClock clock{{2026, 12, 20, 4, 5, 6}};
+  AppState state{dir.path(), clock};
+  platform::ScriptedPrompter prompter;
+  RecordingWindows windows;
+  RecordingMeter meter;
+  TestCaptureList online;
+  FakeCaptureListWindow window{state.capture};
+};
+
+TEST_F(CaptureFileCommandTest, TheOnlineListMustBeClosedFirst) {
+  state.flags.OnlineListOpen = true;
+  FileCommandEnv env{state, prompter, platform::NoUiHooks(), windows, window, meter, online};
+  ReadCaptureFile(env);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"オンラインリストを閉じてから、ご使用ください。"});
+  EXPECT_EQ(prompter.boxes().size(), 1u);
+  EXPECT_EQ(prompter.boxes()[0].icon, Icon::Warning);
+}
+
+TEST_F(CaptureFileCommandTest, TheFileDialogOffersTheFiltersAndCancelEndsSilently) {
+  prompter.Queue(std::monostate{});
+  FileCommandEnv env{state, prompter, platform::NoUiHooks(), windows, window, meter, online};
+  ReadCaptureFile(env);
+  ASSERT_EQ(prompter.boxes().size(), 1u);
+  EXPECT_EQ(prompter.boxes()[0].kind, platform::RecordedBox::Kind::OpenFile);
+  EXPECT_EQ(prompter.boxes()[0].text,
+            "ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.LOG|ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.TXT|VORNﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.DAT|"
+            "IDPICKﾌｧｲﾙ(*.LST)|*.LST|全てのﾌｧｲﾙ(*.*)|*.*");
+  EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(CaptureFileCommandTest, TheOpenDataFileIsRefusedBeforeAnythingChanges) {
+  window.own.lines = {New("OLD00001", "x")};
+  const auto path = dir / "VORN.DAT";
+  Run(path, {});
+  EXPECT_EQ(Texts(), std::vector<std::string>{path.string() +
+                                              " は現在使用しているデータファイルです。\n"
+                                              "このファイルの読み込みは出来ません。"});
+  EXPECT_EQ(prompter.boxes()[1].icon, Icon::Stop);
+  EXPECT_EQ(window.own.lines, std::vector<std::string>{New("OLD00001", "x")});
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_TRUE(windows.calls.empty());
+}
+
+TEST_F(CaptureFileCommandTest, ALogIsReadWithTheDuplicateQuestion) {
+  const auto log = dir / "today.log";
+  WriteBytes(log, ChatLine("NEW00001", "はんどる") + "\r\n" + ChatLine("KNOWN001", "x") + "\r\n" +
+                      ChatLine("NEW00001", "again") + "\r\n");
+  state.options.TopWindowOn = 1;
+  Run(log, {Answer::Yes});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(log), Finished(log)}));
+  EXPECT_EQ(prompter.boxes()[1].buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(prompter.boxes()[2].icon, Icon::Information);
+  ASSERT_EQ(window.own.lines.size(), 2u);  // merged
+  EXPECT_EQ(testing::Utf8(window.own.lines[0]).substr(0, 4), "■ ");
+  EXPECT_EQ(window.own.lines[1].substr(0, 3), "   ");
+  EXPECT_EQ(window.caption, log.string());
+  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 0"});
+  EXPECT_EQ(windows.calls,
+            (std::vector<std::string>{"disable main", "disable capture", "untop main", "untop capture",
+                                      "top main", "top capture", "enable main", "enable capture"}));
+  EXPECT_EQ(meter.calls.front(), "show");
+  EXPECT_EQ(meter.calls[meter.calls.size() - 2], "100");
+  EXPECT_EQ(meter.calls.back(), "close");
+  EXPECT_EQ(state.capture.CallMode, 0);
+}
+
+TEST_F(CaptureFileCommandTest, NoAtTheDuplicateQuestionListsEverySighting) {
+  const auto log = dir / "today.log";
+  WriteBytes(log, ChatLine("NEW00001", "a") + "\n" + ChatLine("NEW00001", "b") + "\n");
+  Run(log, {Answer::No});
+  EXPECT_EQ(window.own.lines.size(), 2u);
+}
+
+TEST_F(CaptureFileCommandTest, AFileWithoutIdsEndsWithoutTheCaptureList) {
+  const auto log = dir / "empty.txt";
+  WriteBytes(log, "nothing here\r\n");
+  windows.data_list_open = true;
+  Run(log, {Answer::Yes});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(log), NothingFound(log)}));
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open mode 0", "close"}));
+  EXPECT_EQ(windows.calls.front(), "disable main");
+  EXPECT_EQ(windows.calls[1], "disable datalist");
+  EXPECT_EQ(windows.calls.back(), "enable datalist");
+}
+
+TEST_F(CaptureFileCommandTest, AConfirmedIdPickListIsReadInItsMode) {
+  const auto pick = dir / "pick.LST";
+  WriteBytes(pick, Sjis("NEW00001\tはんどる\tm1\tm2\tm3\tm4\t男\t東京\t3\t96/05/03\t96/05/04\r\n"));
+  Run(pick, {Answer::Yes, Answer::Ok});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         pick.string() + " は『ID PICK』用データファイルですか？",
+                         "(IDPICKﾌｧｲﾙ)" + pick.string() +
+                             " の読み込みを開始します。\nvorn.dat に未登録のＩＤは、「■」マークがつきます。",
+                         Finished(pick)}));
+  EXPECT_EQ(prompter.boxes()[1].buttons, Buttons::YesNo);
+  EXPECT_EQ(prompter.boxes()[2].buttons, Buttons::OkCancel);
+  EXPECT_EQ(window.caption, "(IDPICKﾌｧｲﾙ) " + pick.string());
+  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 18"});  // delete is greyed
+  ASSERT_EQ(window.own.lines.size(), 1u);
+  ASSERT_EQ(state.capture.PickMemos.size(), 1u);
+  EXPECT_EQ(state.capture.CallMode, 0);
+}
+
+TEST_F(CaptureFileCommandTest, ListAndDataFilesAnsweredNoAreReadAsText) {
+  for (const char* name : {"pick.lst", "other.dat"}) {
+    const auto path = dir / name;
+    WriteBytes(path, ChatLine("NEW00001", "a") + "\r\n");
+    prompter.Clear();
+    Run(path, {Answer::No, Answer::Yes});
+    const std::string first = std::string(name) == "pick.lst" ? " は『ID PICK』用データファイルですか？"
+                                                               : " は『Vornbook』用データファイルですか？";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{path.string() + first, General(path), Finished(path)}));
+    EXPECT_EQ(window.caption, path.string());
+    EXPECT_EQ(window.own.lines.size(), 1u);
+  }
+}
+
+TEST_F(CaptureFileCommandTest, CancelAtAQuestionStops) {
+  const auto pick = dir / "pick.lst";
+  WriteBytes(pick, "x\ty\r\n");
+  Run(pick, {Answer::Yes, Answer::Cancel});
+  prompter.Clear();
+  Run(dir / "a.log", {Answer::Cancel});
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_TRUE(windows.calls.empty());
+  EXPECT_EQ(state.capture.CallMode, 0);
+}
+
+TEST_F(CaptureFileCommandTest, ADataFileIsReadUpToItsLastWholeRecord) {
+  const auto other = dir / "other.dat";
+  WriteBytes(other, Bytes({Rec("NEW00001", "n", "memo", "3"), Rec("KNOWN001", "k")}) + std::string(30, 'x'));
+  Run(other, {Answer::Yes, Answer::Ok});
+  EXPECT_EQ(window.caption, "(VORNﾃﾞｰﾀﾌｧｲﾙ) " + other.string());
+  ASSERT_EQ(window.own.lines.size(), 2u);
+  EXPECT_EQ(window.own.lines[1].substr(0, 15), "     0 KNOWN001");
+  EXPECT_EQ(Texts().back(), Finished(other));
+}
+
+TEST_F(CaptureFileCommandTest, AMissingFileGivesTheSystemsText) {
+  const auto gone = dir / "gone.lst";
+  Run(gone, {Answer::Yes, Answer::Ok});
+  EXPECT_EQ(Texts().back(), "No such file or directory");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
+  EXPECT_EQ(state.capture.CallMode, 0);  // no mode is left behind for the main window
+  EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(CaptureFileCommandTest, OutOfMemoryKeepsWhatWasListed) {
+  ShortOfMemoryList short_list(1);
+  window.list = &short_list;
+  const auto log = dir / "today.log";
+  WriteBytes(log, ChatLine("NEW00001", "a") + "\n" + ChatLine("NEW00002", "b") + "\n" +
+                      ChatLine("NEW00003", "c") + "\n");
+  state.capture.PendingText = "pending";
+  Run(log, {Answer::No});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(log), "メモリ不足です。\n取得作業はここまでで中断します。",
+                                               Finished(log)}));
+  EXPECT_EQ(prompter.boxes()[2].icon, Icon::Stop);
+  EXPECT_EQ(short_list.lines.size(), 1u);
+  EXPECT_TRUE(state.capture.PendingText.empty());
+  EXPECT_EQ(state.capture.CallMode, 0);
+  EXPECT_EQ(windows.calls.back(), "enable capture");
+}
+
+}  // namespace
+}  // namespace vorn::tools

@@ -1,0 +1,249 @@
+#include "tools/capture_list_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "bulk_registration_fixture.h"
+#include "platform/scripted_prompter.h"
+#include "tools/qt_capture_file_command.h"
+#include "tools/qt_window_placement.h"
+
+namespace vorn::tools {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using testing::Sjis;
+
+class CaptureListWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteBytes(dir / "vorn.dat", Bytes({Rec("KNOWN001", "stored")}));
+    ASSERT_EQ(state.ledger.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
+    state.options.TopWindowOn = 0;
+    host.clear_main_fields = [this] { calls.push_back("clear"); };
+    host.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
+    host.set_main_id = [this](const std::string& id) {
+      calls.push_back("id " + id + " mode " + std::to_string(state.capture.CallMode));
+    };
+    host.handle_copy_allowed = [this] { return copy_allowed; };
+    host.show_help = [this](int c) { calls.push_back("help " + std::to_string(c)); };
+    window = std::make_unique<CaptureListWindow>(state, prompter, platform::NoUiHooks(), host);
+  }
+
+  void Fill(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) window->model().Append(l);
+  }
+  QString CountText() { return window->findChild<QLabel*>("pnlCOCNT")->text(); }
+  QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
+  void Select(std::initializer_list<int> rows) {
+    auto* sel = window->view().selectionModel();
+    for (int r : rows) sel->select(window->model().index(r), QItemSelectionModel::Select);
+  }
+
+  testing::TempDir dir;
+  text::FixedClock clock{{2026, 12, 20, 4, 5, 6}};
+  AppState state{dir.path(), clock};
+  platform::ScriptedPrompter prompter;
+  CaptureListHost host;
+  bool copy_allowed = true;
+  std::vector<std::string> calls;
+  std::unique_ptr<CaptureListWindow> window;
+};
+
+TEST_F(CaptureListWindowTest, CarriesItsCaptionsAndMenus) {
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vornbook ～取込リスト～"));
+  const std::vector<std::pair<const char*, const char*>> items = {
+      {"mnuLSAVE(0)", "全データ(&S&ﾄ)"},  {"mnuLSAVE(1)", "未登録データ(&M&ﾓ)"},
+      {"mnuLSAVE(2)", "選択データ(&C&ｿ)"}, {"mnuSAVESET", "設定(&E&ｲ)..."},
+      {"mnuCHG", "削除(&R&ｽ)"},            {"mnuLISTCLA", "クリア(&C&ｿ)"},
+      {"mnuCONECTHELP", "ヘルプ(&H&ｸ)"},
+  };
+  for (const auto& [name, caption] : items) {
+    ASSERT_NE(Action(name), nullptr) << name;
+    EXPECT_EQ(Action(name)->text(), QString::fromUtf8(caption)) << name;
+  }
+  EXPECT_FALSE(Action("mnuLISTCLA")->isEnabled());
+  EXPECT_EQ(window->findChild<QMenu*>("mnuDATA")->title(), QString::fromUtf8("データ処理(&D&ｼ)"));
+  EXPECT_EQ(window->findChild<QMenu*>("mnuCLISTREG")->title(), QString::fromUtf8("登録(&S&ﾄ)"));
+  EXPECT_EQ(window->findChild<QMenu*>("mnuHELP")->title(), QString::fromUtf8("ヘルプ(&H&ｸ)"));
+  Action("mnuCONECTHELP")->trigger();
+  EXPECT_EQ(calls, std::vector<std::string>{"help 36000"});
+}
+
+TEST_F(CaptureListWindowTest, ShowsLinesCountAndSource) {
+  window->Open();
+  window->SetSourceCaption("(IDPICKﾌｧｲﾙ) /x/pick.lst");
+  Fill({New("NEW00001", "はんどる"), Known("KNOWN001", "stored")});
+  EXPECT_EQ(CountText(), "2");
+  EXPECT_EQ(window->findChild<QLabel*>("labTERMNAME")->text(), QString::fromUtf8("(IDPICKﾌｧｲﾙ) /x/pick.lst"));
+  EXPECT_TRUE(window->ShowsIdPickList());
+  EXPECT_EQ(window->model().data(window->model().index(0), Qt::DisplayRole).toString(),
+            QString::fromStdString(testing::Utf8(New("NEW00001", "はんどる"))));
+  EXPECT_TRUE(window->view().uniformItemSizes());
+  EXPECT_EQ(window->view().selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(CaptureListWindowTest, HoldsAHundredThousandLines) {
+  window->Open();
+  for (int i = 0; i < 100000; ++i) window->model().Append(New("ID" + std::to_string(i), "h"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->model().rowCount(), 100000);
+  EXPECT_EQ(CountText(), "100000");
+  EXPECT_EQ(window->model().FirstWithId("ID99999"), 99999);
+  window->view().selectAll();
+  window->view().scrollTo(window->model().index(50000));
+  EXPECT_EQ(window->view().selectionModel()->selectedRows().size(), 100000);
+  prompter.Queue(Answer::Ok);
+  window->DeleteSelectedLines();
+  EXPECT_EQ(CountText(), "0");
+}
+
+TEST_F(CaptureListWindowTest, DeletesTheSelectedLinesAfterAsking) {
+  window->Open();
+  Fill({New("A1", "a"), New("A2", "b"), New("A3", "c"), New("A4", "d")});
+  Select({0, 2});
+  prompter.Queue(Answer::Cancel);
+  window->DeleteSelectedLines();
+  EXPECT_EQ(window->model().Count(), 4);
+  prompter.Queue(Answer::Ok);
+  window->DeleteSelectedLines();
+  ASSERT_EQ(window->model().Count(), 2);
+  EXPECT_EQ(window->model().Line(0), New("A2", "b"));
+  EXPECT_EQ(window->model().Line(1), New("A4", "d"));
+  EXPECT_EQ(window->model().FirstWithId("A3"), std::nullopt);
+  EXPECT_EQ(window->model().FirstWithId("A4"), 1);
+  EXPECT_EQ(CountText(), "2");
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>(2, "選択されているデータをリストより削除します。"));
+  EXPECT_EQ(prompter.boxes()[0].icon, Icon::Information);
+  EXPECT_EQ(prompter.boxes()[0].buttons, Buttons::OkCancel);
+}
+
+TEST_F(CaptureListWindowTest, DeleteIsGreyedAfterAnIdPickLoadUntilTheWindowCloses) {
+  state.capture.CallMode = capture::call_mode::kIdPick;
+  window->Open();
+  EXPECT_FALSE(Action("mnuCHG")->isEnabled());
+  state.capture.CallMode = 0;
+  window->Open();  // still open: stays greyed
+  EXPECT_FALSE(Action("mnuCHG")->isEnabled());
+  window->close();
+  state.capture.CallMode = capture::call_mode::kFileMerge;
+  window->Open();
+  EXPECT_TRUE(Action("mnuCHG")->isEnabled());
+}
+
+TEST_F(CaptureListWindowTest, ADoubleClickHandsTheLineToTheMainWindow) {
+  window->Open();
+  Fill({New("NEW00001", "はんどる"), New("NEW00002", "")});
+  window->HandOver(0);
+  window->HandOver(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"clear", "handle " + Sjis("はんどる"), "id NEW00001 mode 21",
+                                              "clear", "id NEW00002 mode 20"}));
+  calls.clear();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QRect rect = window->view().visualRect(window->model().index(0));
+  QTest::mouseClick(window->view().viewport(), Qt::LeftButton, {}, rect.center());
+  QTest::mouseDClick(window->view().viewport(), Qt::LeftButton, {}, rect.center());
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "id NEW00001 mode 21");
+}
+
+TEST_F(CaptureListWindowTest, TheRightButtonCopiesTheHandleOnlyInTheMainWindowsState) {
+  window->Open();
+  Fill({New("NEW00001", "first"), New("NEW00002", "second"), New("NEW00003", "")});
+  window->view().setCurrentIndex(window->model().index(0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QRect second = window->view().visualRect(window->model().index(1));
+  QTest::mousePress(window->view().viewport(), Qt::RightButton, {}, second.center());
+  EXPECT_EQ(calls, std::vector<std::string>{"handle first"});
+  EXPECT_EQ(window->view().currentIndex().row(), 0);  // the selection stays
+  copy_allowed = false;
+  window->CopyHandleOfSelectedLine();
+  window->view().setCurrentIndex(window->model().index(2));
+  copy_allowed = true;
+  window->CopyHandleOfSelectedLine();
+  EXPECT_EQ(calls, std::vector<std::string>{"handle first"});
+}
+
+TEST_F(CaptureListWindowTest, ClosingForgetsThePickMemosAndKeepsThePlacement) {
+  state.settings.Write(ledger::keys::LogListLeft, 1440);
+  state.settings.Write(ledger::keys::LogListWidth, 7200);
+  state.settings.Write(ledger::keys::LogListHeight, 4320);
+  window->Open();
+  EXPECT_TRUE(state.flags.CaptureListOpen);
+  EXPECT_EQ(window->width(), TwipsToPixels(*window, 7200));
+  state.capture.PickMemos = {"m1", "m2"};
+  state.capture.PickCount = 2;
+  window->resize(TwipsToPixels(*window, 8640), TwipsToPixels(*window, 5760));
+  window->close();
+  EXPECT_FALSE(state.flags.CaptureListOpen);
+  EXPECT_TRUE(state.capture.PickMemos.empty());
+  EXPECT_EQ(state.capture.PickCount, 0);
+  EXPECT_NEAR(state.settings.Read(ledger::keys::LogListWidth), 8640, 30);
+  EXPECT_NEAR(state.settings.Read(ledger::keys::LogListHeight), 5760, 30);
+}
+
+TEST_F(CaptureListWindowTest, TheWindowKeepsItsMinimumSize) {
+  window->Open();
+  window->resize(10, 10);
+  EXPECT_GE(window->height(), TwipsToPixels(*window, 2000));
+  EXPECT_GE(window->width(), TwipsToPixels(*window, 765));
+}
+
+TEST_F(CaptureListWindowTest, RegistersTheSelectedLinesThroughTheMenu) {
+  window->Open();
+  window->SetSourceCaption("/x/today.log");
+  Fill({New("NEW00001", "a"), New("NEW00002", "b"), Known("KNOWN001", "stored")});
+  Select({1});
+  prompter.Queue(Answer::Ok);
+  Action("mnuLSAVE(2)")->trigger();
+  ASSERT_EQ(state.ledger.RecordCount(), 2);
+  EXPECT_EQ(state.ledger.Record(2).TrimmedId(), "NEW00002");
+  EXPECT_EQ(window->model().Line(0), New("NEW00001", "a"));
+  EXPECT_EQ(window->model().Line(1), Known("NEW00002", "b"));
+  EXPECT_EQ(prompter.MessageTexts().back(), "登録処理を終了しました。\n新規データは 1 件でした。");
+}
+
+TEST_F(CaptureListWindowTest, TheMainWindowsFollowUpClearsTheSelectedLinesMark) {
+  window->Open();
+  Fill({New("NEW00001", "a"), New("NEW00002", "b")});
+  EXPECT_EQ(window->SelectedLine(), std::nullopt);
+  window->view().setCurrentIndex(window->model().index(1));
+  ASSERT_EQ(window->SelectedLine(), 1);
+  window->ClearMark(1);
+  EXPECT_EQ(window->model().Line(1), Known("NEW00002", "b"));
+  EXPECT_EQ(window->model().Line(0), New("NEW00001", "a"));
+}
+
+TEST(QtRunWindowsTest, DrivesTheThreeWindows) {
+  QWidget main_window;
+  QWidget capture_list;
+  QWidget data_list;
+  bool data_list_open = false;
+  QtRunWindows windows(main_window, capture_list, [&]() -> QWidget* { return data_list_open ? &data_list : nullptr; });
+  main_window.show();
+  EXPECT_TRUE(windows.IsOpen(RunWindow::Main));
+  EXPECT_FALSE(windows.IsOpen(RunWindow::CaptureList));
+  EXPECT_FALSE(windows.IsOpen(RunWindow::DataList));
+  data_list_open = true;
+  data_list.show();
+  EXPECT_TRUE(windows.IsOpen(RunWindow::DataList));
+  windows.SetEnabled(RunWindow::DataList, false);
+  EXPECT_FALSE(data_list.isEnabled());
+  windows.SetTopmost(RunWindow::Main, true);
+  EXPECT_TRUE(main_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(main_window.isVisible());
+  windows.SetTopmost(RunWindow::Main, false);
+  EXPECT_FALSE(main_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
+}  // namespace vorn::tools

@@ -1,0 +1,74 @@
+#include "tools/progress_meter_window.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace vorn::tools {
+namespace {
+
+class ProgressMeterWindowTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir_;
+  text::FixedClock clock_{{}};
+  AppState state_{dir_.path(), clock_};
+};
+
+TEST_F(ProgressMeterWindowTest, ShowsThePercentInTheCallersColour) {
+  ProgressMeterWindow meter(state_);
+  meter.Show(MeterColor::Red);
+  EXPECT_TRUE(meter.isVisible());
+  EXPECT_FALSE(meter.isModal());
+  EXPECT_EQ(meter.windowTitle(), "Vornbook");
+  EXPECT_EQ(meter.BarColor(), QColor(Qt::red));
+  EXPECT_EQ(meter.PercentText(), "0%");
+  meter.SetPercent(37);
+  EXPECT_EQ(meter.Percent(), 37);
+  EXPECT_EQ(meter.PercentText(), "37%");
+
+  // The bar is flood-filled from the left up to the percentage.
+  auto* bar = meter.findChild<QFrame*>("pnlMETER");
+  meter.SetPercent(50);
+  const QImage image = bar->grab().toImage();
+  const QRect inside = bar->contentsRect();
+  EXPECT_EQ(image.pixelColor(inside.left() + 2, inside.center().y()), QColor(Qt::red));
+  EXPECT_NE(image.pixelColor(inside.right() - 2, inside.center().y()), QColor(Qt::red));
+
+  meter.Close();
+  EXPECT_FALSE(meter.isVisible());
+}
+
+TEST_F(ProgressMeterWindowTest, PercentIsHeldTo0To100) {
+  ProgressMeterWindow meter(state_);
+  meter.ShowMeter(Qt::green);
+  meter.SetPercent(150);
+  EXPECT_EQ(meter.PercentText(), "100%");
+  meter.SetPercent(-5);
+  EXPECT_EQ(meter.PercentText(), "0%");
+  meter.Show(MeterColor::Default);
+  EXPECT_EQ(meter.BarColor(), QColor(Qt::blue));
+}
+
+TEST_F(ProgressMeterWindowTest, FixedSizeCentredAndTopmostWithTopWindowOn) {
+  state_.options.TopWindowOn = 1;
+  ProgressMeterWindow meter(state_);
+  meter.Show(MeterColor::Red);
+  EXPECT_EQ(meter.minimumSize(), meter.maximumSize());
+  EXPECT_TRUE(meter.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect frame = meter.frameGeometry();
+  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
+  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+
+  state_.options.TopWindowOn = 0;
+  ProgressMeterWindow plain(state_);
+  EXPECT_FALSE(plain.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
+}  // namespace vorn::tools
