@@ -112,8 +112,8 @@ class Generator {
  private:
   int PickId() {
     // Most sightings are of a smaller circle of regulars.
-    const auto r = random_();
-    return static_cast<int>(r % 4 == 0 ? r % kIdPool : r % 20000);
+    const bool regular = random_() % 4 != 0;
+    return static_cast<int>(random_() % (regular ? 20000 : kIdPool));
   }
   const std::string& Handle() { return handles_[random_() % handles_.size()]; }
   std::string Noise() {

@@ -83,14 +83,14 @@ void LookUpCapturedId(CaptureContext& ctx) {
   }
   const std::string& mark = Texts().not_in_ledger;
   if (!online) {
-    entry = MarkedShortForm(mark, entry, 4, 85);
+    MarkShortForm(entry, mark, 85);
   } else if (!ctx.options.AutoSave) {
-    entry = MarkedShortForm(mark, entry, 4, ctx.options.AutoSaveData ? 85 : 37);
+    MarkShortForm(entry, mark, ctx.options.AutoSaveData ? 85 : 37);
   } else if (ctx.ledger.RecordCount() >= ledger::kMaxRecords) {
     SwitchAutoSaveOff(ctx);
-    entry = MarkedShortForm(mark, entry, 4, 37);
+    MarkShortForm(entry, mark, 37);
   } else {
-    entry = MarkedShortForm(mark, entry, 4, 85);
+    MarkShortForm(entry, mark, 85);
   }
 }
 
@@ -101,7 +101,7 @@ bool RegisterCapturedEntry(CaptureContext& ctx) {
                                              CapturedLabel(entry), "0",
                                              text::DateStamp(ctx.clock.Now()));
   if (!ctx.ledger.AppendRecord(record)) return false;
-  entry = MarkedShortForm(Texts().registered, entry, 4, ctx.options.AutoSaveData ? 85 : 37);
+  MarkShortForm(entry, Texts().registered, ctx.options.AutoSaveData ? 85 : 37);
   return true;
 }
 

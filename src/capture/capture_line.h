@@ -28,7 +28,8 @@ std::string_view CapturedLabel(std::string_view line);
 // Columns 1-16 of `line` + `handle` in its 20-column field + columns 37 to `last_column`.
 std::string WithHandle(std::string_view line, std::string_view handle, int last_column);
 
-// `mark` + columns from..to of `line` without trailing blanks (the shortened list forms).
-std::string MarkedShortForm(std::string_view mark, std::string_view line, int from, int to);
+// `mark` (three columns) + columns 4..to of `line` without trailing blanks (the shortened list
+// forms), made in place.
+void MarkShortForm(std::string& line, std::string_view mark, int to);
 
 }  // namespace vorn::capture

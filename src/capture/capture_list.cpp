@@ -7,26 +7,22 @@ namespace vorn::capture {
 void VectorCaptureList::IndexLine(int k) const {
   // An earlier line with the same ID keeps its place.
   const auto id = CapturedId(lines_[static_cast<size_t>(k)]);
-  const auto it = first_by_id_.find(id);
-  if (it == first_by_id_.end()) {
-    first_by_id_.emplace(std::string(id), PositionOf(k));
-  } else if (it->second > PositionOf(k)) {
-    it->second = PositionOf(k);
-  }
+  const auto first = first_by_id_.Find(id);
+  if (!first || *first > PositionOf(k)) first_by_id_.Set(id, PositionOf(k));
 }
 
 // Line k is about to go or change: its ID's first line moves to the next line with that ID.
 void VectorCaptureList::ForgetLine(int k) const {
   const auto id = CapturedId(lines_[static_cast<size_t>(k)]);
-  const auto it = first_by_id_.find(id);
-  if (it == first_by_id_.end() || it->second != PositionOf(k)) return;
+  const auto first = first_by_id_.Find(id);
+  if (!first || *first != PositionOf(k)) return;
   for (int j = k + 1; j < Count(); ++j) {
     if (CapturedId(lines_[static_cast<size_t>(j)]) == id) {
-      it->second = PositionOf(j);
+      first_by_id_.Set(id, PositionOf(j));
       return;
     }
   }
-  first_by_id_.erase(it);
+  first_by_id_.Erase(id);
 }
 
 void VectorCaptureList::Append(std::string line) {
@@ -57,19 +53,19 @@ void VectorCaptureList::RemoveLast() {
 
 void VectorCaptureList::Clear() {
   lines_.clear();
-  first_by_id_.clear();
+  first_by_id_.Clear();
   removed_front_ = 0;
 }
 
 std::optional<int> VectorCaptureList::FirstWithId(std::string_view trimmed_id) const {
   if (!indexed_) {
-    first_by_id_.reserve(lines_.size());
+    first_by_id_.Reserve(lines_.size());
     for (int k = 0; k < Count(); ++k) IndexLine(k);
     indexed_ = true;
   }
-  const auto it = first_by_id_.find(trimmed_id);
-  if (it == first_by_id_.end()) return std::nullopt;
-  return static_cast<int>(it->second - removed_front_);
+  const auto first = first_by_id_.Find(trimmed_id);
+  if (!first) return std::nullopt;
+  return static_cast<int>(*first - removed_front_);
 }
 
 }  // namespace vorn::capture

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "capture/id_index.h"
 
 namespace vorn::capture {
 
@@ -42,10 +43,6 @@ class VectorCaptureList final : public CaptureList {
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   // Positions in the index count every line ever appended, so removing the first line does
   // not renumber the others.
   using Position = std::int64_t;
@@ -56,7 +53,7 @@ class VectorCaptureList final : public CaptureList {
   std::vector<std::string> lines_;
   Position removed_front_ = 0;
   mutable bool indexed_ = false;
-  mutable std::unordered_map<std::string, Position, Hash, std::equal_to<>> first_by_id_;
+  mutable IdIndex first_by_id_;
 };
 
 }  // namespace vorn::capture

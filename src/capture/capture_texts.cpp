@@ -4,9 +4,9 @@
 
 namespace vorn::capture {
 
-const CaptureTexts& Texts() {
+CaptureTexts MakeCaptureTexts() {
   using text::Cp932;
-  static const CaptureTexts texts{
+  return {
       .not_in_ledger = Cp932("■ "),
       .registered = Cp932("▼ "),
       .pcv_chat = "PCV OLT",
@@ -36,7 +36,6 @@ const CaptureTexts& Texts() {
       .pick_count = Cp932("PICK回数 : "),
       .pick_last_date = Cp932("最終PICK日 : "),
   };
-  return texts;
 }
 
 }  // namespace vorn::capture

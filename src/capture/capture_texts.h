@@ -44,6 +44,12 @@ struct CaptureTexts {
   std::string pick_last_date;  // "最終PICK日 : "
 };
 
-const CaptureTexts& Texts();
+CaptureTexts MakeCaptureTexts();
+
+// Built once; inline so that the rules pay one test per use.
+inline const CaptureTexts& Texts() {
+  static const CaptureTexts texts = MakeCaptureTexts();
+  return texts;
+}
 
 }  // namespace vorn::capture

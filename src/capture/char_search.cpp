@@ -5,10 +5,12 @@
 namespace vorn::capture {
 
 std::optional<size_t> FindOnCharBoundary(std::string_view s, std::string_view literal) {
-  if (literal.empty()) return 0;
-  for (size_t i = 0; i + literal.size() <= s.size();) {
-    if (s[i] == literal[0] && s.compare(i, literal.size(), literal) == 0) return i;
-    i += text::IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+  size_t char_start = 0;  // a character boundary at or after the hits checked so far
+  for (size_t hit = s.find(literal); hit != std::string_view::npos; hit = s.find(literal, hit + 1)) {
+    while (char_start < hit) {
+      char_start += text::IsLeadByte(static_cast<unsigned char>(s[char_start])) ? 2 : 1;
+    }
+    if (char_start == hit) return hit;
   }
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "capture/line_parse.h"
 
+#include <algorithm>
+
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -39,7 +41,31 @@ std::string TakeColumns(std::string_view s, int from, int to) {
   return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
 }
 
-std::string LineParse::Take(int from, int to) const { return TakeColumns(line, from, to); }
+bool LineParse::InsideDoubleByte(size_t pos) const {
+  if (ascii_prefix_ == std::string_view::npos) {
+    ascii_prefix_ = 0;
+    while (ascii_prefix_ < line.size() && static_cast<unsigned char>(line[ascii_prefix_]) < 0x80) {
+      ++ascii_prefix_;
+    }
+    scanned_to_ = ascii_prefix_;
+  }
+  if (pos <= ascii_prefix_) return false;
+  if (pos < scanned_to_) scanned_to_ = ascii_prefix_;
+  while (scanned_to_ < pos && scanned_to_ < line.size()) {
+    scanned_to_ += text::IsLeadByte(static_cast<unsigned char>(line[scanned_to_])) ? 2 : 1;
+  }
+  return scanned_to_ > pos;
+}
+
+std::string LineParse::Take(int from, int to) const {
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return {};
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  std::string out(line.substr(begin, end - begin));
+  if (InsideDoubleByte(begin)) out.front() = ' ';
+  if (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size())) out.back() = ' ';
+  return out;
+}
 
 std::string LineParse::TakeTrimmed(int from, int to) const {
   return std::string(text::Trim(Take(from, to)));

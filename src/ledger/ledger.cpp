@@ -212,8 +212,11 @@ bool Ledger::WriteRecord(int k) {
 }
 
 bool Ledger::UpdateRecord(int k, const IdRecord& record) {
+  const IdRecord before = Record(k);
   SetRecord(k, record);
-  return WriteRecord(k);
+  if (WriteRecord(k)) return true;
+  SetRecord(k, before);  // memory keeps what the file holds
+  return false;
 }
 
 bool Ledger::RewriteAll() {

@@ -54,7 +54,7 @@ class Ledger {
   void SetRecord(int k, const IdRecord& record);
   // Writes Records(k) over record k of the file.
   bool WriteRecord(int k);
-  // SetRecord and WriteRecord together.
+  // SetRecord and WriteRecord together; when the write fails, memory keeps the old record.
   bool UpdateRecord(int k, const IdRecord& record);
   // Appends in memory only (the bulk registration rewrites the whole file at its end).
   void AppendInMemory(const IdRecord& record);

@@ -21,8 +21,8 @@ inline constexpr std::array<std::string_view, 4> kOtherEditionCaptions{
 inline constexpr std::string_view kOtherEditionMessage =
     "他バージョンの『Vornbook』と同時に使用する事は出来ません。";
 
-// Tries to activate each caption in turn; when one exists, shows the error box and returns
-// true (the program then ends).
+// Looks for each caption in turn; the first window found is brought to the front, the error
+// box is shown and the result is true (the program then ends).
 bool OtherEditionRunning(platform::DesktopWindows& windows, platform::Prompter& prompter);
 
 }  // namespace vorn::mainwin

@@ -278,9 +278,7 @@ void RecordCommands::UpdateExisting(int k, const std::string& now, Hourglass& gl
 
 bool RecordCommands::WriteUpdated(int k, const ledger::IdRecord& updated) {
   ledger::Ledger& ledger = state_.ledger;
-  const ledger::IdRecord old = ledger.Record(k);
   if (ledger.UpdateRecord(k, updated)) return true;
-  ledger.SetRecord(k, old);  // memory keeps what the file holds
   prompter_.Warn(WriteFailed(ledger, "データは更新されていません。"));
   return false;
 }

@@ -1,5 +1,7 @@
 #include "platform/qt_desktop_windows.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <utility>
 
@@ -17,6 +19,33 @@ struct NamedWindow {
   std::string caption;
 };
 
+// A window may close while it is being looked at; Xlib's default handler would end the
+// program on the error that follows, so errors are ignored while the windows are walked.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Xlib is loaded with libxdo but is not on our link line, so its function is looked up.
+using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+
+SetErrorHandler XlibSetErrorHandler() {
+  static const auto set = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+  return set;
+}
+
+class IgnoredXErrors {
+ public:
+  IgnoredXErrors() {
+    if (SetErrorHandler set = XlibSetErrorHandler()) previous_ = set(IgnoreXError);
+  }
+  ~IgnoredXErrors() {
+    if (SetErrorHandler set = XlibSetErrorHandler()) set(previous_);
+  }
+  IgnoredXErrors(const IgnoredXErrors&) = delete;
+  IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+ private:
+  XErrorHandler previous_ = nullptr;
+};
+
 }  // namespace
 
 struct XdoDesktopWindows::Connection {
@@ -26,6 +55,7 @@ struct XdoDesktopWindows::Connection {
   }
 
   std::vector<NamedWindow> Windows() const {
+    IgnoredXErrors ignored;
     std::vector<NamedWindow> found;
     xdo_search_t search{};
     search.winname = ".";  // any window with a caption
@@ -71,7 +101,10 @@ std::vector<std::string> XdoDesktopWindows::TopLevelCaptions() {
 bool XdoDesktopWindows::Activate(std::string_view caption) {
   if (!connection_) return false;
   for (const auto& w : connection_->Windows()) {
-    if (w.caption == caption) return xdo_activate_window(connection_->xdo, w.window) == XDO_SUCCESS;
+    if (w.caption == caption) {
+      IgnoredXErrors ignored;
+      return xdo_activate_window(connection_->xdo, w.window) == XDO_SUCCESS;
+    }
   }
   return false;
 }

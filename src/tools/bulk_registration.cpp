@@ -92,6 +92,8 @@ class Registration {
  private:
   enum class LineOutcome { Next, Stop };
 
+  bool TakeRunDate();
+  void WalkLines();
   bool Taken(int i, std::string_view line) const;
   LineOutcome Process(int i);
   LineOutcome AddNew(int i, const std::string& line);
@@ -117,46 +119,19 @@ class Registration {
 
 RegistrationResult Registration::Run() {
   if (run_.prompter.Message(registration_messages::Question(mode_), Icon::Information,
-                            Buttons::OkCancel) != Answer::Ok) {
+                            Buttons::OkCancel) != Answer::Ok ||
+      !TakeRunDate()) {
     return result_;
   }
   const int before = run_.ledger.RecordCount();
-  if (run_.rules.LogListDateSave == 2) {
-    const auto source = SourcePathFromCaption(run_.source_caption);
-    const auto stamp = FileTimeStamp(source);
-    if (!stamp) {
-      run_.prompter.Warn(registration_messages::SourceMissing(source));
-      result_.outcome = RegistrationResult::Outcome::SourceMissing;
-      return result_;
-    }
-    run_date_ = *stamp;
-  } else if (run_.rules.LogListDateSave != 1) {
-    run_date_ = text::DateStamp(run_.clock.Now());
-  }
   idpick_details_ = CaptionIsIdPick(run_.source_caption) && run_.rules.LogListIdpickOpt != 0;
 
   run_.ui.BeginBusy();
-  const int n = run_.list.Count();
   run_.meter.Show(MeterColor::Red);
-  const int step = MeterStep(n);
-  int next = step;
-  int percent = 0;
   run_.windows.SetEnabled(RunWindow::Main, false);
   run_.windows.SetEnabled(RunWindow::CaptureList, false);
   if (run_.windows.IsOpen(RunWindow::DataList)) run_.windows.SetEnabled(RunWindow::DataList, false);
-
-  bool stopped = false;
-  for (int i = 0; i < n && !stopped; ++i) {
-    run_.ui.PumpEvents();
-    stopped = Process(i) == LineOutcome::Stop;
-    if (!stopped && i > next) {
-      run_.meter.SetPercent(percent);
-      next += step;
-      if (percent < 100) ++percent;
-    }
-  }
-  if (!stopped) run_.meter.SetPercent(100);
-
+  WalkLines();
   result_.outcome = RegistrationResult::Outcome::Finished;
   Save();
   run_.meter.Close();
@@ -168,6 +143,44 @@ RegistrationResult Registration::Run() {
   if (run_.top_window_on) ReturnToTopmostBand(run_.windows);
   EnableRunWindows(run_.windows);
   return result_;
+}
+
+// runDate, once per run: now, or the source file's time stamp; a run that takes each line's
+// own date has none. A source that is gone stops the run before anything changes.
+bool Registration::TakeRunDate() {
+  if (run_.rules.LogListDateSave == 1) return true;
+  if (run_.rules.LogListDateSave != 2) {
+    run_date_ = text::DateStamp(run_.clock.Now());
+    return true;
+  }
+  const auto source = SourcePathFromCaption(run_.source_caption);
+  const auto stamp = FileTimeStamp(source);
+  if (!stamp) {
+    run_.prompter.Warn(registration_messages::SourceMissing(source));
+    result_.outcome = RegistrationResult::Outcome::SourceMissing;
+    return false;
+  }
+  run_date_ = *stamp;
+  return true;
+}
+
+// Every line in list order, the meter moving in whole percents; a stop (Cancel at an
+// overwrite question, a full ledger) ends the walk without the final 100.
+void Registration::WalkLines() {
+  const int n = run_.list.Count();
+  const int step = MeterStep(n);
+  int next = step;
+  int percent = 0;
+  for (int i = 0; i < n; ++i) {
+    run_.ui.PumpEvents();
+    if (Process(i) == LineOutcome::Stop) return;
+    if (i > next) {
+      run_.meter.SetPercent(percent);
+      next += step;
+      if (percent < 100) ++percent;
+    }
+  }
+  run_.meter.SetPercent(100);
 }
 
 bool Registration::Taken(int i, std::string_view line) const {

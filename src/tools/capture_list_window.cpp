@@ -180,6 +180,10 @@ void CaptureListWindow::BuildMenus() {
 }
 
 void CaptureListWindow::Open() {
+  const bool idpick_read = state_.capture.CallMode == capture::call_mode::kIdPick;
+  // The detail texts of an ID PICK list pair with its lines by position: no line may go,
+  // also when the list was already open for another file.
+  if (idpick_read) delete_action_->setEnabled(false);
   if (!state_.flags.CaptureListOpen) {
     const auto& s = state_.settings;
     const QSize size(TwipsToPixels(*this, s.Read(ledger::keys::LogListWidth)),
@@ -189,7 +193,7 @@ void CaptureListWindow::Open() {
                                        TwipsToPixels(*this, s.Read(ledger::keys::LogListTop))),
                                 size));
     if (state_.options.TopWindowOn == 1) SetStaysOnTop(*this, true);
-    delete_action_->setEnabled(state_.capture.CallMode != capture::call_mode::kIdPick);
+    delete_action_->setEnabled(!idpick_read);
     state_.flags.CaptureListOpen = true;
   }
   show();
@@ -237,12 +241,21 @@ void CaptureListWindow::ScrollToNewLines(int lines_before) {
   });
 }
 
+// One flag per line, taken from the selection's ranges at once.
+std::vector<bool> CaptureListWindow::SelectedFlags() const {
+  std::vector<bool> selected(static_cast<size_t>(model_->Count()), false);
+  for (const QItemSelectionRange& range : view_->selectionModel()->selection()) {
+    for (int k = range.top(); k <= range.bottom(); ++k) selected[static_cast<size_t>(k)] = true;
+  }
+  return selected;
+}
+
 void CaptureListWindow::RegisterLines(RegisterMode mode) {
   NoRunWindows no_windows;
   RunWindows& windows = host_.run_windows ? *host_.run_windows : no_windows;
   std::unique_ptr<ProgressMeter> meter =
       host_.make_meter ? host_.make_meter() : std::make_unique<NoProgressMeter>();
-  const QItemSelectionModel* selection = view_->selectionModel();
+  const std::vector<bool> selected = SelectedFlags();
   RegistrationRun run{state_.ledger,
                       *model_,
                       state_.capture.PickMemos,
@@ -254,7 +267,7 @@ void CaptureListWindow::RegisterLines(RegisterMode mode) {
                       ui_,
                       *meter,
                       windows,
-                      [selection](int k) { return selection->isRowSelected(k, QModelIndex()); },
+                      [&selected](int k) { return selected[static_cast<size_t>(k)]; },
                       {}};
   register_captured(mode, run);
 }
@@ -265,10 +278,7 @@ void CaptureListWindow::DeleteSelectedLines() {
     return;
   }
   platform::BusyScope busy(ui_);
-  std::vector<bool> selected(static_cast<size_t>(model_->Count()), false);
-  for (const QItemSelectionRange& range : view_->selectionModel()->selection()) {
-    for (int k = range.top(); k <= range.bottom(); ++k) selected[static_cast<size_t>(k)] = true;
-  }
+  const std::vector<bool> selected = SelectedFlags();
   model_->RemoveWhere([&selected](int k) { return selected[static_cast<size_t>(k)]; });
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "capture/capture_list.h"
 #include "platform/prompter.h"
@@ -110,6 +111,7 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
 
  private:
   void BuildMenus();
+  std::vector<bool> SelectedFlags() const;
   void UpdateCount();
   void ScrollToNewLines(int lines_before);
 

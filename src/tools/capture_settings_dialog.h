@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QLayout;
 class QRadioButton;
 
 namespace vorn::tools {
@@ -31,7 +32,7 @@ class CaptureSettingsDialog : public SmallDialog {
 
  private:
   QButtonGroup* OptionArray(const char* name, const std::vector<const char*>& captions,
-                            std::vector<QRadioButton*>& buttons, class QLayout* layout);
+                            std::vector<QRadioButton*>& buttons, QLayout* layout);
   QCheckBox* Box(const char* name, const char* caption);
   void Ok();
   void Sync();

@@ -45,13 +45,9 @@ DateEditResult ApplyDateEdit(ledger::Ledger& ledger, std::string_view id, const 
   for (int k = 1; k <= ledger.RecordCount(); ++k) {
     if (ledger.Record(k).TrimmedId() != id) continue;
     found = true;
-    const ledger::IdRecord before = ledger.Record(k);
-    ledger::IdRecord after = before;
+    ledger::IdRecord after = ledger.Record(k);
     after.SetDate(*date);
-    if (!ledger.UpdateRecord(k, after)) {
-      ledger.SetRecord(k, before);
-      return {DateEditStatus::WriteFailed, {}};
-    }
+    if (!ledger.UpdateRecord(k, after)) return {DateEditStatus::WriteFailed, {}};
   }
   if (!found) return {DateEditStatus::NoRecord, {}};
   return {DateEditStatus::Written, *date};

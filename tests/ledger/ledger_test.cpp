@@ -88,6 +88,18 @@ TEST_F(LedgerTest, WriteRecordTouchesOnlyItsPosition) {
   EXPECT_EQ(DataBytes(), Bytes({Rec("AAA"), Rec("BBB", "new"), Rec("CCC")}));
 }
 
+TEST_F(LedgerTest, AFailedWriteKeepsMemoryAsTheFileHoldsIt) {
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA"), Rec("BBB")}));
+  Ledger ledger = Open();
+  std::filesystem::remove(dir / "vorn.dat");
+  std::filesystem::create_directory(dir / "vorn.dat");  // cannot be written any more
+  EXPECT_FALSE(ledger.UpdateRecord(2, Rec("CCC", "new")));
+  EXPECT_EQ(ledger.Record(2), Rec("BBB"));
+  EXPECT_EQ(ledger.FindById("CCC"), std::nullopt);
+  EXPECT_FALSE(ledger.AppendRecord(Rec("DDD")));
+  EXPECT_EQ(ledger.RecordCount(), 2);
+}
+
 TEST_F(LedgerTest, DeletionKeepsTheOrderOfTheOthers) {
   const std::vector<IdRecord> records = {Rec("AAA"), Rec("BBB"), Rec("CCC"), Rec("DDD")};
   WriteBytes(dir / "vorn.dat", Bytes(records) + "xy");

@@ -583,10 +583,10 @@ TEST_F(MainWindowTest, TipNamesTheButtonUnderThePointer) {
 TEST_F(MainWindowTest, TipTimerShowsAndHidesTheTip) {
   MainWindow& w = Open();
   under_pointer_ = w.ControlWidget(Control::Link);
-  QTRY_VERIFY_WITH_TIMEOUT(w.TipPanel()->isVisible(), 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.TipPanel()->isVisible(); }, 2000));
   EXPECT_EQ(w.TipPanel()->text(), QStringLiteral("Quolan連動"));
   under_pointer_ = nullptr;
-  QTRY_VERIFY_WITH_TIMEOUT(!w.TipPanel()->isVisible(), 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.TipPanel()->isVisible(); }, 2000));
 
   // With tips off the panel is never shown; switched on, it shows at the next tick.
   Act(Command::TipHelp)->trigger();
@@ -594,7 +594,7 @@ TEST_F(MainWindowTest, TipTimerShowsAndHidesTheTip) {
   QTest::qWait(300);
   EXPECT_FALSE(w.TipPanel()->isVisible());
   Act(Command::TipHelp)->trigger();
-  QTRY_VERIFY_WITH_TIMEOUT(w.TipPanel()->isVisible(), 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.TipPanel()->isVisible(); }, 2000));
 }
 
 TEST_F(MainWindowTest, NoTipForTheHiddenCountButton) {

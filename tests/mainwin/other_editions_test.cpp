@@ -24,5 +24,19 @@ TEST(OtherEditions, ARunningEditionIsActivatedAndRefused) {
   EXPECT_EQ(windows.activated, std::vector<std::string>{std::string(kOtherEditionCaptions[2])});
 }
 
+// A desktop whose window manager refuses to activate windows.
+class NoActivation final : public platform::DesktopWindows {
+ public:
+  std::vector<std::string> TopLevelCaptions() override { return {"Vornbook for PC-VAN"}; }
+  bool Activate(std::string_view) override { return false; }
+};
+
+TEST(OtherEditions, AnEditionThatCannotBeActivatedIsStillRefused) {
+  NoActivation windows;
+  platform::ScriptedPrompter prompter;
+  EXPECT_TRUE(OtherEditionRunning(windows, prompter));
+  EXPECT_EQ(prompter.MessageTexts().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vorn::mainwin

@@ -138,6 +138,10 @@ TEST_F(CaptureListWindowTest, DeleteIsGreyedAfterAnIdPickLoadUntilTheWindowClose
   state.capture.CallMode = capture::call_mode::kFileMerge;
   window->Open();
   EXPECT_TRUE(Action("mnuCHG")->isEnabled());
+  // An ID PICK read into the list while it is open greys it too.
+  state.capture.CallMode = capture::call_mode::kIdPick;
+  window->Open();
+  EXPECT_FALSE(Action("mnuCHG")->isEnabled());
 }
 
 TEST_F(CaptureListWindowTest, ADoubleClickHandsTheLineToTheMainWindow) {
@@ -243,6 +247,31 @@ TEST(QtRunWindowsTest, DrivesTheThreeWindows) {
   EXPECT_TRUE(main_window.isVisible());
   windows.SetTopmost(RunWindow::Main, false);
   EXPECT_FALSE(main_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(CaptureListWindowTest, ALogGoesFromTheFileDialogThroughTheListIntoTheLedger) {
+  const auto log = dir / "today.log";
+  testing::WriteBytes(log, Sjis("-------- [12:034:NEW00001:はんどる\r\n-------- [12:034:KNOWN001:x\r\n"));
+  RecordingWindows windows;
+  RecordingMeter meter;
+  TestCaptureList online;
+  prompter.Queue(log.string());
+  prompter.Queue(Answer::Yes);
+  FileCommandEnv env{state, prompter, platform::NoUiHooks(), windows, *window, meter, online};
+  ReadCaptureFile(env);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->SourceCaption(), log.string());
+  ASSERT_EQ(window->model().Count(), 2);
+  EXPECT_EQ(CountText(), "2");
+
+  prompter.Clear();
+  prompter.Queue(Answer::Ok);
+  Action("mnuLSAVE(1)")->trigger();
+  EXPECT_EQ(prompter.MessageTexts().back(), "登録処理を終了しました。\n新規データは 1 件でした。");
+  ASSERT_EQ(state.ledger.RecordCount(), 2);
+  EXPECT_EQ(state.ledger.Record(2).TrimmedHandle(), Sjis("はんどる"));
+  EXPECT_EQ(testing::ReadBytes(dir / "vorn.dat").size(), 148u);
+  EXPECT_EQ(window->model().Line(0).substr(0, 3), "   ");
 }
 
 }  // namespace

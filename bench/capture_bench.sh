@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures `vornbook-cli capture` on a generated 100 MB log in merge and all modes, next to
+# `wc -l` on the same file: median wall time of RUNS runs and the peak memory of each, and
+# the size of the printed list.
+#   bench/capture_bench.sh BUILD_DIR [SIZE_MB] [RUNS]
+set -euo pipefail
+
+build=${1:?usage: capture_bench.sh BUILD_DIR [SIZE_MB] [RUNS]}
+size=${2:-100}
+runs=${3:-5}
+cli="$build/vornbook-cli"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/capture_gen" "$work" "$size"
+log="$work/bench.log"
+cat "$log" >/dev/null  # into the page cache before the first timed run
+
+# Median wall milliseconds and largest peak resident size (KiB) of `runs` runs; output
+# discarded.
+measure() {
+  local label=$1
+  shift
+  local walls=() peak=0
+  for ((i = 0; i < runs; i++)); do
+    local start end kb
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    walls+=($(((end - start) / 1000000)))
+    kb=$(tail -1 "$work/time.txt")
+    ((kb > peak)) && peak=$kb
+  done
+  local median
+  median=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  printf '%-8s median %7d ms   peak %8d KiB\n' "$label" "$median" "$peak"
+}
+
+echo "log: $(stat -c %s "$log") bytes, $(wc -l <"$log") lines; ledger: $(($(stat -c %s "$work/vorn.dat") / 74)) records"
+measure "wc -l" wc -l "$log"
+for mode in merge all; do
+  measure "$mode" "$cli" --dir "$work" capture --mode "$mode" "$log"
+  echo "         list: $("$cli" --dir "$work" capture --mode "$mode" "$log" | wc -c) bytes printed"
+done

@@ -1,0 +1,72 @@
+#include "platform/qt_prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vorn::platform {
+namespace {
+
+// Runs `act` on the modal dialog once it is open.
+void WhenModalOpens(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    }
+  });
+  timer->start();
+}
+
+TEST(QtPrompter, MessageBoxesCarryTheTitleTheIconAndTheButtons) {
+  QtPrompter prompter;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  WhenModalOpens([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    buttons = static_cast<int>(box->buttons().size());
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(prompter.Message("一行目\n二行目", Icon::Question, Buttons::YesNo), Answer::No);
+  EXPECT_EQ(title, QStringLiteral("Vornbook"));
+  EXPECT_EQ(text, QStringLiteral("一行目\n二行目"));
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_EQ(buttons, 2);
+
+  WhenModalOpens([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    icon = box->icon();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(prompter.Message("停止", Icon::Stop, Buttons::Ok), Answer::Ok);
+  EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {
+  QtPrompter prompter;
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vornbook"));
+    dialog->setTextValue(QStringLiteral("ことば"));
+    dialog->accept();
+  });
+  EXPECT_EQ(prompter.InputBox("入力", "初期"), "ことば");
+  WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(prompter.InputBox("入力", ""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vorn::platform
