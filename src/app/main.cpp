@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "ledger/program_dir.h"
-#include "mainwin/command_wiring.h"
 #include "mainwin/main_window.h"
+#include "mainwin/qt_application.h"
 #include "mainwin/other_editions.h"
 #include "platform/help_viewer_window.h"
 #include "platform/qt_clipboard.h"
@@ -21,7 +21,6 @@
 #include "platform/qt_single_instance.h"
 #include "platform/qt_ui_hooks.h"
 #include "text/date_text.h"
-#include "tools/app_state.h"
 
 namespace {
 
@@ -70,34 +69,15 @@ int main(int argc, char** argv) {
   if (vorn::mainwin::OtherEditionRunning(desktop, prompter)) return 0;
 
   vorn::text::SystemClock clock;
-  vorn::tools::AppState state(program_dir, clock);
   vorn::platform::QtUiHooks ui;
   vorn::platform::QtHelp help;
-  vorn::mainwin::MainWindow window(state, prompter, ui, help);
-  prompter.SetParent(&window);
-
-  // The record and field commands over the window's edit strip. The dialogs they open and the
-  // capture list belong to windows still to come; until then they say so.
-  auto not_yet = [&prompter] { prompter.Inform(vorn::mainwin::kNotAvailableYet); };
-  vorn::mainwin::RecordDialogs dialogs;
-  dialogs.open_memo_search = [&state, not_yet] {
-    state.MemoSearchText.clear();
-    not_yet();
-  };
-  dialogs.open_date_dialog = [not_yet](const vorn::mainwin::DateDialogRequest&) { not_yet(); };
-  dialogs.open_detail_window = [not_yet](const vorn::mainwin::DetailWindowRequest&) { not_yet(); };
-  vorn::mainwin::NoCaptureList capture_list;
-  vorn::mainwin::RecordCommands records(window, capture_list, state, prompter, ui, dialogs);
   vorn::platform::QtClipboard clipboard;
-  vorn::mainwin::ClipboardCommands field_commands(window, records, state, prompter, clipboard);
-  vorn::mainwin::EditStripHooks wired = vorn::mainwin::WireEditStripCommands(records, field_commands);
-  window.hooks().commands = std::move(wired.commands);
-  window.hooks().LookUp = std::move(wired.LookUp);
-  window.hooks().SearchRunning = std::move(wired.SearchRunning);
+  vorn::mainwin::Application application(program_dir, {prompter, ui, help, clipboard, clock});
+  vorn::mainwin::MainWindow& window = application.main_window();
+  prompter.SetParent(&window);
   QObject::connect(&instance, &vorn::platform::SingleInstance::ActivationRequested, &window,
                    [&window] { window.BringToFront(); });
 
-  if (!window.StartUp()) return 1;
-  window.show();
+  if (!application.Start()) return 1;
   return QApplication::exec();
 }

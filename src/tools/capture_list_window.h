@@ -75,6 +75,8 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
                     CaptureListHost host, QWidget* parent = nullptr);
 
   CaptureListModel& model() { return *model_; }
+  // The windows a bulk registration disables, when they are made after this one.
+  void SetRunWindows(RunWindows& windows) { host_.run_windows = &windows; }
   QListView& view() { return *view_; }
 
   // Shows the window; on the first showing since it was closed it reads its placement, goes

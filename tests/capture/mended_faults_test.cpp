@@ -1,5 +1,5 @@
-// Places where the capture rules, taken to the letter, list wrong entries; each test shows
-// the smallest input where the letter goes wrong.
+// Inputs on which a naive form of the capture rules lists wrong entries or completes the
+// wrong line; each test uses the smallest input that shows it.
 #include "capture/capture_fixture.h"
 #include "text/byte_text.h"
 
@@ -62,7 +62,7 @@ TEST_F(MendedFaults, MergeRemembersTheTrimmedIdWhenItFillsAHandle) {
 }
 
 // "From: " with a "#" and no pending gateway mail: column 7 of the address is blank here, so
-// the letter would list "fghij#x" as an ID.
+// the naive form would list "fghij#x" as an ID.
 TEST_F(MendedFaults, AddressLineWithoutAPendingGatewayMailIsIgnored) {
   Feed(call_mode::kFileAll, {Sjis("From: abcde fghij#x")});
   app.capture.PendingHeader = Sjis("- MES(01) フォーラム -");

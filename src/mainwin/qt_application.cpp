@@ -1,0 +1,110 @@
+#include "mainwin/qt_application.h"
+
+#include "lists/detail_window.h"
+#include "lists/memo_search_dialog.h"
+#include "mainwin/command_wiring.h"
+#include "mainwin/handle_copy_state.h"
+#include "platform/qt_window_geometry.h"
+#include "text/cp932.h"
+#include "tools/capture_file_command.h"
+#include "tools/date_edit_dialog.h"
+#include "tools/progress_meter_window.h"
+
+namespace vorn::mainwin {
+
+bool Application::CaptureListLink::IsOpen() const { return app_.state_.flags.CaptureListOpen; }
+
+std::string Application::CaptureListLink::SourceCaption() const {
+  return text::Utf8ToCp932Lossy(app_.capture_list_->SourceCaption());
+}
+
+std::optional<int> Application::CaptureListLink::SelectedRow() const {
+  return app_.capture_list_->SelectedLine();
+}
+
+void Application::CaptureListLink::ClearMark(int row) { app_.capture_list_->ClearMark(row); }
+
+Application::Application(const std::filesystem::path& program_dir, Platform platform,
+                         MainWindowSetup setup)
+    : platform_(platform),
+      state_(program_dir, platform.clock),
+      window_(state_, platform.prompter, platform.ui, platform.help, std::move(setup)),
+      records_(window_, capture_link_, state_, platform.prompter, platform.ui, Dialogs()),
+      fields_(window_, records_, state_, platform.prompter, platform.clipboard) {
+  capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
+                                                             CaptureListHostOf());
+  // The data list window arrives with its own issue; until then it is never open.
+  run_windows_ = std::make_unique<tools::QtRunWindows>(window_, *capture_list_,
+                                                       [] { return nullptr; });
+  WireCommands();
+}
+
+Application::~Application() = default;
+
+bool Application::Start() {
+  if (!window_.StartUp()) return false;
+  window_.show();
+  return true;
+}
+
+RecordDialogs Application::Dialogs() {
+  RecordDialogs dialogs;
+  dialogs.open_memo_search = [this] {
+    lists::MemoSearchDialog dialog(state_, platform_.prompter, &window_);
+    dialog.exec();
+  };
+  dialogs.open_date_dialog = [this](const DateDialogRequest& request) {
+    tools::DateEditDialog dialog(state_, platform_.prompter, request.shown_date, request.id,
+                                 [this](const std::string& date) { window_.SetDateLabel(date); },
+                                 &window_);
+    dialog.exec();
+  };
+  dialogs.open_detail_window = [this](const DetailWindowRequest& request) {
+    lists::DetailWindow dialog(state_, platform_.prompter, platform_.clipboard, request.id,
+                               request.handle, &window_);
+    dialog.Run();
+  };
+  return dialogs;
+}
+
+tools::CaptureListHost Application::CaptureListHostOf() {
+  tools::CaptureListHost host;
+  host.clear_main_fields = [this] { fields_.Clear(0); };
+  host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
+  host.set_main_id = [this](const std::string& id) { window_.SetIdText(id); };
+  host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
+  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  host.make_meter = [this]() -> std::unique_ptr<tools::ProgressMeter> {
+    return std::make_unique<tools::ProgressMeterWindow>(state_, &window_);
+  };
+  return host;
+}
+
+void Application::WireCommands() {
+  capture_list_->SetRunWindows(*run_windows_);
+  EditStripHooks wired = WireEditStripCommands(records_, fields_);
+  MainWindowHooks& hooks = window_.hooks();
+  hooks.commands = std::move(wired.commands);
+  hooks.LookUp = std::move(wired.LookUp);
+  hooks.SearchRunning = std::move(wired.SearchRunning);
+  hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
+  hooks.CloseCompanionWindows = [this] { CloseCompanionWindows(); };
+  hooks.CompanionsTopmost = [this](bool on) { SetCompanionsTopmost(on); };
+}
+
+void Application::RunFileCommand() {
+  tools::ProgressMeterWindow meter(state_, &window_);
+  tools::FileCommandEnv env{state_,          platform_.prompter, platform_.ui, *run_windows_,
+                            *capture_list_,  meter,              online_list_};
+  tools::ReadCaptureFile(env);
+}
+
+void Application::CloseCompanionWindows() {
+  if (state_.flags.CaptureListOpen) capture_list_->close();
+}
+
+void Application::SetCompanionsTopmost(bool on) {
+  if (state_.flags.CaptureListOpen) platform::SetTopmost(*capture_list_, on);
+}
+
+}  // namespace vorn::mainwin

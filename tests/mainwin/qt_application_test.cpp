@@ -1,0 +1,128 @@
+// The windows put together: a log read through the file command into the capture list, a
+// line handed to the main window, registered there, and the list following the ledger.
+#include "mainwin/qt_application.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "ledger/id_record.h"
+#include "platform/help.h"
+#include "platform/scripted_prompter.h"
+#include "support/test_support.h"
+#include "text/cp932.h"
+
+namespace vorn::mainwin {
+namespace {
+
+using platform::Answer;
+using testing::ReadBytes;
+using testing::Sjis;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// A PC-VAN chat listing line: ID, " [", the number in columns 14-16, the handle in 18-29
+// and "【漢字】" in 31-38.
+std::string ChatLine(const std::string& id, const std::string& number, const std::string& handle) {
+  std::string h = Sjis(handle);
+  h.resize(12, ' ');
+  return id + " [" + "   " + number + " " + h + " " + Sjis("【漢字】") + " ";
+}
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() {
+    WriteBytes(dir / "vorn.dat",
+               ledger::IdRecord::Make("PCV00001", Sjis("しってる"), "", "0", "1996-05-03 09:05:00")
+                   .ToBytes());
+    WriteBytes(dir / "VORN_E.INI", "[System]\r\nTopWindow=0\r\n");
+    MainWindowSetup setup;
+    setup.font_class = 24;
+    setup.dpi = 96;
+    app = std::make_unique<Application>(dir.path(),
+                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock},
+                                        setup);
+    EXPECT_TRUE(app->Start());
+  }
+
+  // A chat log with a known and a new member, read in merge mode.
+  void ReadLog() {
+    const std::string log = ChatLine("PCV00001", " 12", "しってる") + "\r\n" +
+                            ChatLine("PCV00002", " 13", "あたらしい") + "\r\n";
+    WriteBytes(dir / "chat.log", log);
+    prompter.Queue(std::string((dir / "chat.log").string()));
+    prompter.QueueAnswers({Answer::Yes});  // merge duplicates
+    app->main_window().RunCommand(Command::CaptureFile);
+  }
+
+  TempDir dir;
+  platform::ScriptedPrompter prompter;
+  platform::RecordingHelp help;
+  platform::MemoryClipboard clipboard;
+  text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, TheFileCommandFillsTheCaptureList) {
+  ReadLog();
+  tools::CaptureListWindow& list = app->capture_list_window();
+  ASSERT_TRUE(list.isVisible());
+  ASSERT_EQ(list.model().Count(), 2);
+  EXPECT_EQ(list.model().Line(0).substr(0, 15), "    12 PCV00001");
+  EXPECT_EQ(list.model().Line(1).substr(0, 15), Sjis("■  13 PCV00002"));
+  EXPECT_EQ(prompter.MessageTexts().back(),
+            (dir / "chat.log").string() +
+                " の読み込みが終了しました｡\n\n取り込んだデータを一括して登録する場合は、"
+                "取込リストウインドウの「データ処理(D)」で行ってください。");
+  EXPECT_TRUE(app->main_window().isEnabled());
+}
+
+TEST_F(ApplicationTest, ANewIdHandedOverIsRegisteredAndLosesItsMark) {
+  ReadLog();
+  tools::CaptureListWindow& list = app->capture_list_window();
+  list.view().setCurrentIndex(list.model().index(1, 0));
+  prompter.QueueAnswers({Answer::Yes});  // 新規ＩＤです。登録しますか？
+  list.HandOver(1);
+  EXPECT_EQ(prompter.MessageTexts().back(), "新規ＩＤです。\n登録しますか？");
+  EXPECT_EQ(app->main_window().IdText(), "PCV00002");
+  ASSERT_EQ(app->state().ledger.RecordCount(), 2);
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat").substr(74),
+            ledger::IdRecord::Make("PCV00002", Sjis("あたらしい"), "", "0", "2026-12-20 10:00:00")
+                .ToBytes());
+  EXPECT_EQ(list.model().Line(1).substr(0, 3), "   ");
+  EXPECT_EQ(app->state().capture.CallMode, 0);
+}
+
+TEST_F(ApplicationTest, AKnownIdHandedOverIsShown) {
+  ReadLog();
+  app->capture_list_window().HandOver(0);
+  EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
+  EXPECT_EQ(app->main_window().DateLabel(), "1996-05-03 09:05:00");
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindowClosesTheCaptureList) {
+  ReadLog();
+  app->main_window().close();
+  EXPECT_FALSE(app->capture_list_window().isVisible());
+  EXPECT_FALSE(app->state().flags.CaptureListOpen);
+}
+
+TEST_F(ApplicationTest, TheMemoSearchOpensItsDialog) {
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("nothing"));
+    for (auto* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == QStringLiteral("OK")) button->click();
+    }
+  });
+  app->main_window().RunCommand(Command::MemoSearch);
+  EXPECT_EQ(prompter.MessageTexts().back(), "該当するデータは見あたりません。");
+}
+
+}  // namespace
+}  // namespace vorn::mainwin
