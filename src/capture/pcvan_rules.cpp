@@ -49,7 +49,8 @@ bool GatewayMailPending(const CaptureState& st) {
 // P0: the handle is at the end of the line that follows a board title.
 bool ContinueBoardTitle(LineParse& p) {
   if (p.state.PendingHeader != kBoardTitleMarker) return false;
-  if (p.Pasting() || p.mode == call_mode::kIdPick || p.mode == call_mode::kDataFile) {
+  // Only a log line read or delivered completes the title; the marker waits otherwise.
+  if (p.mode != call_mode::kFileMerge && p.mode != call_mode::kFileAll && !p.Online()) {
     p.NoMatch();
     return true;
   }

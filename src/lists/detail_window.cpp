@@ -23,6 +23,7 @@
 #include "ledger/settings_keys.h"
 #include "lists/detail_text.h"
 #include "platform/color_value.h"
+#include "platform/menu_caption.h"
 #include "platform/qt_color.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
@@ -66,22 +67,8 @@ constexpr int kMinimumHeight = 1170;
 
 QString Widget(std::string_view cp932) { return QString::fromStdString(text::Cp932ToUtf8(cp932)); }
 
-// Qt shows one access key per caption: the "&" before the Latin letter stays the access key,
-// the one before the kana is shown as written ("保存(&S&ﾄ)" shows "保存(S&ﾄ)", S underlined).
 QString MenuCaption(std::string_view stored) {
-  std::string caption;
-  bool latin_done = false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i] != '&') {
-      caption += stored[i];
-      continue;
-    }
-    const char next = i + 1 < stored.size() ? stored[i + 1] : '\0';
-    const bool latin = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
-    caption += latin && !latin_done ? "&" : "&&";
-    latin_done = latin_done || latin;
-  }
-  return QString::fromStdString(caption);
+  return QString::fromStdString(platform::QtMenuCaption(stored));
 }
 
 // A colour written back as the settings file keeps it: system colours as the signed 32-bit
@@ -271,7 +258,7 @@ void DetailWindow::ReadSettings() {
   const auto& settings = state_.settings;
   if (settings.Read(keys::TopDetailWindow) == 1) {
     on_top_ = true;
-    tools::SetStaysOnTop(*this, true);
+    platform::SetTopmost(*this, true);
     on_top_item_->setChecked(true);
   }
   resize(tools::TwipsToPixels(*this, settings.Read(keys::MemoWidth)),
@@ -462,7 +449,7 @@ void DetailWindow::DeleteSelection() {
 
 void DetailWindow::ToggleOnTop() {
   on_top_ = !on_top_;
-  tools::SetStaysOnTop(*this, on_top_);
+  platform::SetTopmost(*this, on_top_);
   state_.settings.Write(keys::TopDetailWindow, on_top_ ? 1 : 0);
   on_top_item_->setChecked(on_top_);
 }

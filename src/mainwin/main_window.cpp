@@ -19,6 +19,7 @@
 #include "mainwin/field_edit_widget.h"
 #include "mainwin/field_rules.h"
 #include "mainwin/menu_tree.h"
+#include "platform/menu_caption.h"
 #include "mainwin/picture_button_widget.h"
 #include "platform/qt_color.h"
 #include "platform/qt_window_geometry.h"
@@ -237,7 +238,7 @@ void MainWindow::BuildMenus() {
       menu.addSeparator()->setObjectName(FromUtf8(entry.name));
       return;
     }
-    QAction* action = menu.addAction(FromUtf8(QtMenuCaption(entry.caption)));
+    QAction* action = menu.addAction(FromUtf8(platform::QtMenuCaption(entry.caption)));
     action->setObjectName(ActionName(entry));
     const Command command = *entry.command;
     action->setCheckable(IsCheckable(command));
@@ -246,12 +247,12 @@ void MainWindow::BuildMenus() {
   };
   for (const auto& menu_def : MainMenus()) {
     QMenu* menu = menuBar()->addMenu(
-        FromUtf8(QtMenuCaption(layout.menu_titles[static_cast<size_t>(menu_def.title_index)])));
+        FromUtf8(platform::QtMenuCaption(layout.menu_titles[static_cast<size_t>(menu_def.title_index)])));
     menu->setObjectName(FromUtf8(menu_def.name));
     menus_[static_cast<size_t>(menu_def.title_index)] = menu;
     for (const MenuEntry& entry : menu_def.entries) {
       if (entry.submenu) {
-        QMenu* sub = menu->addMenu(FromUtf8(QtMenuCaption(entry.caption)));
+        QMenu* sub = menu->addMenu(FromUtf8(platform::QtMenuCaption(entry.caption)));
         sub->setObjectName(FromUtf8(entry.name));
         for (const MenuEntry& item : SizeMenuEntries()) add_entry(*sub, item);
       } else {
@@ -609,7 +610,7 @@ void MainWindow::ApplyColors(const MainColors& colors) {
 void MainWindow::ApplyWindowSize() {
   const SizeLayout& layout = LayoutOf(window_size_mode_);
   for (size_t i = 0; i < menus_.size(); ++i) {
-    menus_[i]->setTitle(FromUtf8(QtMenuCaption(layout.menu_titles[i])));
+    menus_[i]->setTitle(FromUtf8(platform::QtMenuCaption(layout.menu_titles[i])));
   }
   for (int i = 0; i < kControlCount; ++i) {
     const auto control = static_cast<Control>(i);

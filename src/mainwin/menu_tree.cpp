@@ -92,18 +92,6 @@ constexpr std::array kMenus{
 
 std::span<const Menu> MainMenus() { return kMenus; }
 
-std::string QtMenuCaption(std::string_view caption) {
-  std::string out;
-  bool first = true;
-  for (char c : caption) {
-    if (c == '&') {
-      if (!first) continue;
-      first = false;
-    }
-    out += c;
-  }
-  return out;
-}
 std::span<const MenuEntry> SizeMenuEntries() { return kSizeMenu; }
 
 }  // namespace vorn::mainwin

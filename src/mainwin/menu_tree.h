@@ -27,11 +27,6 @@ struct Menu {
 
 std::span<const Menu> MainMenus();
 
-// The caption as a Qt menu takes it: Qt has one access key per caption, so only the first
-// "&" (the Latin letter, Alt + letter) stays; the katakana key loses its "&". The visible
-// text is the caption without its ampersands either way ("ﾌｧｲﾙ(&F&ﾊ)" -> "ﾌｧｲﾙ(&Fﾊ)", shown
-// "ﾌｧｲﾙ(Fﾊ)"). Qt's menus also measure a second "&" wrongly and would cut long captions.
-std::string QtMenuCaption(std::string_view caption);
 std::span<const MenuEntry> SizeMenuEntries();
 
 }  // namespace vorn::mainwin

@@ -5,7 +5,7 @@
 
 namespace vorn::mainwin {
 namespace {
-constexpr int kPicturePadding = 4;  // pixels between the picture and the button's edge
+constexpr int kPicturePadding = 2;  // pixels between the picture and the button's edge
 }
 
 PictureButton::PictureButton(ButtonPictures pictures, QWidget* parent)

@@ -12,6 +12,7 @@
 
 #include "capture/capture_state.h"
 #include "ledger/settings_keys.h"
+#include "platform/menu_caption.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -37,7 +38,7 @@ std::string HandleOf(std::string_view line) { return std::string(text::TrimRight
 std::string IdOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 8, 15))); }
 
 QAction* Item(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(Ui(caption));
+  QAction* action = menu->addAction(Ui(platform::QtMenuCaption(caption)));
   action->setObjectName(name);
   return action;
 }
@@ -155,9 +156,9 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
 }
 
 void CaptureListWindow::BuildMenus() {
-  QMenu* data_menu = menuBar()->addMenu(Ui("データ処理(&D&ｼ)"));
+  QMenu* data_menu = menuBar()->addMenu(Ui(platform::QtMenuCaption("データ処理(&D&ｼ)")));
   data_menu->setObjectName("mnuDATA");
-  QMenu* reg = data_menu->addMenu(Ui("登録(&S&ﾄ)"));
+  QMenu* reg = data_menu->addMenu(Ui(platform::QtMenuCaption("登録(&S&ﾄ)")));
   reg->setObjectName("mnuCLISTREG");
   const char* captions[] = {"全データ(&S&ﾄ)", "未登録データ(&M&ﾓ)", "選択データ(&C&ｿ)"};
   for (int i = 0; i < 3; ++i) {
@@ -172,7 +173,7 @@ void CaptureListWindow::BuildMenus() {
   data_menu->addSeparator()->setObjectName("mnuVERSD");
   Item(data_menu, "mnuLISTCLA", "クリア(&C&ｿ)")->setEnabled(false);
 
-  QMenu* help = menuBar()->addMenu(Ui("ヘルプ(&H&ｸ)"));
+  QMenu* help = menuBar()->addMenu(Ui(platform::QtMenuCaption("ヘルプ(&H&ｸ)")));
   help->setObjectName("mnuHELP");
   connect(Item(help, "mnuCONECTHELP", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
     if (host_.show_help) host_.show_help(kHelpContext);
@@ -192,7 +193,7 @@ void CaptureListWindow::Open() {
     move(platform::OnSomeScreen(QPoint(TwipsToPixels(*this, s.Read(ledger::keys::LogListLeft)),
                                        TwipsToPixels(*this, s.Read(ledger::keys::LogListTop))),
                                 size));
-    if (state_.options.TopWindowOn == 1) SetStaysOnTop(*this, true);
+    if (state_.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
     delete_action_->setEnabled(!idpick_read);
     state_.flags.CaptureListOpen = true;
   }

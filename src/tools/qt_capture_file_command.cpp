@@ -1,6 +1,6 @@
 #include "tools/qt_capture_file_command.h"
 
-#include "tools/qt_window_placement.h"
+#include "platform/qt_window_geometry.h"
 
 namespace vorn::tools {
 
@@ -23,7 +23,7 @@ void QtRunWindows::SetEnabled(RunWindow window, bool enabled) {
 }
 
 void QtRunWindows::SetTopmost(RunWindow window, bool on) {
-  if (QWidget* w = Widget(window)) SetStaysOnTop(*w, on);
+  if (QWidget* w = Widget(window)) platform::SetTopmost(*w, on);
 }
 
 }  // namespace vorn::tools

@@ -8,8 +8,6 @@
 
 namespace vorn::tools {
 
-void SetStaysOnTop(QWidget& window, bool on) { platform::SetTopmost(window, on); }
-
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
@@ -29,7 +27,7 @@ int PixelsToTwips(const QWidget& window, int pixels) {
 }
 
 SmallDialog::SmallDialog(int top_window_on, QWidget* parent) : QDialog(parent) {
-  if (top_window_on == 1) SetStaysOnTop(*this, true);
+  if (top_window_on == 1) platform::SetTopmost(*this, true);
 }
 
 void SmallDialog::showEvent(QShowEvent* event) {

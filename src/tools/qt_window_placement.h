@@ -7,10 +7,6 @@
 
 namespace vorn::tools {
 
-// Into or out of the always-on-top band without moving, sizing or activating the window;
-// a shown window stays shown (an exec'd dialog is not ended by it).
-void SetStaysOnTop(QWidget& window, bool on);
-
 // Moves the window to the middle of its screen: left = (screen width - width) / 2, top the
 // same with the heights.
 void CentreOnScreen(QWidget& window);

@@ -110,13 +110,13 @@ TEST_F(DetailWindowTest, CaptionPanelAndMenusAreAsStored) {
   EXPECT_EQ(w->findChild<QLabel*>("pnlBM")->text(), "ABC 太郎");
   QStringList titles;
   for (QAction* menu : w->findChild<QMenuBar*>()->actions()) titles << menu->text();
-  EXPECT_EQ(titles, (QStringList{"ファイル(&F&&ﾊ)", "編集(&E&&ｲ)", "設定(&S&&ﾄ)"}));
-  EXPECT_EQ(Item(*w, "mnuSAVE")->text(), "保存(&S&&ﾄ)");
-  EXPECT_EQ(Item(*w, "mnuFONT")->text(), "フォント設定(&F&&ﾊ)...");
+  EXPECT_EQ(titles, (QStringList{"ファイル(&Fﾊ)", "編集(&Eｲ)", "設定(&Sﾄ)"}));
+  EXPECT_EQ(Item(*w, "mnuSAVE")->text(), "保存(&Sﾄ)");
+  EXPECT_EQ(Item(*w, "mnuFONT")->text(), "フォント設定(&Fﾊ)...");
   QStringList edit;
   for (QAction* item : EditMenu(*w)->actions()) edit << (item->isSeparator() ? "-" : item->text());
-  EXPECT_EQ(edit, (QStringList{"やり直し(&U&&ﾅ)", "-", "切り取り(&T&&ｶ)", "コピー(&C&&ｿ)",
-                               "張り付け(&P&&ｾ)", "削除(&D&&ｼ)"}));
+  EXPECT_EQ(edit, (QStringList{"やり直し(&Uﾅ)", "-", "切り取り(&Tｶ)", "コピー(&Cｿ)",
+                               "張り付け(&Pｾ)", "削除(&Dｼ)"}));
   for (const char* name : {"mnuUNDO", "mnuCUT", "mnuCOPY", "mnuPASTE", "mnuDELETE"}) {
     EXPECT_FALSE(Item(*w, name)->isEnabled()) << name;
   }

@@ -8,12 +8,6 @@
 namespace vorn::mainwin {
 namespace {
 
-TEST(MenuTree, QtCaptionKeepsOnlyTheLatinAccessKey) {
-  EXPECT_EQ(QtMenuCaption("ﾌｧｲﾙ(&F&ﾊ)"), "ﾌｧｲﾙ(&Fﾊ)");
-  EXPECT_EQ(QtMenuCaption("詳細データ編集(&E&ｲ)..."), "詳細データ編集(&Eｲ)...");
-  EXPECT_EQ(QtMenuCaption("ID"), "ID");
-}
-
 TEST(MenuTree, EveryItemAndSeparatorOnce) {
   std::set<std::string> names;
   int items = 0;

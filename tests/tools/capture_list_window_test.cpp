@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/menu_caption.h"
+
 #include "bulk_registration_fixture.h"
 #include "platform/scripted_prompter.h"
 #include "tools/qt_capture_file_command.h"
@@ -58,6 +60,11 @@ class CaptureListWindowTest : public ::testing::Test {
   std::unique_ptr<CaptureListWindow> window;
 };
 
+// A stored caption as the menu shows it: the Latin access key only.
+QString Shown(const char* caption) {
+  return QString::fromStdString(platform::QtMenuCaption(caption));
+}
+
 TEST_F(CaptureListWindowTest, CarriesItsCaptionsAndMenus) {
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vornbook ～取込リスト～"));
   const std::vector<std::pair<const char*, const char*>> items = {
@@ -68,12 +75,12 @@ TEST_F(CaptureListWindowTest, CarriesItsCaptionsAndMenus) {
   };
   for (const auto& [name, caption] : items) {
     ASSERT_NE(Action(name), nullptr) << name;
-    EXPECT_EQ(Action(name)->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(Action(name)->text(), Shown(caption)) << name;
   }
   EXPECT_FALSE(Action("mnuLISTCLA")->isEnabled());
-  EXPECT_EQ(window->findChild<QMenu*>("mnuDATA")->title(), QString::fromUtf8("データ処理(&D&ｼ)"));
-  EXPECT_EQ(window->findChild<QMenu*>("mnuCLISTREG")->title(), QString::fromUtf8("登録(&S&ﾄ)"));
-  EXPECT_EQ(window->findChild<QMenu*>("mnuHELP")->title(), QString::fromUtf8("ヘルプ(&H&ｸ)"));
+  EXPECT_EQ(window->findChild<QMenu*>("mnuDATA")->title(), Shown("データ処理(&D&ｼ)"));
+  EXPECT_EQ(window->findChild<QMenu*>("mnuCLISTREG")->title(), Shown("登録(&S&ﾄ)"));
+  EXPECT_EQ(window->findChild<QMenu*>("mnuHELP")->title(), Shown("ヘルプ(&H&ｸ)"));
   Action("mnuCONECTHELP")->trigger();
   EXPECT_EQ(calls, std::vector<std::string>{"help 36000"});
 }
