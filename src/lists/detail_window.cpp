@@ -25,6 +25,7 @@
 #include "platform/color_value.h"
 #include "platform/menu_caption.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -50,10 +51,6 @@ constexpr const char* kSaveIcon = ":/icons/save.svg";
 // did (64 KB); a paste that would go beyond it is refused.
 constexpr int kTextBoxLimit = 65535;
 
-// Font sizes the font dialog can take; anything else opens it at the default size.
-constexpr double kDefaultFontSize = 16;
-constexpr double kLargestFontSize = 1638;
-
 // Layout in twips: the save button at the top left, pnlBM beside it reaching to 680 twips
 // short of the window's right edge, txtBM below both.
 constexpr int kButtonLeft = 60;
@@ -75,10 +72,6 @@ QString MenuCaption(std::string_view stored) {
 // form of their value ("-2147483640").
 std::string ColorText(ColorValue value) {
   return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
-}
-
-double ApplicableSize(double size) {
-  return size > 0 && size <= kLargestFontSize ? size : kDefaultFontSize;
 }
 
 }  // namespace
@@ -283,14 +276,8 @@ void DetailWindow::ReadSettings() {
 
 void DetailWindow::ApplyFont(const platform::FontChoice& font) {
   font_ = font;
-  font_.point_size = ApplicableSize(font.point_size);
-  QFont qfont(QString::fromStdString(font_.family));
-  qfont.setPointSizeF(font_.point_size);
-  qfont.setBold(font_.bold);
-  qfont.setItalic(font_.italic);
-  qfont.setUnderline(font_.underline);
-  qfont.setStrikeOut(font_.strikeout);
-  text_->setFont(qfont);
+  font_.point_size = platform::ApplicableFontSize(font.point_size);
+  text_->setFont(platform::ToQFont(font_));
   QPalette palette = text_->palette();
   palette.setColor(QPalette::Text, platform::ToQColor(font_.color, palette));
   text_->setPalette(palette);

@@ -20,6 +20,7 @@
 #include "mainwin/field_rules.h"
 #include "mainwin/menu_tree.h"
 #include "platform/menu_caption.h"
+#include "platform/qt_fonts.h"
 #include "mainwin/picture_button_widget.h"
 #include "platform/qt_color.h"
 #include "platform/qt_window_geometry.h"
@@ -564,16 +565,9 @@ void MainWindow::ChooseDetailViewFont() {
 }
 
 void MainWindow::ApplyDetailViewFont(const platform::FontChoice& font) {
-  constexpr double kFallbackSize = 16;
   detail_font_ = font;
-  if (!(detail_font_.point_size >= 1)) detail_font_.point_size = kFallbackSize;
-  QFont qfont(FromUtf8(detail_font_.family));
-  qfont.setPointSizeF(detail_font_.point_size);
-  qfont.setBold(detail_font_.bold);
-  qfont.setItalic(detail_font_.italic);
-  qfont.setUnderline(detail_font_.underline);
-  qfont.setStrikeOut(detail_font_.strikeout);
-  detail_view_->setFont(qfont);
+  detail_font_.point_size = platform::ApplicableFontSize(font.point_size);
+  detail_view_->setFont(platform::ToQFont(detail_font_));
 }
 
 // ---- colours ----

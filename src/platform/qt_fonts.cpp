@@ -33,4 +33,20 @@ void InstallFontSubstitutions() {
   }
 }
 
+double ApplicableFontSize(double points) {
+  constexpr double kFallback = 16;
+  constexpr double kLargest = 1638;  // the largest size QFont takes
+  return points >= 1 && points <= kLargest ? points : kFallback;
+}
+
+QFont ToQFont(const FontChoice& font) {
+  QFont qfont(QString::fromStdString(font.family));
+  qfont.setPointSizeF(ApplicableFontSize(font.point_size));
+  qfont.setBold(font.bold);
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikeout);
+  return qfont;
+}
+
 }  // namespace vorn::platform
