@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/id_index.h"
+#include "ledger/id_index.h"
 
 namespace vorn::capture {
 
@@ -53,7 +53,7 @@ class VectorCaptureList final : public CaptureList {
   std::vector<std::string> lines_;
   Position removed_front_ = 0;
   mutable bool indexed_ = false;
-  mutable IdIndex first_by_id_;
+  mutable ledger::IdIndex first_by_id_;
 };
 
 }  // namespace vorn::capture

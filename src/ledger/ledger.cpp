@@ -108,7 +108,7 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
 
 LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   records_.clear();
-  first_index_by_id_.clear();
+  first_index_by_id_.Clear();
   load_failed_ = false;
   const auto path = DataFilePath();
   std::error_code ec;
@@ -195,7 +195,7 @@ bool Ledger::AppendRecord(const IdRecord& record) {
 
 void Ledger::AppendInMemory(const IdRecord& record) {
   records_.push_back(record);
-  first_index_by_id_.try_emplace(std::string(record.TrimmedId()), RecordCount());
+  if (!first_index_by_id_.Find(record.TrimmedId())) first_index_by_id_.Set(record.TrimmedId(), RecordCount());
 }
 
 void Ledger::SetRecord(int k, const IdRecord& record) {
@@ -236,16 +236,15 @@ std::optional<int> Ledger::FindExact(std::string_view id, std::string_view handl
 }
 
 std::optional<int> Ledger::FindById(std::string_view id) const {
-  const auto it = first_index_by_id_.find(std::string(text::Trim(id)));
-  if (it == first_index_by_id_.end()) return std::nullopt;
-  return it->second;
+  const auto k = first_index_by_id_.Find(text::Trim(id));
+  if (!k) return std::nullopt;
+  return static_cast<int>(*k);
 }
 
 void Ledger::RebuildIndex() {
-  first_index_by_id_.clear();
-  for (int k = 1; k <= RecordCount(); ++k) {
-    first_index_by_id_.try_emplace(std::string(Record(k).TrimmedId()), k);
-  }
+  first_index_by_id_.Clear();
+  first_index_by_id_.Reserve(records_.size());
+  for (int k = RecordCount(); k >= 1; --k) first_index_by_id_.Set(Record(k).TrimmedId(), k);
 }
 
 bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui) {

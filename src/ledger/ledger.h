@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "ledger/id_index.h"
 #include "ledger/id_record.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
@@ -84,7 +84,7 @@ class Ledger {
   std::filesystem::path program_dir_;
   std::string data_file_name_;
   std::vector<IdRecord> records_;
-  std::unordered_map<std::string, int> first_index_by_id_;  // trimmed Id -> lowest index
+  IdIndex first_index_by_id_;  // trimmed Id -> lowest index
   bool load_failed_ = false;
 };
 

@@ -4,10 +4,6 @@
 
 namespace vorn::text {
 
-bool ColumnExists(std::string_view s, int column) {
-  return column >= 1 && s.size() >= static_cast<size_t>(column);
-}
-
 std::string_view Columns(std::string_view s, int from, int to) {
   if (from < 1) from = 1;
   if (to < from || !ColumnExists(s, from)) return {};
@@ -20,17 +16,6 @@ std::string_view ColumnsFrom(std::string_view s, int from) {
   if (!ColumnExists(s, from)) return {};
   return s.substr(static_cast<size_t>(from - 1));
 }
-
-bool ColumnsAre(std::string_view s, int from, std::string_view literal) {
-  if (from < 1 || s.size() < static_cast<size_t>(from - 1) + literal.size()) return false;
-  return s.substr(static_cast<size_t>(from - 1), literal.size()) == literal;
-}
-
-bool ColumnIs(std::string_view s, int column, char c) {
-  return ColumnExists(s, column) && s[static_cast<size_t>(column - 1)] == c;
-}
-
-bool ColumnIsBlank(std::string_view s, int column) { return ColumnIs(s, column, ' '); }
 
 std::string_view TrimLeft(std::string_view s) {
   const size_t first = s.find_first_not_of(' ');

@@ -7,8 +7,12 @@
 
 namespace vorn::text {
 
+// The column tests run some thirty times for every line of a log, so they are inline.
+
 // True when the text is at least `column` bytes long.
-bool ColumnExists(std::string_view s, int column);
+inline bool ColumnExists(std::string_view s, int column) {
+  return column >= 1 && s.size() >= static_cast<size_t>(column);
+}
 
 // Columns from..to (inclusive); fewer bytes when the text is shorter, empty when it does not
 // reach `from`.
@@ -19,13 +23,22 @@ std::string_view ColumnsFrom(std::string_view s, int from);
 
 // True when the columns starting at `from` hold exactly `literal`. A text too short to hold
 // the literal does not match.
-bool ColumnsAre(std::string_view s, int from, std::string_view literal);
+inline bool ColumnsAre(std::string_view s, int from, std::string_view literal) {
+  if (from < 1 || s.size() < static_cast<size_t>(from - 1) + literal.size()) return false;
+  const char* at = s.data() + (from - 1);
+  for (size_t i = 0; i < literal.size(); ++i) {
+    if (at[i] != literal[i]) return false;
+  }
+  return true;
+}
 
 // True when column `column` exists and is the byte `c`.
-bool ColumnIs(std::string_view s, int column, char c);
+inline bool ColumnIs(std::string_view s, int column, char c) {
+  return ColumnExists(s, column) && s[static_cast<size_t>(column - 1)] == c;
+}
 
 // True when column `column` exists and is a half-width blank.
-bool ColumnIsBlank(std::string_view s, int column);
+inline bool ColumnIsBlank(std::string_view s, int column) { return ColumnIs(s, column, ' '); }
 
 // The negation that the log rules use: "not c" also holds when the column is missing.
 inline bool ColumnIsNot(std::string_view s, int column, char c) { return !ColumnIs(s, column, c); }

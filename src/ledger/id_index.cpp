@@ -1,8 +1,8 @@
-#include "capture/id_index.h"
+#include "ledger/id_index.h"
 
 #include <cstring>
 
-namespace vorn::capture {
+namespace vorn::ledger {
 namespace {
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -97,4 +97,4 @@ void IdIndex::Rehash(size_t capacity) {
   }
 }
 
-}  // namespace vorn::capture
+}  // namespace vorn::ledger

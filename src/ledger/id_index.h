@@ -1,5 +1,5 @@
-// A map from trimmed IDs (at most eight bytes) to line positions, kept flat in one array so
-// that a look-up touches one cache line: the capture list's index for long reads.
+// A map from trimmed IDs (at most eight bytes) to positions, kept flat in one array so
+// that a look-up touches one cache line: the ledger's and the capture list's index by ID.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vorn::capture {
+namespace vorn::ledger {
 
 class IdIndex {
  public:
@@ -39,4 +39,4 @@ class IdIndex {
   size_t used_ = 0;  // live and erased slots
 };
 
-}  // namespace vorn::capture
+}  // namespace vorn::ledger
