@@ -17,18 +17,6 @@ std::string_view ColumnsFrom(std::string_view s, int from) {
   return s.substr(static_cast<size_t>(from - 1));
 }
 
-std::string_view TrimLeft(std::string_view s) {
-  const size_t first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : s.substr(first);
-}
-
-std::string_view TrimRight(std::string_view s) {
-  const size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
-}
-
-std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
-
 std::string CutBytes(std::string_view value, int width) {
   if (width <= 0) return {};
   if (value.size() <= static_cast<size_t>(width)) return std::string(value);

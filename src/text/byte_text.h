@@ -44,9 +44,17 @@ inline bool ColumnIsBlank(std::string_view s, int column) { return ColumnIs(s, c
 inline bool ColumnIsNot(std::string_view s, int column, char c) { return !ColumnIs(s, column, c); }
 
 // Half-width blanks removed at both ends (a full-width blank is kept).
-std::string_view Trim(std::string_view s);
-std::string_view TrimRight(std::string_view s);
-std::string_view TrimLeft(std::string_view s);
+inline std::string_view TrimLeft(std::string_view s) {
+  size_t first = 0;
+  while (first < s.size() && s[first] == ' ') ++first;
+  return s.substr(first);
+}
+inline std::string_view TrimRight(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
+}
+inline std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 // The value in a field of `width` bytes: padded with blanks on the right, or cut to the
 // width. A cut never leaves half a double-byte character; the orphaned lead byte becomes a
