@@ -1,8 +1,5 @@
 #include "platform/qt_desktop_windows.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <utility>
 
 // libxdo is a C library without C++ guards; its X11 headers define macros, so it comes
@@ -23,22 +20,10 @@ struct NamedWindow {
 // program on the error that follows, so errors are ignored while the windows are walked.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Xlib is loaded with libxdo but is not on our link line, so its function is looked up.
-using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-
-SetErrorHandler XlibSetErrorHandler() {
-  static const auto set = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
-  return set;
-}
-
 class IgnoredXErrors {
  public:
-  IgnoredXErrors() {
-    if (SetErrorHandler set = XlibSetErrorHandler()) previous_ = set(IgnoreXError);
-  }
-  ~IgnoredXErrors() {
-    if (SetErrorHandler set = XlibSetErrorHandler()) set(previous_);
-  }
+  IgnoredXErrors() : previous_(XSetErrorHandler(IgnoreXError)) {}
+  ~IgnoredXErrors() { XSetErrorHandler(previous_); }
   IgnoredXErrors(const IgnoredXErrors&) = delete;
   IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
 
@@ -73,10 +58,9 @@ struct XdoDesktopWindows::Connection {
         std::string caption(reinterpret_cast<const char*>(name), static_cast<size_t>(length));
         if (!caption.empty()) found.push_back({list[i], std::move(caption)});
       }
-      // Xlib allocates with malloc; XFree is free.
-      std::free(name);
+      XFree(name);
     }
-    std::free(list);
+    XFree(list);
     return found;
   }
 };
