@@ -34,7 +34,6 @@
 namespace vorn::lists {
 
 namespace keys = ledger::keys;
-using platform::ColorValue;
 
 namespace {
 
@@ -66,12 +65,6 @@ QString Widget(std::string_view cp932) { return QString::fromStdString(text::Cp9
 
 QString MenuCaption(std::string_view stored) {
   return QString::fromStdString(platform::QtMenuCaption(stored));
-}
-
-// A colour written back as the settings file keeps it: system colours as the signed 32-bit
-// form of their value ("-2147483640").
-std::string ColorText(ColorValue value) {
-  return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
 }  // namespace
@@ -455,7 +448,7 @@ void DetailWindow::ChooseFont() {
   settings.Write(keys::DetailFontItalic, flag(font_.italic));
   settings.Write(keys::DetailFontUnderline, flag(font_.underline));
   settings.Write(keys::DetailFontStrikethru, flag(font_.strikeout));
-  settings.Write(keys::DetailForeColor, ColorText(font_.color));
+  settings.Write(keys::DetailForeColor, platform::ColorValueText(font_.color));
 }
 
 void DetailWindow::resizeEvent(QResizeEvent* event) {

@@ -29,4 +29,8 @@ std::optional<int> SystemColorIndex(ColorValue value) {
   return static_cast<int>(value - kSystemColorBase);
 }
 
+std::string ColorValueText(ColorValue value) {
+  return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+}
+
 }  // namespace vorn::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/prompter.h"
@@ -17,6 +18,10 @@ inline constexpr int kSystemWindowText = 8;
 // The colour of a stored text: decimal digits with an optional sign, blanks around them
 // ignored. Nothing for text that is no number, or no RGB value and no known system colour.
 std::optional<ColorValue> ParseColorValue(std::string_view text);
+
+// The text a colour is stored as: system colours as the signed 32-bit form of their value
+// ("-2147483640").
+std::string ColorValueText(ColorValue value);
 
 // The system colour index of a value, or nothing for an RGB value.
 std::optional<int> SystemColorIndex(ColorValue value);

@@ -24,3 +24,15 @@ TEST(ColorValue, TextThatIsNoColourGivesNothing) {
 
 }  // namespace
 }  // namespace vorn::platform
+
+namespace vorn::platform {
+namespace {
+
+TEST(ColorValueText, StoresSystemColoursAsTheirSignedForm) {
+  EXPECT_EQ(ColorValueText(kSystemColorBase + kSystemWindowText), "-2147483640");
+  EXPECT_EQ(ColorValueText(Rgb(255, 255, 255)), "16777215");
+  EXPECT_EQ(ParseColorValue(ColorValueText(kSystemColorBase + 5)), kSystemColorBase + 5);
+}
+
+}  // namespace
+}  // namespace vorn::platform
