@@ -40,7 +40,7 @@ bool MergeWithListed(CaptureContext& ctx) {
   const std::string id(CapturedId(entry));
   const auto k = list.FirstWithId(id);
   if (!k) return false;
-  if (!CapturedHandle(entry).empty() && CapturedHandle(list.Line(*k)).empty()) {
+  if (!CapturedHandle(entry).empty() && !list.HasHandle(*k)) {
     list.Replace(*k, WithHandle(list.Line(*k), text::Columns(entry, 17, 36), 84));
   }
   if (ContainsText(entry, Texts().nif_bulletin)) {

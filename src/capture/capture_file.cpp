@@ -14,7 +14,8 @@
 namespace vorn::capture {
 namespace {
 
-constexpr size_t kTextBlock = size_t{1} << 20;
+// Large enough that reading costs few calls, small enough to stay in the cache.
+constexpr size_t kTextBlock = size_t{256} << 10;
 constexpr size_t kRecordsPerBlock = 16384;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

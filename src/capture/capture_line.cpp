@@ -1,6 +1,7 @@
 #include "capture/capture_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
@@ -10,15 +11,13 @@ namespace vorn::capture {
 
 namespace {
 
-// text::FixedField appended in place: padded, or cut without leaving half a character.
-void AppendField(std::string& out, std::string_view value, int width) {
+// text::FixedField written over the blanks of `line` from byte `at`: the value, cut without
+// leaving half a character.
+void PutField(std::string& line, size_t at, std::string_view value, int width) {
   const auto w = static_cast<size_t>(width);
-  if (value.size() <= w) {
-    out.append(value).append(w - value.size(), ' ');
-    return;
-  }
-  out.append(value.substr(0, w));
-  if (text::EndsInsideDoubleByte(value, w)) out.back() = ' ';
+  const size_t n = std::min(value.size(), w);
+  std::copy_n(value.data(), n, line.begin() + static_cast<std::ptrdiff_t>(at));
+  if (value.size() > w && text::EndsInsideDoubleByte(value, w)) line[at + w - 1] = ' ';
 }
 
 }  // namespace
@@ -26,20 +25,16 @@ void AppendField(std::string& out, std::string_view value, int width) {
 std::string BuildCaptureLine(std::string_view number, std::string_view id,
                              std::string_view handle, std::string_view date,
                              std::string_view time, std::string_view label) {
-  std::string line;
-  line.reserve(kCaptureLineWidth);
-  line.append("   ");
-  AppendField(line, number, kNumberWidth);
-  line.push_back(' ');
-  AppendField(line, id, ledger::kIdWidth);
-  line.push_back(' ');
-  AppendField(line, handle, ledger::kHandleWidth);
-  line.push_back(' ');
-  AppendField(line, date, kCapturedDateWidth);
-  line.push_back(' ');
-  AppendField(line, time, kCapturedTimeWidth);
-  line.push_back(' ');
-  AppendField(line, label, kLabelWidth);
+  const std::pair<std::string_view, int> fields[] = {
+      {number, kNumberWidth},     {id, ledger::kIdWidth},       {handle, ledger::kHandleWidth},
+      {date, kCapturedDateWidth}, {time, kCapturedTimeWidth}, {label, kLabelWidth}};
+  // Made blank in one go, then each field put in place after the three status columns.
+  std::string line(kCaptureLineWidth, ' ');
+  size_t at = 3;
+  for (const auto& [value, width] : fields) {
+    PutField(line, at, value, width);
+    at += static_cast<size_t>(width) + 1;
+  }
   return line;
 }
 
@@ -54,9 +49,14 @@ std::string_view CapturedLabel(std::string_view line) {
 }
 
 std::string WithHandle(std::string_view line, std::string_view handle, int last_column) {
-  std::string out = text::FixedField(text::Columns(line, 1, 16), 16);
-  out.append(text::FixedField(handle, ledger::kHandleWidth));
-  out.append(text::Columns(line, 37, last_column));
+  constexpr int kHandleTo = 16 + ledger::kHandleWidth;
+  const std::string_view rest = text::Columns(line, kHandleTo + 1, last_column);
+  std::string out;
+  out.reserve(kHandleTo + rest.size());
+  out.resize(kHandleTo, ' ');
+  PutField(out, 0, text::Columns(line, 1, 16), 16);
+  PutField(out, 16, handle, ledger::kHandleWidth);
+  out.append(rest);
   return out;
 }
 

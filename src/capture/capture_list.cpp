@@ -26,6 +26,7 @@ void VectorCaptureList::ForgetLine(int k) const {
 }
 
 void VectorCaptureList::Append(std::string line) {
+  has_handle_.push_back(!CapturedHandle(line).empty());
   lines_.push_back(std::move(line));
   if (indexed_) IndexLine(Count() - 1);
 }
@@ -33,6 +34,7 @@ void VectorCaptureList::Append(std::string line) {
 void VectorCaptureList::Replace(int k, std::string line) {
   const bool same_id = CapturedId(line) == CapturedId(lines_[static_cast<size_t>(k)]);
   if (indexed_ && !same_id) ForgetLine(k);
+  has_handle_[static_cast<size_t>(k)] = !CapturedHandle(line).empty();
   lines_[static_cast<size_t>(k)] = std::move(line);
   if (indexed_ && !same_id) IndexLine(k);
 }
@@ -41,6 +43,7 @@ void VectorCaptureList::RemoveFirst() {
   if (lines_.empty()) return;
   if (indexed_) ForgetLine(0);
   lines_.erase(lines_.begin());
+  has_handle_.erase(has_handle_.begin());
   ++removed_front_;
 }
 
@@ -49,10 +52,12 @@ void VectorCaptureList::RemoveLast() {
   // The last line is the first of its ID only when no earlier line has it: nothing to scan.
   if (indexed_) ForgetLine(Count() - 1);
   lines_.pop_back();
+  has_handle_.pop_back();
 }
 
 void VectorCaptureList::Clear() {
   lines_.clear();
+  has_handle_.clear();
   first_by_id_.Clear();
   removed_front_ = 0;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/capture_line.h"
 #include "ledger/id_index.h"
 
 namespace vorn::capture {
@@ -25,6 +26,8 @@ class CaptureList {
   virtual void Clear() = 0;
   // The first line whose trimmed columns 8-15 equal `trimmed_id`.
   virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
+  // True when line k has a handle (trimmed columns 17-36 not empty).
+  virtual bool HasHandle(int k) const { return !CapturedHandle(Line(k)).empty(); }
 };
 
 // A list over a vector, with an index by ID that keeps "the first match wins". The index is
@@ -39,6 +42,7 @@ class VectorCaptureList final : public CaptureList {
   void RemoveLast() override;
   void Clear() override;
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override;
+  bool HasHandle(int k) const override { return has_handle_[static_cast<size_t>(k)]; }
 
   const std::vector<std::string>& lines() const { return lines_; }
 
@@ -51,6 +55,9 @@ class VectorCaptureList final : public CaptureList {
   void ForgetLine(int k) const;
 
   std::vector<std::string> lines_;
+  // Whether each line has a handle, kept beside the lines: a merge asks it of a line far
+  // back in the list, which then need not be read from memory.
+  std::vector<bool> has_handle_;
   Position removed_front_ = 0;
   mutable bool indexed_ = false;
   mutable ledger::IdIndex first_by_id_;

@@ -41,20 +41,13 @@ std::string TakeColumns(std::string_view s, int from, int to) {
   return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
 }
 
+// A byte that cannot lead a double-byte character ends a character, so only the run of
+// lead-capable bytes just before `pos` matters: they pair up from its start, and an odd
+// run leaves `pos` on a trail byte. No scan from the line start is needed.
 bool LineParse::InsideDoubleByte(size_t pos) const {
-  if (ascii_prefix_ == std::string_view::npos) {
-    ascii_prefix_ = 0;
-    while (ascii_prefix_ < line.size() && static_cast<unsigned char>(line[ascii_prefix_]) < 0x80) {
-      ++ascii_prefix_;
-    }
-    scanned_to_ = ascii_prefix_;
-  }
-  if (pos <= ascii_prefix_) return false;
-  if (pos < scanned_to_) scanned_to_ = ascii_prefix_;
-  while (scanned_to_ < pos && scanned_to_ < line.size()) {
-    scanned_to_ += text::IsLeadByte(static_cast<unsigned char>(line[scanned_to_])) ? 2 : 1;
-  }
-  return scanned_to_ > pos;
+  size_t run = 0;
+  while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
+  return run % 2 == 1;
 }
 
 std::string LineParse::Take(int from, int to) const {

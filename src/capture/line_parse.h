@@ -25,10 +25,6 @@ class LineParse {
   // True when byte offset `pos` of the line is the trail byte of a double-byte character, or
   // lies past a lead byte that ends the line.
   bool InsideDoubleByte(size_t pos) const;
-  // Bytes at the start of the line below 0x80, counted on the first Take; and a character
-  // start reached by the last scan, so that the takes of one line scan it once.
-  mutable size_t ascii_prefix_ = std::string_view::npos;
-  mutable size_t scanned_to_ = 0;
 
  public:
   CaptureContext& ctx;

@@ -82,8 +82,9 @@ struct JobColumns {
 
 bool CbJob(LineParse& p, JobColumns c) {
   const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 1, Texts().job_number) && ColumnIs(l, c.open_paren, '(') &&
-        ColumnIs(l, c.open_paren + 9, ')'))) {
+  // The parentheses first: two byte tests turn away most lines before the text compare.
+  if (!(ColumnIs(l, c.open_paren, '(') && ColumnIs(l, c.open_paren + 9, ')') &&
+        ColumnsAre(l, 1, Texts().job_number))) {
     return false;
   }
   const std::string id = p.Take(c.open_paren + 1, c.open_paren + 8);

@@ -60,17 +60,25 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Captu
   return std::nullopt;
 }
 
+// The list written in blocks of about kOutputBlock bytes, a few calls for a long list.
 void PrintList(const capture::VectorCaptureList& list, bool utf8) {
+  constexpr size_t kOutputBlock = size_t{64} << 10;
   std::string out;
-  out.reserve(1 << 20);
+  out.reserve(kOutputBlock);
+  const auto flush = [&out] {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  };
   for (const std::string& line : list.lines()) {
-    out.append(utf8 ? text::Cp932ToUtf8(line) : line).push_back('\n');
-    if (out.size() >= (1 << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
+    if (out.size() + line.size() >= kOutputBlock) flush();
+    if (utf8) {
+      out.append(text::Cp932ToUtf8(line));
+    } else {
+      out.append(line);
     }
+    out.push_back('\n');
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  flush();
   std::fflush(stdout);
 }
 

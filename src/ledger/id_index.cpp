@@ -15,27 +15,33 @@ std::uint64_t Mix(std::uint64_t x) {
 
 }  // namespace
 
-bool IdIndex::Pack(std::string_view id, std::uint64_t& bytes, std::uint8_t& tag) {
+IdIndex::Key IdIndex::KeyFor(std::uint64_t bytes, std::uint8_t length_tag) {
+  const std::uint64_t hash = Mix(bytes ^ length_tag);
+  // The slot comes from the low bits of the hash, the control byte's four bits from the top.
+  return {bytes, hash, static_cast<std::uint8_t>(length_tag | ((hash >> 60) << 4))};
+}
+
+bool IdIndex::MakeKey(std::string_view id, Key& key) {
   if (id.size() > kMaxIdBytes) return false;
-  bytes = 0;
+  std::uint64_t bytes = 0;
   std::memcpy(&bytes, id.data(), id.size());
-  tag = static_cast<std::uint8_t>(id.size() + 1);
+  key = KeyFor(bytes, static_cast<std::uint8_t>(id.size() + 1));
   return true;
 }
 
-size_t IdIndex::Probe(std::uint64_t bytes, std::uint8_t tag, bool& found) const {
-  const size_t mask = slots_.size() - 1;
-  size_t i = Mix(bytes ^ tag) & mask;
-  size_t free_slot = slots_.size();
+size_t IdIndex::Probe(const Key& key, bool& found) const {
+  const size_t mask = control_.size() - 1;
+  size_t i = key.hash & mask;
+  size_t free_slot = control_.size();
   while (true) {
-    const Slot& s = slots_[i];
-    if (s.tag == kEmpty) {
+    const std::uint8_t c = control_[i];
+    if (c == kEmpty) {
       found = false;
-      return free_slot < slots_.size() ? free_slot : i;
+      return free_slot < control_.size() ? free_slot : i;
     }
-    if (s.tag == kErased) {
-      if (free_slot == slots_.size()) free_slot = i;
-    } else if (s.tag == tag && s.bytes == bytes) {
+    if (c == kErased) {
+      if (free_slot == control_.size()) free_slot = i;
+    } else if (c == key.control && slots_[i].bytes == key.bytes) {
       found = true;
       return i;
     }
@@ -44,37 +50,37 @@ size_t IdIndex::Probe(std::uint64_t bytes, std::uint8_t tag, bool& found) const 
 }
 
 std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
-  std::uint64_t bytes;
-  std::uint8_t tag;
-  if (slots_.empty() || !Pack(id, bytes, tag)) return std::nullopt;
+  Key key;
+  if (control_.empty() || !MakeKey(id, key)) return std::nullopt;
   bool found;
-  const size_t i = Probe(bytes, tag, found);
+  const size_t i = Probe(key, found);
   if (!found) return std::nullopt;
   return slots_[i].position;
 }
 
 void IdIndex::Set(std::string_view id, Position position) {
-  std::uint64_t bytes;
-  std::uint8_t tag;
-  if (!Pack(id, bytes, tag)) return;
-  if ((used_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
+  Key key;
+  if (!MakeKey(id, key)) return;
+  if ((used_ + 1) * 10 > control_.size() * 7) {
+    Rehash(control_.size() < 16 ? 16 : control_.size() * 2);
+  }
   bool found;
-  const size_t i = Probe(bytes, tag, found);
-  Slot& s = slots_[i];
-  if (!found && s.tag == kEmpty) ++used_;
-  s = {bytes, position, tag};
+  const size_t i = Probe(key, found);
+  if (!found && control_[i] == kEmpty) ++used_;
+  control_[i] = key.control;
+  slots_[i] = {key.bytes, position};
 }
 
 void IdIndex::Erase(std::string_view id) {
-  std::uint64_t bytes;
-  std::uint8_t tag;
-  if (slots_.empty() || !Pack(id, bytes, tag)) return;
+  Key key;
+  if (control_.empty() || !MakeKey(id, key)) return;
   bool found;
-  const size_t i = Probe(bytes, tag, found);
-  if (found) slots_[i].tag = kErased;
+  const size_t i = Probe(key, found);
+  if (found) control_[i] = kErased;
 }
 
 void IdIndex::Clear() {
+  control_.clear();
   slots_.clear();
   used_ = 0;
 }
@@ -82,17 +88,22 @@ void IdIndex::Clear() {
 void IdIndex::Reserve(size_t count) {
   size_t capacity = 16;
   while (capacity * 7 < count * 10) capacity *= 2;
-  if (capacity > slots_.size()) Rehash(capacity);
+  if (capacity > control_.size()) Rehash(capacity);
 }
 
 void IdIndex::Rehash(size_t capacity) {
-  std::vector<Slot> old = std::move(slots_);
+  const std::vector<std::uint8_t> old_control = std::move(control_);
+  const std::vector<Slot> old_slots = std::move(slots_);
+  control_.assign(capacity, kEmpty);
   slots_.assign(capacity, Slot{});
   used_ = 0;
-  for (const Slot& s : old) {
-    if (s.tag == kEmpty || s.tag == kErased) continue;
+  for (size_t k = 0; k < old_control.size(); ++k) {
+    const std::uint8_t c = old_control[k];
+    if (c == kEmpty || c == kErased) continue;
     bool found;
-    slots_[Probe(s.bytes, s.tag, found)] = s;
+    const size_t i = Probe(KeyFor(old_slots[k].bytes, c & kLengthBits), found);
+    control_[i] = c;
+    slots_[i] = old_slots[k];
     ++used_;
   }
 }

@@ -1,5 +1,5 @@
-// A map from trimmed IDs (at most eight bytes) to positions, kept flat in one array so
-// that a look-up touches one cache line: the ledger's and the capture list's index by ID.
+// A map from trimmed IDs (at most eight bytes) to positions, kept flat in arrays so that a
+// look-up touches few cache lines: the ledger's and the capture list's index by ID.
 #pragma once
 
 #include <cstdint>
@@ -21,20 +21,31 @@ class IdIndex {
   void Reserve(size_t count);
 
  private:
+  // Each slot has a control byte in an array of its own: empty, erased, or the key's length
+  // + 1 in the low four bits and four bits of its hash above them. A probe reads the small
+  // control array and touches a slot only when its control byte matches, so that an ID
+  // missing from the index seldom reaches the slots at all.
   struct Slot {
     std::uint64_t bytes = 0;
     Position position = 0;
-    std::uint8_t tag = kEmpty;  // the ID's length + 1, or empty, or erased
   };
   static constexpr std::uint8_t kEmpty = 0;
-  static constexpr std::uint8_t kErased = 0xFF;
+  static constexpr std::uint8_t kLengthBits = 0x0F;
+  static constexpr std::uint8_t kErased = 0x0F;  // no length: lengths + 1 run 1 to 9
   static constexpr size_t kMaxIdBytes = 8;
 
-  static bool Pack(std::string_view id, std::uint64_t& bytes, std::uint8_t& tag);
+  struct Key {
+    std::uint64_t bytes;
+    std::uint64_t hash;
+    std::uint8_t control;
+  };
+  static Key KeyFor(std::uint64_t bytes, std::uint8_t length_tag);
+  static bool MakeKey(std::string_view id, Key& key);
   // The slot holding the key, or the slot where it would go.
-  size_t Probe(std::uint64_t bytes, std::uint8_t tag, bool& found) const;
+  size_t Probe(const Key& key, bool& found) const;
   void Rehash(size_t capacity);
 
+  std::vector<std::uint8_t> control_;
   std::vector<Slot> slots_;
   size_t used_ = 0;  // live and erased slots
 };

@@ -1,43 +1,84 @@
 #include "text/date_text.h"
 
-#include <cstdio>
+#include <initializer_list>
 #include <optional>
-#include <vector>
 
 #include "text/byte_text.h"
 
 namespace vorn::text {
 namespace {
 
+// The numbers of a date or time text: at most three, as none of the readers takes more.
+struct NumericParts {
+  int count = 0;
+  int value[3] = {};
+  int digits[3] = {};
+};
+
+bool IsOneOf(char c, std::string_view set) {
+  for (char s : set) {
+    if (c == s) return true;
+  }
+  return false;
+}
+
 // Splits on any of `separators`; each part trimmed of blanks and made only of digits.
-std::optional<std::vector<int>> NumericParts(std::string_view text, std::string_view separators,
-                                             std::vector<int>* digit_counts = nullptr) {
-  std::vector<int> parts;
+std::optional<NumericParts> SplitNumbers(std::string_view text, std::string_view separators) {
+  NumericParts parts;
   text = Trim(text);
   if (text.empty()) return std::nullopt;
   size_t start = 0;
   while (true) {
-    const size_t end = text.find_first_of(separators, start);
-    const std::string_view part =
-        Trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (part.empty() || part.size() > 4) return std::nullopt;
+    size_t end = start;
+    while (end < text.size() && !IsOneOf(text[end], separators)) ++end;
+    const std::string_view part = Trim(text.substr(start, end - start));
+    if (part.empty() || part.size() > 4 || parts.count == 3) return std::nullopt;
     int value = 0;
     for (char c : part) {
       if (c < '0' || c > '9') return std::nullopt;
       value = value * 10 + (c - '0');
     }
-    parts.push_back(value);
-    if (digit_counts) digit_counts->push_back(static_cast<int>(part.size()));
-    if (end == std::string_view::npos) break;
+    parts.value[parts.count] = value;
+    parts.digits[parts.count] = static_cast<int>(part.size());
+    ++parts.count;
+    if (end == text.size()) break;
     start = end + 1;
   }
   return parts;
 }
 
-std::string TwoDigits(int v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
+// Writes `value` at `out` as printf's "%0<width>d" does, without the cost of a format
+// string; returns the end of what was written (at most eleven bytes).
+char* WritePadded(char* out, int value, int width) {
+  long long magnitude = value;
+  if (magnitude < 0) {
+    *out++ = '-';
+    magnitude = -magnitude;
+    --width;
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  for (int i = n; i < width; ++i) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+// At most three numbers joined by `separator`: the first padded to `first_width` digits,
+// the others to two.
+std::string Joined(std::initializer_list<int> values, int first_width, char separator) {
+  char buf[3 * 12];
+  char* end = buf;
+  int width = first_width;
+  for (const int value : values) {
+    if (end != buf) *end++ = separator;
+    end = WritePadded(end, value, width);
+    width = 2;
+  }
+  return std::string(buf, static_cast<size_t>(end - buf));
 }
 
 }  // namespace
@@ -51,10 +92,8 @@ LocalDateTime ToLocal(std::time_t t) {
 LocalDateTime SystemClock::Now() const { return ToLocal(std::time(nullptr)); }
 
 std::string DateStamp(const LocalDateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year % 10000, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return buf;
+  return Joined({t.year % 10000, t.month, t.day}, 4, '-') + ' ' +
+         Joined({t.hour, t.minute, t.second}, 2, ':');
 }
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -66,37 +105,34 @@ int DaysInMonth(int year, int month) {
 }
 
 std::string ReadDate(std::string_view text) {
-  std::vector<int> digits;
-  const auto parts = NumericParts(text, "/-", &digits);
-  if (!parts || parts->size() != 3) return std::string(kBlankDate);
-  int year = (*parts)[0];
-  if (digits[0] <= 2) year += year >= 69 ? 1900 : 2000;
-  else if (digits[0] != 4) return std::string(kBlankDate);
-  const int month = (*parts)[1];
-  const int day = (*parts)[2];
+  const auto parts = SplitNumbers(text, "/-");
+  if (!parts || parts->count != 3) return std::string(kBlankDate);
+  int year = parts->value[0];
+  if (parts->digits[0] <= 2) year += year >= 69 ? 1900 : 2000;
+  else if (parts->digits[0] != 4) return std::string(kBlankDate);
+  const int month = parts->value[1];
+  const int day = parts->value[2];
   if (day < 1 || day > DaysInMonth(year, month)) return std::string(kBlankDate);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-  return buf;
+  return Joined({year, month, day}, 4, '-');
 }
 
 std::string ReadMonthDay(std::string_view text) {
-  const auto parts = NumericParts(text, "/");
-  if (!parts || parts->size() != 2) return std::string(kBlankDate);
-  const int month = (*parts)[0];
-  const int day = (*parts)[1];
+  const auto parts = SplitNumbers(text, "/");
+  if (!parts || parts->count != 2) return std::string(kBlankDate);
+  const int month = parts->value[0];
+  const int day = parts->value[1];
   if (day < 1 || day > DaysInMonth(2000, month)) return std::string(kBlankDate);
-  return "    -" + TwoDigits(month) + "-" + TwoDigits(day);
+  return "    -" + Joined({month, day}, 2, '-');
 }
 
 std::string ReadTime(std::string_view text) {
-  const auto parts = NumericParts(text, ":");
-  if (!parts || parts->size() < 2 || parts->size() > 3) return std::string(kBlankTime);
-  const int h = (*parts)[0];
-  const int m = (*parts)[1];
-  const int s = parts->size() == 3 ? (*parts)[2] : 0;
+  const auto parts = SplitNumbers(text, ":");
+  if (!parts || parts->count < 2) return std::string(kBlankTime);
+  const int h = parts->value[0];
+  const int m = parts->value[1];
+  const int s = parts->count == 3 ? parts->value[2] : 0;
   if (h > 23 || m > 59 || s > 59) return std::string(kBlankTime);
-  return TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+  return Joined({h, m, s}, 2, ':');
 }
 
 bool HasDateStampShape(std::string_view d) {
