@@ -69,14 +69,14 @@ void LookUpCapturedId(CaptureContext& ctx) {
     const ledger::IdRecord& record = ctx.ledger.Record(*found);
     const bool no_handle = CapturedHandle(entry).empty();
     if (!online) {
-      if (no_handle) entry = WithHandle(entry, record.Handle, 84);
+      if (no_handle) entry = WithHandle(entry, record.Handle(), 84);
     } else {
       // Online a known ID shows its registration date and memo.
       std::string known = text::FixedField(text::Columns(entry, 1, no_handle ? 16 : 37),
                                            no_handle ? 16 : 37);
-      if (no_handle) known.append(record.Handle).push_back(' ');
-      known.append(record.Date).push_back(' ');
-      known.append(record.Memo);
+      if (no_handle) known.append(record.Handle()).push_back(' ');
+      known.append(record.Date()).push_back(' ');
+      known.append(record.Memo());
       entry = std::move(known);
     }
     return;

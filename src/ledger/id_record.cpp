@@ -1,9 +1,17 @@
 #include "ledger/id_record.h"
 
+#include <algorithm>
+
 #include "text/byte_text.h"
 #include "text/date_text.h"
 
 namespace vorn::ledger {
+
+IdRecord::IdRecord() {
+  bytes_.fill(' ');
+  SetGroup("0");
+  SetField(kDateAt, kDateWidth, text::kBlankDateStamp);
+}
 
 IdRecord IdRecord::Make(std::string_view id, std::string_view handle, std::string_view memo,
                         std::string_view group, std::string_view date) {
@@ -18,45 +26,26 @@ IdRecord IdRecord::Make(std::string_view id, std::string_view handle, std::strin
 
 IdRecord IdRecord::FromBytes(std::string_view b) {
   IdRecord r;
-  size_t at = 0;
-  auto take = [&](std::string& field, int width) {
-    field = std::string(b.substr(at, static_cast<size_t>(width)));
-    field.resize(static_cast<size_t>(width), ' ');
-    at += static_cast<size_t>(width);
-  };
-  take(r.Id, kIdWidth);
-  take(r.Handle, kHandleWidth);
-  take(r.Memo, kMemoWidth);
-  take(r.Group, kGroupWidth);
-  take(r.Date, kDateWidth);
+  r.bytes_.fill(' ');
+  std::copy_n(b.data(), std::min(b.size(), r.bytes_.size()), r.bytes_.begin());
   return r;
 }
 
-std::string IdRecord::ToBytes() const {
-  std::string b;
-  b.reserve(kRecordSize);
-  b += Id;
-  b += Handle;
-  b += Memo;
-  b += Group;
-  b += Date;
-  return b;
+void IdRecord::SetField(int at, int width, std::string_view value) {
+  const std::string field = text::FixedField(value, width);
+  std::copy(field.begin(), field.end(), bytes_.begin() + at);
 }
 
-void IdRecord::SetId(std::string_view v) { Id = text::FixedField(v, kIdWidth); }
-void IdRecord::SetHandle(std::string_view v) { Handle = text::FixedField(v, kHandleWidth); }
-void IdRecord::SetMemo(std::string_view v) { Memo = text::FixedField(v, kMemoWidth); }
-void IdRecord::SetGroup(std::string_view v) { Group = text::FixedField(v, kGroupWidth); }
 // A date that is not of the stamp's shape would later make a current ledger look like the
 // old format; it is stored with all its parts blank instead.
 void IdRecord::SetDate(std::string_view v) {
-  Date = text::FixedField(v, kDateWidth);
-  if (!text::HasDateStampShape(Date)) Date = std::string(text::kBlankDateStamp);
+  const std::string date = text::FixedField(v, kDateWidth);
+  SetField(kDateAt, kDateWidth, text::HasDateStampShape(date) ? date : text::kBlankDateStamp);
 }
 
-std::string_view IdRecord::TrimmedId() const { return text::Trim(Id); }
-std::string_view IdRecord::TrimmedHandle() const { return text::Trim(Handle); }
-std::string_view IdRecord::TrimmedMemo() const { return text::Trim(Memo); }
-std::string_view IdRecord::TrimmedGroup() const { return text::Trim(Group); }
+std::string_view IdRecord::TrimmedId() const { return text::Trim(Id()); }
+std::string_view IdRecord::TrimmedHandle() const { return text::Trim(Handle()); }
+std::string_view IdRecord::TrimmedMemo() const { return text::Trim(Memo()); }
+std::string_view IdRecord::TrimmedGroup() const { return text::Trim(Group()); }
 
 }  // namespace vorn::ledger

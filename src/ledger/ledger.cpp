@@ -147,7 +147,8 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   const auto path = DataFilePath();
   const auto bytes = ReadWholeFile(path);
   if (!bytes || bytes->empty()) return;
-  const std::string date = IdRecord::FromBytes(std::string_view(*bytes).substr(0, kRecordSize)).Date;
+  const IdRecord first = IdRecord::FromBytes(std::string_view(*bytes).substr(0, kRecordSize));
+  const std::string_view date = first.Date();
   if (text::ColumnIs(date, 5, '-') && text::ColumnIs(date, 14, ':') && text::ColumnIs(date, 17, ':')) {
     return;
   }

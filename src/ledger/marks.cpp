@@ -46,7 +46,7 @@ int GroupOfSymbolUtf8(std::string_view symbol) {
 }
 
 void MarkConversion::Convert(const Ledger& ledger) {
-  MarkSymbol = GroupSymbol(GroupOfDigit(ledger.Record(MarkRecordIndex).Group));
+  MarkSymbol = GroupSymbol(GroupOfDigit(ledger.Record(MarkRecordIndex).Group()));
 }
 
 }  // namespace vorn::ledger

@@ -41,7 +41,7 @@ std::string BuildChangeReport(const ledger::IdRecord& old, const ShownData& show
   if (date_overwrite) {
     // The blank after the caption only separates it from parts above.
     const std::string caption = report.empty() ? "【旧ＤＡＴＥ】" : "【旧ＤＡＴＥ】 ";
-    AddPart(report, caption + text::Cp932ToUtf8(old.Date), now);
+    AddPart(report, caption + text::Cp932ToUtf8(old.Date()), now);
   }
   return report;
 }

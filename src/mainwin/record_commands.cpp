@@ -213,11 +213,11 @@ void RecordCommands::ReportNewId() {
 
 void RecordCommands::ShowRecord(int k, bool with_id) {
   const ledger::IdRecord& r = state_.ledger.Record(k);
-  const int group = ledger::GroupOfDigit(r.Group);
+  const int group = ledger::GroupOfDigit(r.Group());
   if (with_id) strip_.SetIdText(r.TrimmedId());
   strip_.SetHandleText(r.TrimmedHandle());
   strip_.SetMemoText(r.TrimmedMemo());
-  strip_.SetDateLabel(DateDisplay(r.Date));
+  strip_.SetDateLabel(DateDisplay(r.Date()));
   strip_.SetGroupLabel(ledger::GroupSymbol(group));
   strip_.SetCurrentGroup(group < 0 ? 0 : group);
 }
@@ -272,7 +272,7 @@ void RecordCommands::UpdateExisting(int k, const std::string& now, Hourglass& gl
   if (!prompter_.AskYesNo(report + std::string(kUpdateQuestion))) return;
   glass.On();
   const ledger::IdRecord updated = ledger::IdRecord::Make(
-      text::Trim(strip_.IdText()), handle, memo, std::to_string(group), date_overwrite ? now : old.Date);
+      text::Trim(strip_.IdText()), handle, memo, std::to_string(group), date_overwrite ? now : old.Date());
   if (WriteUpdated(k, updated) && date_overwrite) strip_.SetDateLabel(now);
 }
 

@@ -65,7 +65,7 @@ std::optional<int> CalendarDay(std::string_view date) {
 std::string RecordDate(std::string_view date) {
   ledger::IdRecord record;
   record.SetDate(date);
-  return record.Date;
+  return std::string(record.Date());
 }
 
 // n / 100 rounded to the nearest whole number, a half to the even neighbour.
@@ -254,7 +254,7 @@ void Registration::MergeInto(ledger::IdRecord& record, const std::string& line) 
   if (rules.LogListGp != 0) record.SetGroup(GroupDigit());
   if (rules.LogListDate != 0) {
     const std::string new_date = NewDate(line);
-    if (rules.LogListDateOpt == -1 || OlderDateReplaces(record.Date, new_date, line)) {
+    if (rules.LogListDateOpt == -1 || OlderDateReplaces(record.Date(), new_date, line)) {
       record.SetDate(new_date);
     }
   }

@@ -124,8 +124,8 @@ TEST_F(CaptureCli, OnlineAppliesTheSettingsFileOptions) {
   const auto registered = ledger::IdRecord::FromBytes(data);
   EXPECT_EQ(Run("--mode online " + File("live2.log", Conference("NEW00002", "x") + "\n" +
                                                          Conference("NEW00001", "y") + "\n")).out,
-            Entry("012", "NEW00001", "y", "", "", "").substr(0, 37) + registered.Date + " " +
-                registered.Memo + "\n");
+            Entry("012", "NEW00001", "y", "", "", "").substr(0, 37) + std::string(registered.Date()) + " " +
+                std::string(registered.Memo()) + "\n");
 }
 
 }  // namespace

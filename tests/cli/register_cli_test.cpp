@@ -152,7 +152,7 @@ TEST_F(RegisterCliTest, TheFileTimeStampDatesTheNewRecord) {
   const auto result = Register({log.string()});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   const IdRecord added = IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(74, 74));
-  EXPECT_EQ(added.Date, text::DateStamp(text::ToLocal(stamp)));
+  EXPECT_EQ(added.Date(), text::DateStamp(text::ToLocal(stamp)));
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ TEST(IdRecordTest, LaysOutTheFieldsIn74Bytes) {
 
 TEST(IdRecordTest, CutsLongValuesAndBlanksForeignDates) {
   const IdRecord r = Rec("ABCDEFGHIJ", "あいうえおかきくけこさ");
-  EXPECT_EQ(r.Id, "ABCDEFGH");
-  EXPECT_EQ(r.Handle, Sjis("あいうえおかきくけこ"));  // 22 bytes cut to 20
-  EXPECT_EQ(Rec("A", "", "", "0", "1996/05/03 09:05:00").Date, "    -  -     :  :  ");
-  EXPECT_EQ(Rec("A", "", "", "0", "    -05-03   :  :  ").Date, "    -05-03   :  :  ");
+  EXPECT_EQ(r.Id(), "ABCDEFGH");
+  EXPECT_EQ(r.Handle(), Sjis("あいうえおかきくけこ"));  // 22 bytes cut to 20
+  EXPECT_EQ(Rec("A", "", "", "0", "1996/05/03 09:05:00").Date(), "    -  -     :  :  ");
+  EXPECT_EQ(Rec("A", "", "", "0", "    -05-03   :  :  ").Date(), "    -05-03   :  :  ");
 }
 
 TEST_F(LedgerTest, AMissingDataFileIsCreatedEmpty) {

@@ -252,8 +252,8 @@ TEST_F(BulkRegistrationTest, ForeignCapturedDatesNeverReachTheDataFile) {
   Seed({});
   list.lines = {New("NEW00001", "n", "1995-01-02", "03:04:05"), New("NEW00002", "n", "1995/01/02", "03.04.05")};
   Run(RegisterMode::All);
-  EXPECT_EQ(Record(1).Date, "1995-01-02 03:04:05");
-  EXPECT_EQ(Record(2).Date, "    -  -     :  :  ");
+  EXPECT_EQ(Record(1).Date(), "1995-01-02 03:04:05");
+  EXPECT_EQ(Record(2).Date(), "    -  -     :  :  ");
   list.lines = {Known("NEW00001", "n", "96-5-3", "9:05")};
   Run(RegisterMode::All);  // a merged date too
   const std::string saved = ReadBytes(dir / "vorn.dat");
@@ -283,8 +283,8 @@ TEST_F(BulkRegistrationTest, TheFileTimeStampDatesTheRun) {
     caption = mark + log.string();
     list.lines = {New("NEW00001", "n", "1995-01-01"), Known("KNOWN001", "k", "1995-01-01")};
     Run(RegisterMode::All);
-    EXPECT_EQ(Ledger().Record(1).Date, expected) << caption;
-    EXPECT_EQ(Ledger().Record(Ledger().RecordCount()).Date, expected) << caption;
+    EXPECT_EQ(Ledger().Record(1).Date(), expected) << caption;
+    EXPECT_EQ(Ledger().Record(Ledger().RecordCount()).Date(), expected) << caption;
   }
 }
 
@@ -389,9 +389,9 @@ TEST_F(BulkRegistrationTest, TheOlderDateRuleLooksAtTheLineEvenForTheRunDate) {
   list.lines = {Known("KNOWN001", "h", "1990-01-01"), Known("KNOWN002", "h", "    -  -  "),
                 Known("KNOWN003", "h", "    -  -  ")};
   Run(RegisterMode::All);
-  EXPECT_EQ(Record(1).Date, "1996-05-01 10:00:00");
-  EXPECT_EQ(Record(2).Date, kNow);
-  EXPECT_EQ(Record(3).Date, kNow);
+  EXPECT_EQ(Record(1).Date(), "1996-05-01 10:00:00");
+  EXPECT_EQ(Record(2).Date(), kNow);
+  EXPECT_EQ(Record(3).Date(), kNow);
 }
 
 TEST_F(BulkRegistrationTest, AFullLedgerPutsTheMarkBackAndStops) {

@@ -82,7 +82,7 @@ TEST_F(DateEditDialogTest, OkStoresTheNormalisedDateInPlaceAndTellsTheMainWindow
   std::string expected = before_;
   expected.replace(74 + 55, 19, "1996-05-03 09:05:00");
   EXPECT_EQ(ReadBytes(dir_ / "vorn.dat"), expected);
-  EXPECT_EQ(state_.ledger.Record(2).Date, "1996-05-03 09:05:00");
+  EXPECT_EQ(state_.ledger.Record(2).Date(), "1996-05-03 09:05:00");
   EXPECT_TRUE(prompter_.boxes().empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(DateEditDialogTest, AFailedWriteIsReportedAndTheDialogStays) {
   Click(*d, "cmdMAKEDATE(0)");
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{"vorn.dat に書き込めませんでした。"}));
-  EXPECT_EQ(state_.ledger.Record(2).Date, "1990-02-03 04:05:06");
+  EXPECT_EQ(state_.ledger.Record(2).Date(), "1990-02-03 04:05:06");
   EXPECT_TRUE(shown_dates_.empty());
 }
 

@@ -97,8 +97,8 @@ TEST_F(ApplyDateEditTest, WritesEveryRecordOfTheIdInPlaceAndNothingElse) {
   EXPECT_EQ(result.date, "1996-05-03 09:05:00");
   EXPECT_EQ(ReadBytes(dir_ / "test.dat"),
             WithDate(WithDate(before_, 2, "1996-05-03 09:05:00"), 4, "1996-05-03 09:05:00"));
-  EXPECT_EQ(ledger_.Record(2).Date, "1996-05-03 09:05:00");
-  EXPECT_EQ(ledger_.Record(4).Date, "1996-05-03 09:05:00");
+  EXPECT_EQ(ledger_.Record(2).Date(), "1996-05-03 09:05:00");
+  EXPECT_EQ(ledger_.Record(4).Date(), "1996-05-03 09:05:00");
   EXPECT_EQ(ledger_.Record(1), records_[0]);
   EXPECT_EQ(ledger_.Record(3), records_[2]);
 }
