@@ -5,41 +5,39 @@ namespace {
 
 int MenuFlag(const Settings& s, const IntKey& key) { return s.Read(key) == 0 ? 0 : 1; }
 
+// The thirteen rules with their keys, in the order the capture settings dialog writes them.
+struct RuleKey {
+  const IntKey& key;
+  int CaptureRules::*value;
+};
+
+const RuleKey kRuleKeys[] = {
+    {keys::LogListDateSave, &CaptureRules::LogListDateSave},
+    {keys::LogListMemoSave, &CaptureRules::LogListMemoSave},
+    {keys::LogListOverWrite, &CaptureRules::LogListOverWrite},
+    {keys::LogListHandle, &CaptureRules::LogListHandle},
+    {keys::LogListDate, &CaptureRules::LogListDate},
+    {keys::LogListMemo, &CaptureRules::LogListMemo},
+    {keys::LogListMemoOpt, &CaptureRules::LogListMemoOpt},
+    {keys::LogListGp, &CaptureRules::LogListGp},
+    {keys::LogListInfo, &CaptureRules::LogListInfo},
+    {keys::LogListDateOpt, &CaptureRules::LogListDateOpt},
+    {keys::LogListHanOpt, &CaptureRules::LogListHanOpt},
+    {keys::LogListIdpickOpt, &CaptureRules::LogListIdpickOpt},
+    {keys::LogListGpNo, &CaptureRules::LogListGpNo},
+};
+
 }  // namespace
 
 CaptureRules ReadCaptureRules(const Settings& s) {
   CaptureRules r;
-  r.LogListDateSave = s.Read(keys::LogListDateSave);
+  for (const RuleKey& rule : kRuleKeys) r.*rule.value = s.Read(rule.key);
   if (r.LogListDateSave == -1) r.LogListDateSave = 0;  // a stored -1 counts as "now"
-  r.LogListMemoSave = s.Read(keys::LogListMemoSave);
-  r.LogListOverWrite = s.Read(keys::LogListOverWrite);
-  r.LogListHandle = s.Read(keys::LogListHandle);
-  r.LogListDate = s.Read(keys::LogListDate);
-  r.LogListMemo = s.Read(keys::LogListMemo);
-  r.LogListMemoOpt = s.Read(keys::LogListMemoOpt);
-  r.LogListGp = s.Read(keys::LogListGp);
-  r.LogListGpNo = s.Read(keys::LogListGpNo);
-  r.LogListInfo = s.Read(keys::LogListInfo);
-  r.LogListDateOpt = s.Read(keys::LogListDateOpt);
-  r.LogListHanOpt = s.Read(keys::LogListHanOpt);
-  r.LogListIdpickOpt = s.Read(keys::LogListIdpickOpt);
   return r;
 }
 
 void WriteCaptureRules(Settings& s, const CaptureRules& r) {
-  s.Write(keys::LogListDateSave, r.LogListDateSave);
-  s.Write(keys::LogListMemoSave, r.LogListMemoSave);
-  s.Write(keys::LogListOverWrite, r.LogListOverWrite);
-  s.Write(keys::LogListHandle, r.LogListHandle);
-  s.Write(keys::LogListDate, r.LogListDate);
-  s.Write(keys::LogListMemo, r.LogListMemo);
-  s.Write(keys::LogListMemoOpt, r.LogListMemoOpt);
-  s.Write(keys::LogListGp, r.LogListGp);
-  s.Write(keys::LogListInfo, r.LogListInfo);
-  s.Write(keys::LogListDateOpt, r.LogListDateOpt);
-  s.Write(keys::LogListHanOpt, r.LogListHanOpt);
-  s.Write(keys::LogListIdpickOpt, r.LogListIdpickOpt);
-  s.Write(keys::LogListGpNo, r.LogListGpNo);
+  for (const RuleKey& rule : kRuleKeys) s.Write(rule.key, r.*rule.value);
 }
 
 Options ReadOptions(const Settings& s) {
