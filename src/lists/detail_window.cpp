@@ -292,7 +292,8 @@ bool DetailWindow::Open() {
       prompter_.Warn(messages::DetailFileUnreadable(*path_));
       return false;
     case DetailLoadStatus::Loaded:
-      text_->setPlainText(Widget(ToLf(loaded.text)));
+      // A detail text another editor saved as UTF-8 is shown as it is; saving writes cp932.
+      text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ToLf(loaded.text))));
       break;
   }
   saved_text_ = Text();

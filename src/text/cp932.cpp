@@ -157,6 +157,12 @@ bool LooksLikeUtf8Text(std::string_view bytes) {
   return bytes.starts_with(kUtf8Bom) || (HasNonAscii(bytes) && IsValidUtf8(bytes));
 }
 
+std::string IncomingToUtf8(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return std::string(bytes.substr(kUtf8Bom.size()));
+  if (HasNonAscii(bytes) && IsValidUtf8(bytes)) return std::string(bytes);
+  return Cp932ToUtf8(bytes);
+}
+
 std::string IncomingToCp932(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) return Utf8ToCp932Lossy(bytes.substr(kUtf8Bom.size()));
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) return Utf8ToCp932Lossy(bytes);

@@ -48,6 +48,11 @@ bool IsValidUtf8(std::string_view bytes);
 // anything else is taken as cp932 already.
 std::string IncomingToCp932(std::string_view bytes);
 
+// Text read from outside made into UTF-8 for display: UTF-8 as IncomingToCp932 recognises
+// it is kept (without its byte-order mark), anything else is read as cp932. Nothing is lost,
+// so a text edited and saved again keeps every character that has a cp932 form.
+std::string IncomingToUtf8(std::string_view bytes);
+
 // True when IncomingToCp932 would convert the text.
 bool LooksLikeUtf8Text(std::string_view bytes);
 

@@ -254,6 +254,16 @@ TEST_F(DetailWindowTest, AFileThatIsNotCp932IsShownAndLeftAlone) {
   EXPECT_EQ(ReadBytes(DetailPath()), bytes);
 }
 
+TEST_F(DetailWindowTest, AUtf8FileIsShownAsItIsAndSavedAsCp932) {
+  WriteBytes(DetailPath(), "\xEF\xBB\xBF" "会議室で会った\r\n");
+  auto w = Make();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(w->Text(), QString::fromUtf8("会議室で会った\n"));
+  Type(*w, "x");
+  ASSERT_TRUE(w->Save());
+  EXPECT_EQ(ReadBytes(DetailPath()), "x" + Sjis("会議室で会った") + "\r\n\r\n");
+}
+
 TEST_F(DetailWindowTest, UndoRestoresTheTextBeforeTheLatestKeyOnce) {
   WriteBytes(DetailPath(), "abc\r\n");
   auto w = Make();

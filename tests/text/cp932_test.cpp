@@ -47,6 +47,8 @@ TEST(IncomingText, ConvertsUtf8LogsAndKeepsCp932) {
   EXPECT_EQ(IncomingToCp932("発信者：ABC12345"), cp932);
   EXPECT_EQ(IncomingToCp932("\xEF\xBB\xBF" "plain"), "plain");
   EXPECT_EQ(IncomingToCp932("plain ascii"), "plain ascii");
+  EXPECT_EQ(IncomingToUtf8(cp932), "発信者：ABC12345");
+  EXPECT_EQ(IncomingToUtf8("\xEF\xBB\xBF" "絵\xF0\x9F\x98\x80"), "絵\xF0\x9F\x98\x80");  // nothing lost
 }
 
 }  // namespace
