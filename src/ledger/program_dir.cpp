@@ -1,21 +1,82 @@
 #include "ledger/program_dir.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "ledger/settings_keys.h"
 
 namespace vorn::ledger {
 namespace {
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return true;
+  return out;
+}
+
+// The names of a folder by their lower-case form. Detail folders hold thousands of files and
+// are asked for a name on every capture note and every registered line, and most of those
+// names are new files the program then creates under the exact name it was given; so the
+// folder is read again only when it has changed and its last reading is more than a few
+// seconds old. A name found in a stale reading is checked on disk before it is used.
+class FolderNames {
+ public:
+  std::optional<std::string> Find(const std::filesystem::path& dir, std::string_view name) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return std::nullopt;
+    const std::lock_guard lock(mutex_);
+    Folder& folder = folders_[dir.string()];
+    const auto now = std::chrono::steady_clock::now();
+    const bool changed = folder.mtime.tv_sec != st.st_mtim.tv_sec ||
+                         folder.mtime.tv_nsec != st.st_mtim.tv_nsec;
+    if (!folder.read || (changed && now - folder.read_at > kRereadAfter)) {
+      Read(dir, folder);
+      folder.mtime = st.st_mtim;
+      folder.read_at = now;
+    }
+    const auto it = folder.by_lower.find(LowerAscii(name));
+    std::error_code ec;
+    if (it == folder.by_lower.end() || !std::filesystem::exists(dir / it->second, ec)) {
+      return std::nullopt;
+    }
+    return it->second;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kRereadAfter{2};
+
+  struct Folder {
+    bool read = false;
+    timespec mtime{};
+    std::chrono::steady_clock::time_point read_at;
+    std::unordered_map<std::string, std::string> by_lower;
+  };
+
+  static void Read(const std::filesystem::path& dir, Folder& folder) {
+    folder.read = true;
+    folder.by_lower.clear();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = ::readdir(d)) folder.by_lower.try_emplace(LowerAscii(entry->d_name), entry->d_name);
+    ::closedir(d);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Folder> folders_;
+};
+
+FolderNames& Names() {
+  static FolderNames names;
+  return names;
 }
 
 std::filesystem::path UserDataDir() {
@@ -47,9 +108,7 @@ std::filesystem::path ResolveInDir(const std::filesystem::path& dir, std::string
   std::error_code ec;
   const auto exact = dir / name;
   if (std::filesystem::exists(exact, ec)) return exact;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (EqualsIgnoringAsciiCase(entry.path().filename().string(), name)) return entry.path();
-  }
+  if (const auto actual = Names().Find(dir, name)) return dir / *actual;
   return exact;
 }
 

@@ -110,6 +110,17 @@ TEST(ProgramDirTest, TheOptionWinsAndAnUnwritableFolderFallsBackToTheUsersOwn) {
   }
 }
 
+TEST(ResolveInDirTest, MatchesNamesWithoutRegardToAsciiCase) {
+  TempDir dir;
+  WriteBytes(dir / "ABC12345.TXT", "old note\r\n");
+  EXPECT_EQ(ResolveInDir(dir.path(), "abc12345.txt"), dir / "ABC12345.TXT");
+  EXPECT_EQ(ResolveInDir(dir.path(), "ABC12345.TXT"), dir / "ABC12345.TXT");
+  EXPECT_EQ(ResolveInDir(dir.path(), "new.txt"), dir / "new.txt");  // nothing matches
+  std::filesystem::remove(dir / "ABC12345.TXT");
+  EXPECT_EQ(ResolveInDir(dir.path(), "abc12345.txt"), dir / "abc12345.txt");  // gone since
+  EXPECT_EQ(ResolveInDir(dir / "missing", "x.dat"), dir / "missing" / "x.dat");
+}
+
 TEST(Marks, FollowTheTableAndTheButtonsSequence) {
   const char* const symbols[] = {"", "☆", "★", "○", "●", "◎", "◇", "◆", "△", "▲"};
   int group = 0;
