@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -93,9 +94,28 @@ HelpViewerWindow::HelpViewerWindow(QString root, QWidget* parent)
   index_layout->addWidget(search_);
   index_layout->addWidget(keywords_);
 
+  // Above the page: back to the page seen before, and the contents.
+  auto* back = new QPushButton(QStringLiteral("戻る"));
+  back->setObjectName(QStringLiteral("helpBack"));
+  back->setEnabled(false);
+  auto* contents = new QPushButton(QStringLiteral("目次"));
+  contents->setObjectName(QStringLiteral("helpContents"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(back);
+  buttons->addWidget(contents);
+  buttons->addStretch();
+  auto* page_pane = new QWidget;
+  auto* page_layout = new QVBoxLayout(page_pane);
+  page_layout->setContentsMargins(0, 0, 0, 0);
+  page_layout->addLayout(buttons);
+  page_layout->addWidget(browser_);
+  connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+  connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+  connect(contents, &QPushButton::clicked, this, [this] { ShowPage(kContentsPage); });
+
   auto* splitter = new QSplitter;
   splitter->addWidget(index_pane);
-  splitter->addWidget(browser_);
+  splitter->addWidget(page_pane);
   splitter->setStretchFactor(1, 3);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(splitter);

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -53,6 +54,24 @@ TEST_F(HelpViewerTest, QtHelpOpensContentsContextsAndTheKeywordIndex) {
 
   help.Close();
   EXPECT_FALSE(help.viewer()->isVisible());
+}
+
+TEST_F(HelpViewerTest, BackAndContentsButtons) {
+  QtHelp help(Root());
+  help.ShowContents();
+  HelpViewerWindow& viewer = *help.viewer();
+  auto* back = viewer.findChild<QPushButton*>("helpBack");
+  auto* contents = viewer.findChild<QPushButton*>("helpContents");
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(contents, nullptr);
+  EXPECT_FALSE(back->isEnabled());
+  help.ShowContext(70000);
+  EXPECT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(viewer.CurrentPage(), QStringLiteral("index.html"));
+  help.ShowContext(70000);
+  contents->click();
+  EXPECT_EQ(viewer.CurrentPage(), QStringLiteral("index.html"));
 }
 
 TEST_F(HelpViewerTest, AMissingPageSaysSo) {
