@@ -13,6 +13,7 @@
 #include "mainwin/command_ids.h"
 #include "mainwin/edit_strip.h"
 #include "mainwin/main_colors.h"
+#include "mainwin/other_editions.h"
 #include "mainwin/window_sizes.h"
 #include "platform/help.h"
 #include "platform/prompter.h"
@@ -32,7 +33,6 @@ namespace vorn::mainwin {
 class FieldEdit;
 class PictureButton;
 
-inline constexpr std::string_view kMainWindowCaption = "Vornbook for Quolan";
 inline constexpr std::string_view kNotAvailableYet = "この機能はまだ使用できません。";
 
 // What other parts of the program provide to the main window. A command without a hook

@@ -10,6 +10,9 @@
 
 namespace vorn::mainwin {
 
+// The caption of this edition's main window.
+inline constexpr std::string_view kMainWindowCaption = "Vornbook for Quolan";
+
 // The main-window captions of the other editions.
 inline constexpr std::array<std::string_view, 4> kOtherEditionCaptions{
     "Vornbook for PC-VAN",

@@ -93,4 +93,35 @@ bool XdoDesktopWindows::Activate(std::string_view caption) {
   return false;
 }
 
+TypeResult XdoDesktopWindows::Type(std::string_view keystrokes) {
+  if (!connection_) return {TypeResult::Kind::WindowGone, 0};
+  IgnoredXErrors ignored;
+  std::string literal;
+  for (size_t at = 0; at < keystrokes.size(); ++at) {
+    const std::string_view rest = keystrokes.substr(at);
+    if (rest.starts_with("{ENTER}")) {
+      if (!literal.empty() && xdo_enter_text_window(connection_->xdo, CURRENTWINDOW, literal.c_str(), 0) != XDO_SUCCESS) {
+        return {TypeResult::Kind::WindowGone, 0};
+      }
+      literal.clear();
+      if (xdo_send_keysequence_window(connection_->xdo, CURRENTWINDOW, "Return", 0) != XDO_SUCCESS) {
+        return {TypeResult::Kind::WindowGone, 0};
+      }
+      at += 6;
+    } else if (rest.size() >= 3 && rest[0] == '{' && rest[2] == '}') {
+      literal += rest[1];
+      at += 2;
+    } else {
+      literal += rest[0];
+    }
+  }
+  if (!literal.empty() &&
+      xdo_enter_text_window(connection_->xdo, CURRENTWINDOW, literal.c_str(), 0) != XDO_SUCCESS) {
+    return {TypeResult::Kind::WindowGone, 0};
+  }
+  // Every event has reached the server before the next string is typed.
+  XSync(connection_->xdo->xdpy, False);
+  return {};
+}
+
 }  // namespace vorn::platform

@@ -14,6 +14,7 @@ class XdoDesktopWindows final : public DesktopWindows {
   ~XdoDesktopWindows() override;
   std::vector<std::string> TopLevelCaptions() override;
   bool Activate(std::string_view caption) override;
+  TypeResult Type(std::string_view keystrokes) override;
 
  private:
   struct Connection;

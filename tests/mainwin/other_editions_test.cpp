@@ -29,6 +29,7 @@ class NoActivation final : public platform::DesktopWindows {
  public:
   std::vector<std::string> TopLevelCaptions() override { return {"Vornbook for PC-VAN"}; }
   bool Activate(std::string_view) override { return false; }
+  platform::TypeResult Type(std::string_view) override { return {}; }
 };
 
 TEST(OtherEditions, AnEditionThatCannotBeActivatedIsStillRefused) {

@@ -1,0 +1,67 @@
+#include "mainwin/terminal_link.h"
+
+#include "mainwin/other_editions.h"
+
+namespace vorn::mainwin {
+namespace {
+
+// The length of the UTF-8 character that starts with `lead` (1 for a stray byte, so a broken
+// text still advances).
+size_t CharLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::string EscapeKeystroke(std::string_view character) {
+  constexpr std::string_view kSpecial = "(){}+[]%^~";
+  if (character.size() == 1 && kSpecial.find(character[0]) != std::string_view::npos) {
+    return "{" + std::string(character) + "}";
+  }
+  return std::string(character);
+}
+
+std::string FindTerminalWindow(platform::DesktopWindows& windows, std::string_view word,
+                               platform::UiHooks& ui) {
+  for (const std::string& caption : windows.TopLevelCaptions()) {
+    if (!caption.empty() && caption.find(word) != std::string::npos &&
+        caption != kMainWindowCaption) {
+      return caption;
+    }
+    ui.PumpEvents();
+  }
+  return {};
+}
+
+SendResult SendTextToTerminal(platform::DesktopWindows& windows, platform::Prompter& prompter,
+                              platform::UiHooks& ui, std::string_view word,
+                              std::string_view utf8_text, bool enter) {
+  const std::string caption = FindTerminalWindow(windows, word, ui);
+  if (caption.empty() || !windows.Activate(caption)) {
+    prompter.Warn(kTerminalNotRunning);
+    return {SendOutcome::NotRunning, 0};
+  }
+  for (size_t at = 0; at < utf8_text.size();) {
+    const size_t length = std::min(CharLength(static_cast<unsigned char>(utf8_text[at])),
+                                   utf8_text.size() - at);
+    std::string keys = EscapeKeystroke(utf8_text.substr(at, length));
+    at += length;
+    if (enter && at == utf8_text.size()) keys += "{ENTER}";
+    const platform::TypeResult typed = windows.Type(keys);
+    if (typed.kind == platform::TypeResult::Kind::WindowGone) {
+      prompter.Warn(kTerminalNotRunning);
+      return {SendOutcome::NotRunning, 0};
+    }
+    if (typed.kind == platform::TypeResult::Kind::Failed) return {SendOutcome::Failed, typed.error};
+  }
+  return {};
+}
+
+std::string UnexpectedSendError(int error) {
+  return std::to_string(error) + "\n予期しないエラーです。";
+}
+
+}  // namespace vorn::mainwin
