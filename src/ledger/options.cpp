@@ -51,6 +51,7 @@ Options ReadOptions(const Settings& s) {
   o.PlusWord = s.Read(keys::PlusWord);
   o.PlusPosition = s.Read(keys::PlusPosition);
   o.PlusSpace = s.Read(keys::PlusSp);
+  o.TerminalWord = s.Read(keys::TerminalCaption);
   o.rules = ReadCaptureRules(s);
   return o;
 }

@@ -35,6 +35,8 @@ struct Options {
   std::string PlusWord;  // cp932
   int PlusPosition = 0;
   int PlusSpace = 0;
+  // The word of the terminal window's caption that identifies it (cp932).
+  std::string TerminalWord = "Quolan";
   CaptureRules rules;
 };
 

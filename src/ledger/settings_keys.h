@@ -55,6 +55,8 @@ inline constexpr IntKey OnlineBill{kSystem, "OnlineBill", 10};
 inline constexpr TextKey PlusWord{kSystem, "PlusWord", "", kLongBuffer};
 inline constexpr IntKey PlusPosition{kSystem, "PlusPosition", 0};
 inline constexpr IntKey PlusSp{kSystem, "PlusSp", 0};
+// The word that identifies the terminal program's window by its caption.
+inline constexpr TextKey TerminalCaption{kSystem, "TerminalCaption", "Quolan", kLongBuffer};
 inline constexpr IntKey LogListDateSave{kSystem, "LogListDateSave", 0};
 inline constexpr IntKey LogListMemoSave{kSystem, "LogListMemoSave", -1};
 inline constexpr IntKey LogListOverWrite{kSystem, "LogListOverWrite", -1};
