@@ -14,12 +14,12 @@
 #include "mainwin/other_editions.h"
 #include "platform/help_viewer_window.h"
 #include "platform/qt_clipboard.h"
-#include "platform/qt_desktop_windows.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_single_instance.h"
 #include "platform/qt_ui_hooks.h"
+#include "platform/x11/xdo_desktop_windows.h"
 #include "text/date_text.h"
 
 namespace {

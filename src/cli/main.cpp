@@ -18,7 +18,9 @@ int UsageError(const std::string& problem) {
                "       vornbook-cli [--dir DIR] capture [--mode merge|all|idpick|datafile|online]"
                " [--encoding cp932|utf-8] FILE\n"
                "       vornbook-cli [--dir DIR] register [--mode merge|all|idpick|datafile]"
-               " [--which all|unregistered] [--answer yes|no|cancel] FILE\n";
+               " [--which all|unregistered] [--answer yes|no|cancel] FILE\n"
+               "       vornbook-cli [--dir DIR] feed [--follow] [FILE|-]\n"
+               "       vornbook-cli [--dir DIR] link get TOPIC ITEM\n";
   return kExitUsage;
 }
 
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
   if (i >= argc) return UsageError("no command");
   const std::string name = argv[i++];
   static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
-      {"count", RunCount}, {"capture", RunCapture}, {"register", RunRegister}};
+      {"count", RunCount}, {"capture", RunCapture}, {"register", RunRegister},
+      {"feed", RunFeed},   {"link", RunLink}};
   const auto command = kCommands.find(name);
   if (command == kCommands.end()) return UsageError("unknown command " + name);
 

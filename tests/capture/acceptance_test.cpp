@@ -188,5 +188,22 @@ TEST_F(Acceptance, TerminalLineLosesOneLeadingLfAndMayBeUtf8) {
   EXPECT_EQ(OnlineLines(), std::vector{Marked("■ ", ConferenceEntry("ABC12345", "会議の名"), 37)});
 }
 
+TEST_F(Acceptance, ALineFeedAloneIsAnEmptyLineForTheParser) {
+  // The parser's line as it stands when events run, just before the parse.
+  struct SeenLine final : platform::UiHooks {
+    explicit SeenLine(const CaptureState& s) : state(s) {}
+    void PumpEvents() override { seen.push_back(state.CurrentLine); }
+    const CaptureState& state;
+    std::vector<std::string> seen;
+  } ui(app.capture);
+  CaptureContext watched{app.capture, app.ledger,  app.options,  app.settings, prompter,
+                         ui,          clock,       capture_list, online_list,  online_open};
+  online_open = true;
+  app.capture.CurrentLine = "before";
+  OnTerminalLine(watched, "\n");
+  EXPECT_EQ(ui.seen, std::vector<std::string>{""});
+  EXPECT_TRUE(OnlineLines().empty());
+}
+
 }  // namespace
 }  // namespace vorn::capture::testing

@@ -1,5 +1,5 @@
-// The desktop's top-level windows on X11 through libxdo. Without an X11 display the list
-// is empty.
+// The desktop's top-level windows on X11: captions and z-order through Xlib, keystrokes
+// through libxdo. Without an X11 display the list is empty and nothing can be typed.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,9 @@ class XdoDesktopWindows final : public DesktopWindows {
  public:
   XdoDesktopWindows();
   ~XdoDesktopWindows() override;
+  XdoDesktopWindows(const XdoDesktopWindows&) = delete;
+  XdoDesktopWindows& operator=(const XdoDesktopWindows&) = delete;
+
   std::vector<std::string> TopLevelCaptions() override;
   bool Activate(std::string_view caption) override;
   TypeResult Type(std::string_view keystrokes) override;

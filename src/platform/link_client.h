@@ -1,0 +1,35 @@
+// A client of the link endpoint over a blocking local socket: what vornbook-cli and the
+// tests speak to a running program with.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/link_protocol.h"
+
+namespace vorn::platform::link {
+
+class Client {
+ public:
+  Client() = default;
+  ~Client();
+  Client(Client&& other) noexcept;
+  Client& operator=(Client&& other) noexcept;
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Connects to the socket; false, with the system's text in `error`, when nothing listens.
+  bool Connect(const std::filesystem::path& socket_path, std::string& error);
+
+  // Sends one request and waits for its reply; nothing, with the reason in `error`, when the
+  // connection failed or the reply could not be read.
+  std::optional<Reply> Send(const Request& request, std::string& error);
+
+ private:
+  bool WriteAll(const std::string& bytes, std::string& error);
+  int fd_ = -1;
+  FrameReader reader_;
+};
+
+}  // namespace vorn::platform::link

@@ -1,0 +1,68 @@
+#include "mainwin/link_endpoint.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn::mainwin {
+namespace {
+
+namespace link = platform::link;
+
+TEST(LinkEndpoint, RequestsAndPokesAreAnsweredByItem) {
+  LinkItems items;
+  std::string id = "PCA00001";
+  items.Serve(kMainTopic, kIdItem, [&id] { return id; });
+  items.Set(kDataListTopic, kDataListItem, "");
+  std::vector<std::string> parsed;
+  LinkEndpoint endpoint(items, [&parsed](std::string_view line) { parsed.emplace_back(line); });
+
+  struct Case {
+    link::Request request;
+    bool ok;
+    std::string data;
+  } cases[] = {
+      {{link::Operation::Request, "frmMAIN", "txtID", ""}, true, "PCA00001"},
+      {{link::Operation::Request, "FRMMAIN", "TXTID", ""}, true, "PCA00001"},
+      {{link::Operation::Request, "frmDATALIST", "txtDATALIST", ""}, true, ""},
+      {{link::Operation::Request, "frmMAIN", "txtDDE", ""}, true, ""},
+      {{link::Operation::Poke, "frmMAIN", "txtDDE", "line one"}, true, ""},
+      {{link::Operation::Request, "frmMAIN", "txtDDE", ""}, true, "line one"},
+      {{link::Operation::Request, "frmOTHER", "txtID", ""}, false, "unknown topic"},
+      {{link::Operation::Request, "frmMAIN", "txtNONE", ""}, false, "unknown item"},
+      {{link::Operation::Poke, "frmMAIN", "txtID", "X"}, false, "item cannot be poked"},
+      {{link::Operation::Poke, "frmDATALIST", "txtDATALIST", "X"}, false, "item cannot be poked"},
+  };
+  for (const Case& c : cases) {
+    const link::Reply reply = endpoint.Answer(c.request);
+    EXPECT_EQ(reply.ok, c.ok) << c.request.topic << "!" << c.request.item;
+    EXPECT_EQ(reply.data, c.data) << c.request.topic << "!" << c.request.item;
+  }
+  EXPECT_EQ(parsed, std::vector<std::string>{"line one"});
+  EXPECT_EQ(id, "PCA00001");
+
+  // The list window's copied text, once set, is what a request reads.
+  items.Set(kDataListTopic, kDataListItem, "PCA00002");
+  EXPECT_EQ(endpoint.Answer({link::Operation::Request, "frmDATALIST", "txtDATALIST", ""}).data,
+            "PCA00002");
+}
+
+TEST(LinkEndpoint, ALineArrivingDuringAParseWaitsForIt) {
+  LinkItems items;
+  std::vector<std::string> log;
+  LinkEndpoint* self = nullptr;
+  LinkEndpoint endpoint(items, [&](std::string_view line) {
+    log.push_back("begin " + std::string(line) + " dde=" + *items.Get(kMainTopic, kDeliveryItem));
+    // Events run inside the parse, and another program delivers meanwhile.
+    if (line == "1") {
+      self->Deliver("2");
+      self->Deliver("3");
+    }
+    log.push_back("end " + std::string(line));
+  });
+  self = &endpoint;
+  endpoint.Deliver("1");
+  EXPECT_EQ(log, (std::vector<std::string>{"begin 1 dde=1", "end 1", "begin 2 dde=2", "end 2",
+                                           "begin 3 dde=3", "end 3"}));
+}
+
+}  // namespace
+}  // namespace vorn::mainwin
