@@ -221,10 +221,6 @@ void MainWindow::BuildControls() {
   tip_timer_ = new QTimer(this);
   tip_timer_->setObjectName(QStringLiteral("timHELP"));
   connect(tip_timer_, &QTimer::timeout, this, &MainWindow::TipTick);
-
-  dde_field_ = new QLineEdit(central);
-  dde_field_->setObjectName(QStringLiteral("txtDDE"));
-  dde_field_->hide();
 }
 
 void MainWindow::BuildMenus() {

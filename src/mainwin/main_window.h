@@ -122,7 +122,6 @@ class MainWindow final : public QMainWindow, public EditStrip {
   QLabel* TipPanel() const { return tip_panel_; }
   QTimer* TipTimer() const { return tip_timer_; }
   QPlainTextEdit* DetailView() const { return detail_view_; }
-  QLineEdit* DdeField() const { return dde_field_; }  // txtDDE
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -195,7 +194,6 @@ class MainWindow final : public QMainWindow, public EditStrip {
   QPlainTextEdit* detail_view_ = nullptr;  // txtMAINMEMO
   QLabel* tip_panel_ = nullptr;        // pnlTIP
   QTimer* tip_timer_ = nullptr;        // timHELP
-  QLineEdit* dde_field_ = nullptr;     // txtDDE
 };
 
 }  // namespace vorn::mainwin

@@ -1,5 +1,6 @@
 #include "mainwin/qt_application.h"
 
+#include "capture/capture_parser.h"
 #include "lists/detail_window.h"
 #include "lists/memo_search_dialog.h"
 #include "mainwin/command_wiring.h"
@@ -31,11 +32,19 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
       window_(state_, platform.prompter, platform.ui, platform.help, std::move(setup)),
       records_(window_, capture_link_, state_, platform.prompter, platform.ui, Dialogs()),
       fields_(window_, records_, state_, platform.prompter, platform.clipboard),
-      companions_(window_, state_.flags) {
+      companions_(window_, state_.flags),
+      terminal_(window_, state_, platform.desktop, platform.prompter, platform.ui,
+                TerminalLinkHostOf()),
+      endpoint_(link_items_, [this](std::string_view line) { OnTerminalLine(line); }),
+      link_server_([this](const platform::link::Request& r) { return endpoint_.Answer(r); }) {
   state_.WarnOfSettingsFailures(platform.prompter);
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
   companions_.Register(tools::Companion::CaptureList, *capture_list_);
+  online_list_ = std::make_unique<tools::OnlineListWindow>(state_, platform.prompter,
+                                                           OnlineListHostOf());
+  companions_.Register(tools::Companion::OnlineList, *online_list_);
+  ServeMainItems();
   WireCommands();
 }
 
@@ -44,7 +53,32 @@ Application::~Application() = default;
 bool Application::Start() {
   if (!window_.StartUp()) return false;
   window_.show();
+  OpenLinkEndpoint();
   return true;
+}
+
+void Application::OpenLinkEndpoint() {
+  std::string error;
+  const auto socket = platform::link::SocketPath(state_.program_dir, error);
+  if (!socket || !link_server_.Listen(*socket, error)) {
+    platform_.prompter.Warn("連動の受付を開始できません。\n" + error);
+  }
+}
+
+void Application::ServeMainItems() {
+  link_items_.Serve(kMainTopic, kIdItem, [this] { return window_.IdText(); });
+  link_items_.Serve(kMainTopic, kHandleItem, [this] { return window_.HandleText(); });
+  link_items_.Serve(kMainTopic, kMemoItem, [this] { return window_.MemoText(); });
+  link_items_.Set(kDataListTopic, kDataListItem, "");
+}
+
+void Application::OnTerminalLine(std::string_view line) {
+  capture::CaptureContext ctx{state_.capture,         state_.ledger,       state_.options,
+                              state_.settings,        platform_.prompter,  platform_.ui,
+                              state_.clock,           capture_list_->model(),
+                              online_list_->model(),  state_.flags.OnlineListOpen,
+                              [this] { online_list_->ShowOptionChecks(); }};
+  capture::OnTerminalLine(ctx, line);
 }
 
 RecordDialogs Application::Dialogs() {
@@ -81,6 +115,25 @@ tools::CaptureListHost Application::CaptureListHostOf() {
   return host;
 }
 
+tools::OnlineListHost Application::OnlineListHostOf() {
+  tools::OnlineListHost host;
+  host.hand_over = [this](const std::string& id, const std::string& handle) {
+    records_.HandOver(HandOverSource::OnlineList, id, handle);
+  };
+  host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
+  host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
+  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  host.closed = [this] { terminal_.LinkEnded(); };
+  return host;
+}
+
+TerminalLinkHost Application::TerminalLinkHostOf() {
+  TerminalLinkHost host;
+  host.set_link_enabled = [this](bool enabled) { window_.SetTerminalLinkEnabled(enabled); };
+  host.open_online_list = [this] { online_list_->Open(); };
+  return host;
+}
+
 void Application::WireCommands() {
   capture_list_->SetRunWindows(companions_);
   EditStripHooks wired = WireEditStripCommands(records_, fields_);
@@ -89,14 +142,17 @@ void Application::WireCommands() {
   hooks.LookUp = std::move(wired.LookUp);
   hooks.SearchRunning = std::move(wired.SearchRunning);
   hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
+  hooks.commands[Command::SendId] = [this] { terminal_.SendId(); };
+  hooks.commands[Command::TerminalLink] = [this] { terminal_.StartLink(); };
   hooks.CloseCompanionWindows = [this] { companions_.CloseAll(); };
+  hooks.EndTerminalLink = [this] { link_server_.Close(); };
   hooks.CompanionsTopmost = [this](bool on) { companions_.SetTopmost(on); };
 }
 
 void Application::RunFileCommand() {
   tools::ProgressMeterWindow meter(state_, &window_);
   tools::FileCommandEnv env{state_,          platform_.prompter, platform_.ui, companions_,
-                            *capture_list_,  meter,              online_list_};
+                            *capture_list_,  meter,              online_list_->model()};
   tools::ReadCaptureFile(env);
 }
 

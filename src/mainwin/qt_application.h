@@ -10,14 +10,20 @@
 #include "capture/capture_list.h"
 #include "mainwin/clipboard_commands.h"
 #include "mainwin/edit_strip.h"
+#include "mainwin/link_endpoint.h"
+#include "mainwin/link_items.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_commands.h"
+#include "mainwin/terminal_commands.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_windows.h"
 #include "platform/help.h"
+#include "platform/qt_link_server.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
 #include "tools/app_state.h"
 #include "tools/capture_list_window.h"
+#include "tools/online_list_window.h"
 #include "tools/qt_companion_windows.h"
 
 namespace vorn::mainwin {
@@ -28,6 +34,7 @@ struct Platform {
   platform::Help& help;
   platform::Clipboard& clipboard;
   text::Clock& clock;
+  platform::DesktopWindows& desktop;
 };
 
 class Application {
@@ -36,13 +43,17 @@ class Application {
               MainWindowSetup setup = {});
   ~Application();
 
-  // The load steps of the main window, then the window shown. False when the program must
-  // end (a ledger over its record limit).
+  // The load steps of the main window, then the window shown and the link endpoint open.
+  // False when the program must end (a ledger over its record limit).
   bool Start();
 
   tools::AppState& state() { return state_; }
   MainWindow& main_window() { return window_; }
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
+  tools::OnlineListWindow& online_list_window() { return *online_list_; }
+  // What the link endpoint serves; the list window sets frmDATALIST!txtDATALIST here.
+  LinkItems& link_items() { return link_items_; }
+  platform::LinkServer& link_server() { return link_server_; }
 
  private:
   // The capture list window as the main window's commands see it.
@@ -60,6 +71,11 @@ class Application {
 
   RecordDialogs Dialogs();
   tools::CaptureListHost CaptureListHostOf();
+  tools::OnlineListHost OnlineListHostOf();
+  TerminalLinkHost TerminalLinkHostOf();
+  void ServeMainItems();
+  void OpenLinkEndpoint();
+  void OnTerminalLine(std::string_view line);
   void WireCommands();
   void RunFileCommand();
 
@@ -70,10 +86,12 @@ class Application {
   RecordCommands records_;
   ClipboardCommands fields_;
   tools::CompanionWindows companions_;
+  TerminalCommands terminal_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
-  // The online list arrives with the terminal link; until then the file command sees it
-  // closed and empty.
-  capture::VectorCaptureList online_list_;
+  std::unique_ptr<tools::OnlineListWindow> online_list_;
+  LinkItems link_items_;
+  LinkEndpoint endpoint_;
+  platform::LinkServer link_server_;
 };
 
 }  // namespace vorn::mainwin

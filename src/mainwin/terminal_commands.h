@@ -1,0 +1,46 @@
+// The main window's commands toward the terminal: send the ID field as typed keys, and
+// start the online link (the online list) when a terminal is running.
+#pragma once
+
+#include <functional>
+
+#include "mainwin/edit_strip.h"
+#include "platform/desktop_windows.h"
+#include "platform/prompter.h"
+#include "platform/ui_hooks.h"
+#include "tools/app_state.h"
+
+namespace vorn::mainwin {
+
+struct TerminalLinkHost {
+  // cmdCONECT and mnuCONECT, with the button's enabled or disabled picture.
+  std::function<void(bool enabled)> set_link_enabled;
+  std::function<void()> open_online_list;
+};
+
+class TerminalCommands {
+ public:
+  TerminalCommands(EditStrip& strip, tools::AppState& state, platform::DesktopWindows& windows,
+                   platform::Prompter& prompter, platform::UiHooks& ui, TerminalLinkHost host);
+
+  // cmdIDCONE / mnuIDCONE: the trimmed ID, each character as a keystroke, Enter with the
+  // last. Failures other than a missing terminal end the command without a word.
+  void SendId();
+  // cmdCONECT / mnuCONECT: with a terminal running, the link command is disabled and the
+  // online list opens; without one, a warning.
+  void StartLink();
+  // The online list has closed.
+  void LinkEnded();
+
+ private:
+  std::string TerminalWord() const;
+
+  EditStrip& strip_;
+  tools::AppState& state_;
+  platform::DesktopWindows& windows_;
+  platform::Prompter& prompter_;
+  platform::UiHooks& ui_;
+  TerminalLinkHost host_;
+};
+
+}  // namespace vorn::mainwin
