@@ -2,12 +2,16 @@
 // line handed to the main window, registered there, and the list following the ledger.
 #include "mainwin/qt_application.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
+#include <future>
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
@@ -123,6 +127,132 @@ TEST_F(ApplicationTest, TheMemoSearchOpensItsDialog) {
   });
   app->main_window().RunCommand(Command::MemoSearch);
   EXPECT_EQ(prompter.MessageTexts().back(), "該当するデータは見あたりません。");
+}
+
+// Runs vornbook-cli while this thread serves the program's events, as another process
+// would meet the running program.
+testing::RunResult CliWhileServing(const std::vector<std::string>& args) {
+  auto done = std::async(std::launch::async, [&args] { return testing::RunCli(args); });
+  while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    QCoreApplication::processEvents();
+  }
+  return done.get();
+}
+
+TEST_F(ApplicationTest, TheLinkOpensTheOnlineListOnceWhileATerminalRuns) {
+  MainWindow& w = app->main_window();
+  w.RunCommand(Command::TerminalLink);
+  EXPECT_EQ(prompter.MessageTexts().back(), "Quolan が起動していません。");
+  EXPECT_FALSE(app->state().flags.OnlineListOpen);
+
+  desktop.SetCaptions({"Vornbook for Quolan", "session.log - Quolan"});
+  w.RunCommand(Command::TerminalLink);
+  EXPECT_TRUE(app->online_list_window().isVisible());
+  EXPECT_TRUE(app->state().flags.OnlineListOpen);
+  EXPECT_FALSE(w.Action(Command::TerminalLink)->isEnabled());
+  EXPECT_FALSE(w.ControlWidget(Control::Link)->isEnabled());
+
+  app->online_list_window().close();
+  EXPECT_TRUE(w.Action(Command::TerminalLink)->isEnabled());
+  EXPECT_TRUE(w.ControlWidget(Control::Link)->isEnabled());
+}
+
+TEST_F(ApplicationTest, SendIdTypesTheIdIntoTheTerminal) {
+  desktop.SetCaptions({"Vornbook for Quolan", "session.log - Quolan"});
+  app->main_window().SetIdText("PCV00001");
+  app->main_window().RunCommand(Command::SendId);
+  EXPECT_EQ(desktop.activated, std::vector<std::string>{"session.log - Quolan"});
+  ASSERT_EQ(desktop.typed.size(), 8u);
+  EXPECT_EQ(desktop.typed.back(), "1{ENTER}");
+}
+
+TEST_F(ApplicationTest, FedLinesFillTheOnlineListAndAutoSaveRegistersNewIds) {
+  desktop.SetCaptions({"Quolan"});
+  app->state().options.AutoSave = 1;
+  app->main_window().RunCommand(Command::TerminalLink);
+  const std::string log = ChatLine("PCV00001", " 12", "しってる") + "\r\n" +
+                          ChatLine("PCV00002", " 13", "あたらしい") + "\n" +
+                          ChatLine("PCV00003", " 14", "さんばん") + "\r";
+  WriteBytes(dir / "session.log", log);
+  const auto fed = CliWhileServing({"--dir", dir.path().string(), "feed", (dir / "session.log").string()});
+  EXPECT_EQ(fed.exit_code, 0) << fed.err;
+  EXPECT_EQ(fed.err, "");
+  const tools::CaptureListModel& list = app->online_list_window().model();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Line(1).substr(0, 15), Sjis("▼  13 PCV00002"));
+  ASSERT_EQ(app->state().ledger.RecordCount(), 3);
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat").substr(74, 8), "PCV00002");
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat").substr(148, 8), "PCV00003");
+
+  // Closed, the list takes no more lines; the delivered line is still there to read.
+  app->online_list_window().close();
+  WriteBytes(dir / "more.log", ChatLine("PCV00004", " 15", "よんばん") + "\n");
+  EXPECT_EQ(CliWhileServing({"--dir", dir.path().string(), "feed", (dir / "more.log").string()})
+                .exit_code,
+            0);
+  EXPECT_EQ(app->state().ledger.RecordCount(), 3);
+  const auto got = CliWhileServing({"--dir", dir.path().string(), "link", "get", "frmMAIN", "txtDDE"});
+  EXPECT_EQ(got.out, ChatLine("PCV00004", " 15", "よんばん") + "\n");
+}
+
+// Serves events until `done` holds or `ms` have passed.
+bool ServeUntil(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return done();
+}
+
+void AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
+  WriteBytes(path, ReadBytes(path) + bytes);
+}
+
+TEST_F(ApplicationTest, FollowingAGrowingLogFillsTheListLive) {
+  desktop.SetCaptions({"Quolan"});
+  app->main_window().RunCommand(Command::TerminalLink);
+  const std::filesystem::path log = dir / "live.log";
+  WriteBytes(log, ChatLine("PCV00011", " 11", "いち") + "\r\n");
+  QProcess feed;
+  feed.start(QStringLiteral(VORN_CLI_PATH),
+             {"--dir", QString::fromStdString(dir.path().string()), "feed", "--follow",
+              QString::fromStdString(log.string())});
+  const tools::CaptureListModel& list = app->online_list_window().model();
+  EXPECT_TRUE(ServeUntil([&] { return list.Count() == 1; }));
+
+  // A line is delivered once its end has been written.
+  AppendBytes(log, ChatLine("PCV00012", " 12", "に"));
+  ServeUntil([] { return false; }, 700);  // several rounds of the follower
+  EXPECT_EQ(list.Count(), 1);
+  AppendBytes(log, "\r\n");
+  EXPECT_TRUE(ServeUntil([&] { return list.Count() == 2; }));
+
+  // A rotated log is read from the start of the new file.
+  std::filesystem::rename(log, dir / "live.log.1");
+  WriteBytes(log, ChatLine("PCV00013", " 13", "さん") + "\n");
+  EXPECT_TRUE(ServeUntil([&] { return list.Count() == 3; }));
+  EXPECT_EQ(list.Line(2).substr(7, 8), "PCV00013");
+  EXPECT_EQ(feed.state(), QProcess::Running);
+  feed.kill();
+  feed.waitForFinished();
+}
+
+TEST_F(ApplicationTest, TheMainWindowsFieldsCanBeRequested) {
+  app->main_window().SetIdText("PCV00001");
+  app->main_window().SetHandleText(Sjis("しってる"));
+  const auto id = CliWhileServing({"--dir", dir.path().string(), "link", "get", "frmMAIN", "txtID"});
+  EXPECT_EQ(id.exit_code, 0) << id.err;
+  EXPECT_EQ(id.out, "PCV00001\n");
+  const auto handle = CliWhileServing({"--dir", dir.path().string(), "link", "get", "FRMMAIN", "txtHAN"});
+  EXPECT_EQ(handle.out, Sjis("しってる") + "\n");
+  app->link_items().Set(kDataListTopic, kDataListItem, "PCV00009");
+  EXPECT_EQ(CliWhileServing({"--dir", dir.path().string(), "link", "get", "frmDATALIST", "txtDATALIST"})
+                .out,
+            "PCV00009\n");
+  const auto unknown = CliWhileServing({"--dir", dir.path().string(), "link", "get", "frmMAIN", "txtNONE"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.err, "vornbook-cli: frmMAIN!txtNONE: unknown item\n");
 }
 
 }  // namespace
