@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -205,8 +206,9 @@ bool ServeUntil(const std::function<bool()>& done, int ms = 5000) {
   return done();
 }
 
+// Written at the end, as a terminal writes its log: the file never looks truncated.
 void AppendBytes(const std::filesystem::path& path, const std::string& bytes) {
-  WriteBytes(path, ReadBytes(path) + bytes);
+  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
 }
 
 TEST_F(ApplicationTest, FollowingAGrowingLogFillsTheListLive) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -16,14 +18,14 @@ extern "C" {
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <xdo.h>
 }
 
 namespace vorn::platform {
 namespace {
 
-// The pause after each key, so that the receiving program reads a remapped key before its
-// mapping is taken back (characters that have no key of their own are typed that way).
+// The pause after each key, so that a busy receiver is not flooded.
 constexpr useconds_t kKeyDelayUs = 12000;
 // How long a window manager may take to hand the focus to an activated window.
 constexpr auto kActivationWait = std::chrono::milliseconds(1000);
@@ -122,14 +124,40 @@ std::string ReadWmName(Display* display, Window window) {
   return caption;
 }
 
+// The code point of the UTF-8 character at the start of `s`, and its length.
+std::pair<char32_t, size_t> DecodeUtf8(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > s.size()) return {0xFFFD, s.size()};
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return {code, length};
+}
+
+KeySym KeySymOf(char32_t code) { return code < 0x100 ? code : 0x01000000 | code; }
+
 }  // namespace
 
 struct XdoDesktopWindows::Connection {
   xdo_t* xdo = nullptr;
   Window active = 0;  // the window last activated, the one keystrokes go to
 
+  // Characters outside ASCII are typed through spare keycodes bound to them. A binding
+  // stays until its keycode is needed for another character, or the program ends: the
+  // receiving program reads the key mapping when it handles the key, which may be well
+  // after the key was sent, and a mapping taken back at once would lose the character.
+  std::deque<KeyCode> spare;  // least recently used first
+  std::map<KeySym, KeyCode> bound;
+  bool spare_listed = false;
+
   ~Connection() {
-    if (xdo) xdo_free(xdo);
+    if (!xdo) return;
+    for (const auto& [sym, code] : bound) {
+      KeySym none = NoSymbol;
+      XChangeKeyboardMapping(display(), code, 1, &none, 1);
+    }
+    XSync(display(), False);
+    xdo_free(xdo);
   }
   Display* display() const { return xdo->xdpy; }
   Window root() const { return DefaultRootWindow(xdo->xdpy); }
@@ -202,12 +230,72 @@ struct XdoDesktopWindows::Connection {
     return true;
   }
 
+  void ListSpareKeycodes() {
+    spare_listed = true;
+    int min = 0;
+    int max = 0;
+    XDisplayKeycodes(display(), &min, &max);
+    int per = 0;
+    KeySym* map = XGetKeyboardMapping(display(), static_cast<KeyCode>(min), max - min + 1, &per);
+    if (!map) return;
+    for (int code = min; code <= max; ++code) {
+      const KeySym* syms = map + static_cast<ptrdiff_t>(code - min) * per;
+      if (std::all_of(syms, syms + per, [](KeySym k) { return k == NoSymbol; })) {
+        spare.push_back(static_cast<KeyCode>(code));
+      }
+    }
+    XFree(map);
+  }
+
+  // The spare keycode bound to `sym`, binding the least recently used one when needed.
+  KeyCode CodeFor(KeySym sym) {
+    if (!spare_listed) ListSpareKeycodes();
+    if (spare.empty()) return 0;
+    const auto found = bound.find(sym);
+    KeyCode code = found != bound.end() ? found->second : spare.front();
+    spare.erase(std::find(spare.begin(), spare.end(), code));
+    spare.push_back(code);
+    if (found == bound.end()) {
+      std::erase_if(bound, [code](const auto& entry) { return entry.second == code; });
+      KeySym both_levels[2] = {sym, sym};
+      XChangeKeyboardMapping(display(), code, 2, both_levels, 1);
+      bound[sym] = code;
+    }
+    return code;
+  }
+
+  bool TypeOutsideAscii(char32_t character) {
+    const KeyCode code = CodeFor(KeySymOf(character));
+    if (code == 0) return false;
+    XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    XSync(display(), False);
+    usleep(kKeyDelayUs);
+    return true;
+  }
+
+  bool TypeAscii(const std::string& text) {
+    return text.empty() ||
+           xdo_enter_text_window(xdo, CURRENTWINDOW, text.c_str(), kKeyDelayUs) == XDO_SUCCESS;
+  }
+
   bool TypeStep(const KeyStep& step) {
     if (step.kind == KeyStep::Kind::Return) {
       return xdo_send_keysequence_window(xdo, CURRENTWINDOW, "Return", kKeyDelayUs) == XDO_SUCCESS;
     }
-    return xdo_enter_text_window(xdo, CURRENTWINDOW, step.text.c_str(), kKeyDelayUs) ==
-           XDO_SUCCESS;
+    std::string ascii;
+    for (size_t at = 0; at < step.text.size();) {
+      const auto [character, length] = DecodeUtf8(std::string_view(step.text).substr(at));
+      if (character < 0x80) {
+        ascii.push_back(static_cast<char>(character));
+      } else if (!TypeAscii(ascii) || !TypeOutsideAscii(character)) {
+        return false;
+      } else {
+        ascii.clear();
+      }
+      at += length;
+    }
+    return TypeAscii(ascii);
   }
 };
 
