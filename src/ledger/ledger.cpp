@@ -15,19 +15,11 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-constexpr std::string_view kDefaultDataFileName = "vorn.dat";
 constexpr std::string_view kDeleteWorkingFile = "VORN.$B$";
 constexpr std::string_view kConvertWorkingFile = "VORN.$A$";
 constexpr std::string_view kBackupFile = "VORN.BAK";
 constexpr int kOldRecordSize = 55;
 constexpr int kListLimit = 2000;
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // A trimmed ID that is safe as a file name inside the detail folder.
 bool IsSafeDetailName(std::string_view id) {
@@ -98,12 +90,20 @@ std::filesystem::path Ledger::DetailFolder() const {
 
 LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
   platform::BusyScope busy(ui);
-  if (EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
+  if (!IsSafeDataFileName(data_file_name_)) {
+    prompter.Warn(messages::UnsafeDataFileName(data_file_name_));
+    data_file_name_ = kDefaultDataFileName;
+  }
+  if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
+  CreateDetailFolder();
+  return LoadLedger(prompter);
+}
+
+void Ledger::CreateDetailFolder() const {
   if (const auto folder = DetailFolder(); !folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
   }
-  return LoadLedger(prompter);
 }
 
 LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
