@@ -1,6 +1,8 @@
 #include "ledger/ledger.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
@@ -60,6 +62,15 @@ std::string LedgerFull(std::string_view name) {
          " のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。";
 }
 
+std::string CannotCreate(const std::filesystem::path& path, std::string_view reason) {
+  return path.string() + " を作成できません。\n" + std::string(reason);
+}
+
+std::string CannotRead(const std::filesystem::path& path, std::string_view reason) {
+  return path.string() + " を読み込めません。\n" + std::string(reason) +
+         "\nデータファイルは変更されません。";
+}
+
 std::string TooManyRecords(std::string_view name) {
   return std::string(name) + " のデータ数が上限を越えている為、読み込み不可能です。";
 }
@@ -114,14 +125,14 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     if (!AppendToFile(path, {})) {
-      prompter.Warn(path.string() + " を作成できません。");
+      prompter.Warn(messages::CannotCreate(path, std::strerror(errno)));
       load_failed_ = true;
       return LoadResult::Failed;
     }
   }
   const auto bytes = ReadWholeFile(path);
   if (!bytes) {
-    prompter.Warn(path.string() + " を読み込めません。\nデータファイルは変更されません。");
+    prompter.Warn(messages::CannotRead(path, std::strerror(errno)));
     load_failed_ = true;
     return LoadResult::Failed;
   }

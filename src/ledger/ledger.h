@@ -98,6 +98,9 @@ class Ledger {
 namespace messages {
 std::string LedgerFull(std::string_view data_file_name);
 std::string TooManyRecords(std::string_view data_file_name);
+// A data file that cannot be created or read, with the system's reason.
+std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
+std::string CannotRead(const std::filesystem::path& path, std::string_view reason);
 std::string CountReport(std::string_view data_file_name, int record_count);
 }  // namespace messages
 

@@ -44,6 +44,11 @@ class FolderNames {
     return it->second;
   }
 
+  void Forget(const std::filesystem::path& dir) {
+    const std::lock_guard lock(mutex_);
+    folders_.erase(dir.string());
+  }
+
  private:
   static constexpr std::chrono::seconds kRereadAfter{2};
 
@@ -104,6 +109,8 @@ std::filesystem::path ResolveInDir(const std::filesystem::path& dir, std::string
   if (const auto actual = Names().Find(dir, name)) return dir / *actual;
   return exact;
 }
+
+void RereadFolderNames(const std::filesystem::path& dir) { Names().Forget(dir); }
 
 std::filesystem::path MigrateSettingsFile(const std::filesystem::path& program_dir) {
   std::error_code ec;

@@ -49,13 +49,11 @@ void ColorSettings::ApplyDefaults() { window_.ApplyColors(mainwin::DefaultMainCo
 
 bool ColorSettings::Ok() {
   const mainwin::MainColors& colors = window_.Colors();
-  const auto& keys = mainwin::MainColorKeys();
-  bool written = true;
-  for (size_t i = 0; i < colors.size() && written; ++i) {
-    written = settings_.Write(*keys[i], platform::ColorValueText(colors[i]));
+  ledger::SettingsBatch batch;
+  for (size_t i = 0; i < colors.size(); ++i) {
+    batch.Set(*mainwin::MainColorKeys()[i], platform::ColorValueText(colors[i]));
   }
-  if (!written) prompter_.Warn("設定ファイルに書き込めません。");
-  return written;
+  return settings_.Write(batch);
 }
 
 void ColorSettings::SetColor(ColorSlot slot, platform::ColorValue value) {

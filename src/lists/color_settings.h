@@ -43,8 +43,8 @@ class ColorSettings {
   void PressColorButton(ColorButton button);
   // Every colour to its default at once; nothing is written.
   void ApplyDefaults();
-  // Writes the sixteen colours of the window in their key order; false (the user told) when
-  // the settings file could not be written.
+  // Writes the sixteen colours of the window in their key order, in one rewrite of the file;
+  // false when it could not be written (told through the settings' failure report).
   bool Ok();
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ledger/data_file_name.h"
+#include "ledger/program_dir.h"
 #include "ledger/settings_keys.h"
 #include "lists/detail_text.h"
 #include "text/byte_text.h"
@@ -93,13 +94,13 @@ bool ChooseDefaultDataFile(tools::AppState& state, platform::Prompter& prompter,
 bool SwitchDataFile(tools::AppState& state, const std::string& name, platform::Prompter& prompter,
                     platform::UiHooks& ui) {
   platform::BusyScope busy(ui);
+  ledger::RereadFolderNames(state.program_dir);
   ledger::Ledger chosen(state.program_dir, name);
   if (name == ledger::kDefaultDataFileName) chosen.ConvertOldFormat(prompter);
   if (chosen.LoadLedger(prompter) != ledger::LoadResult::Loaded) return false;
-  if (!state.settings.Write(ledger::keys::DataFileName, text::Cp932(name))) {
-    prompter.Warn("設定ファイルに書き込めません。");
-    return false;
-  }
+  // A failed write is told through the settings' failure report: the choice holds until
+  // the program ends.
+  state.settings.Write(ledger::keys::DataFileName, text::Cp932(name));
   chosen.CreateDetailFolder();
   // Every window reaches the ledger through the shared state, so replacing it there leaves
   // no window on the old one.

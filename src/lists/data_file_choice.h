@@ -43,8 +43,8 @@ bool ChooseDefaultDataFile(tools::AppState& state, platform::Prompter& prompter,
 
 // Loads the named file (UTF-8) as the new ledger; the old-format conversion runs first for the
 // default file. Only when the file has loaded is DataFileName written and the ledger replaced,
-// so a file that cannot be created or read, one over the record limit, or a settings file that
-// cannot be written leaves the current ledger and DataFileName as they were. False then.
+// so a file that cannot be created or read, or one over the record limit, leaves the current
+// ledger and DataFileName as they were (false).
 bool SwitchDataFile(tools::AppState& state, const std::string& name, platform::Prompter& prompter,
                     platform::UiHooks& ui);
 

@@ -20,19 +20,15 @@ PlusWordSetting PlusWordFromDialog(std::string_view typed_cp932, bool after, boo
 }
 
 bool SavePlusWord(const PlusWordSetting& setting, ledger::Settings& settings,
-                  ledger::Options& options, platform::Prompter& prompter) {
+                  ledger::Options& options) {
   namespace keys = ledger::keys;
-  const bool written = settings.Write(keys::PlusWord, setting.word) &&
-                       settings.Write(keys::PlusPosition, setting.position) &&
-                       settings.Write(keys::PlusSp, setting.space);
-  if (!written) {
-    prompter.Warn("設定ファイルに書き込めません。");
-    return false;
-  }
   options.PlusWord = setting.word;
   options.PlusPosition = setting.position;
   options.PlusSpace = setting.space;
-  return true;
+  return settings.Write(ledger::SettingsBatch()
+                            .Set(keys::PlusWord, setting.word)
+                            .Set(keys::PlusPosition, setting.position)
+                            .Set(keys::PlusSp, setting.space));
 }
 
 }  // namespace vorn::mainwin

@@ -6,7 +6,6 @@
 
 #include "ledger/options.h"
 #include "ledger/settings.h"
-#include "platform/prompter.h"
 
 namespace vorn::mainwin {
 
@@ -26,9 +25,10 @@ struct PlusWordSetting {
 };
 PlusWordSetting PlusWordFromDialog(std::string_view typed_cp932, bool after, bool blank);
 
-// Writes System/PlusWord, PlusPosition and PlusSp, then the values in memory. False, with
-// memory unchanged and the user told, when the settings file could not be written.
+// The values in memory, and System/PlusWord, PlusPosition and PlusSp in one rewrite. False
+// when the settings file could not be written (told through the settings' failure report;
+// memory keeps the new values all the same).
 bool SavePlusWord(const PlusWordSetting& setting, ledger::Settings& settings,
-                  ledger::Options& options, platform::Prompter& prompter);
+                  ledger::Options& options);
 
 }  // namespace vorn::mainwin
