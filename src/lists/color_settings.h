@@ -21,17 +21,9 @@ inline constexpr int kColorButtonCount = 3;
 // colour (the button is then disabled).
 std::optional<mainwin::ColorSlot> ColorTargetOf(int element, ColorButton button);
 
-// The main window as the colour settings see it: its colours, shown at once when set.
-class ColoredWindow {
- public:
-  virtual ~ColoredWindow() = default;
-  virtual const mainwin::MainColors& Colors() const = 0;
-  virtual void ApplyColors(const mainwin::MainColors& colors) = 0;
-};
-
 class ColorSettings {
  public:
-  ColorSettings(ColoredWindow& window, ledger::Settings& settings, platform::Prompter& prompter)
+  ColorSettings(mainwin::ColoredWindow& window, ledger::Settings& settings, platform::Prompter& prompter)
       : window_(window), settings_(settings), prompter_(prompter) {}
 
   int element() const { return element_; }
@@ -50,7 +42,7 @@ class ColorSettings {
  private:
   void SetColor(mainwin::ColorSlot slot, platform::ColorValue value);
 
-  ColoredWindow& window_;
+  mainwin::ColoredWindow& window_;
   ledger::Settings& settings_;
   platform::Prompter& prompter_;
   int element_ = 0;

@@ -13,7 +13,7 @@ using mainwin::ColorSlot;
 using platform::Rgb;
 
 // The main window's colours as the settings act on them; every apply is counted.
-class FakeWindow final : public ColoredWindow {
+class FakeWindow final : public mainwin::ColoredWindow {
  public:
   const mainwin::MainColors& Colors() const override { return colors; }
   void ApplyColors(const mainwin::MainColors& c) override {
