@@ -44,7 +44,7 @@ class ApplicationTest : public ::testing::Test {
     setup.font_class = 24;
     setup.dpi = 96;
     app = std::make_unique<Application>(dir.path(),
-                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock},
+                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock, desktop},
                                         setup);
     EXPECT_TRUE(app->Start());
   }
@@ -63,6 +63,7 @@ class ApplicationTest : public ::testing::Test {
   platform::ScriptedPrompter prompter;
   platform::RecordingHelp help;
   platform::MemoryClipboard clipboard;
+  platform::FixedDesktopWindows desktop{{"log.txt - Quolan"}};
   text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
   std::unique_ptr<Application> app;
 };
