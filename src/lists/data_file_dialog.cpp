@@ -31,7 +31,9 @@ DataFileDialog::DataFileDialog(tools::AppState& state, platform::Prompter& promp
 
   for (int i = 0; i < 2; ++i) {
     options_[i]->setObjectName(QString("optDATAFILE(%1)").arg(i));
-    connect(options_[i], &QRadioButton::clicked, this, [this, i] { ChooseOption(i); });
+    connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) ChooseOption(i);
+    });
   }
   name_->setObjectName("txtDATAFILE");
   files_->setObjectName("filDATAFILE");
@@ -54,14 +56,10 @@ DataFileDialog::DataFileDialog(tools::AppState& state, platform::Prompter& promp
   layout->addLayout(buttons.layout);
 
   const std::string& current = state_.ledger.DataFileName();
-  if (text::EqualsIgnoringAsciiCase(current, ledger::kDefaultDataFileName)) {
-    options_[0]->setChecked(true);
-    ChooseOption(0);
-  } else {
-    options_[1]->setChecked(true);
-    name_->setText(platform::FromUtf8(current));
-    ChooseOption(1);
-  }
+  const bool other = !text::EqualsIgnoringAsciiCase(current, ledger::kDefaultDataFileName);
+  if (other) name_->setText(platform::FromUtf8(current));
+  options_[other ? 1 : 0]->setChecked(true);
+  ChooseOption(other ? 1 : 0);
   setFixedSize(sizeHint());
 }
 
