@@ -56,10 +56,10 @@ DataFileDialog::DataFileDialog(tools::AppState& state, platform::Prompter& promp
   layout->addLayout(buttons.layout);
 
   const std::string& current = state_.ledger.DataFileName();
-  const bool other = !text::EqualsIgnoringAsciiCase(current, ledger::kDefaultDataFileName);
-  if (other) name_->setText(platform::FromUtf8(current));
-  options_[other ? 1 : 0]->setChecked(true);
-  ChooseOption(other ? 1 : 0);
+  const bool another = !text::EqualsIgnoringAsciiCase(current, ledger::kDefaultDataFileName);
+  if (another) name_->setText(platform::FromUtf8(current));
+  options_[another ? 1 : 0]->setChecked(true);
+  ChooseOption(another ? 1 : 0);
   setFixedSize(sizeHint());
 }
 
