@@ -31,6 +31,7 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
       window_(state_, platform.prompter, platform.ui, platform.help, std::move(setup)),
       records_(window_, capture_link_, state_, platform.prompter, platform.ui, Dialogs()),
       fields_(window_, records_, state_, platform.prompter, platform.clipboard) {
+  state_.WarnOfSettingsFailures(platform.prompter);
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
   // The data list window arrives with its own issue; until then it is never open.
