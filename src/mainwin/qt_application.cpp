@@ -34,9 +34,9 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
   state_.WarnOfSettingsFailures(platform.prompter);
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
-  // The data list window arrives with its own issue; until then it is never open.
-  run_windows_ = std::make_unique<tools::QtRunWindows>(window_, *capture_list_,
-                                                       [] { return nullptr; });
+  run_windows_ = std::make_unique<tools::QtRunWindows>(window_, *capture_list_, [this]() -> QWidget* {
+    return state_.flags.ListWindowOpen ? data_list_.get() : nullptr;
+  });
   WireCommands();
 }
 
@@ -89,6 +89,7 @@ void Application::WireCommands() {
   hooks.LookUp = std::move(wired.LookUp);
   hooks.SearchRunning = std::move(wired.SearchRunning);
   hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
+  hooks.commands[Command::ListWindow] = [this] { OpenDataList(); };
   hooks.CloseCompanionWindows = [this] { CloseCompanionWindows(); };
   hooks.CompanionsTopmost = [this](bool on) { SetCompanionsTopmost(on); };
 }
@@ -100,11 +101,38 @@ void Application::RunFileCommand() {
   tools::ReadCaptureFile(env);
 }
 
+// An open list window comes to the front; a new one reads its settings again.
+void Application::OpenDataList() {
+  if (state_.flags.ListWindowOpen) {
+    data_list_->raise();
+    data_list_->activateWindow();
+    return;
+  }
+  platform::DesktopWindows& desktop = platform_.desktop ? *platform_.desktop : no_desktop_;
+  data_list_ = std::make_unique<lists::DataListWindow>(
+      lists::DataListEnv{state_, platform_.prompter, platform_.ui, platform_.clipboard, desktop},
+      DataListHostOf());
+  data_list_->Open();
+}
+
+lists::DataListHost Application::DataListHostOf() {
+  lists::DataListHost host;
+  host.to_main_window = [this](int column, const std::string& text) {
+    if (column == lists::kIdColumn) window_.SetIdText(text);
+    if (column == lists::kHandleColumn) window_.SetHandleText(text);
+    if (column == lists::kMemoColumn) window_.SetMemoText(text);
+  };
+  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  return host;
+}
+
 void Application::CloseCompanionWindows() {
+  if (state_.flags.ListWindowOpen) data_list_->close();
   if (state_.flags.CaptureListOpen) capture_list_->close();
 }
 
 void Application::SetCompanionsTopmost(bool on) {
+  if (state_.flags.ListWindowOpen) platform::SetTopmost(*data_list_, on);
   if (state_.flags.CaptureListOpen) platform::SetTopmost(*capture_list_, on);
 }
 

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "capture/capture_list.h"
+#include "lists/data_list_window.h"
 #include "mainwin/clipboard_commands.h"
 #include "mainwin/edit_strip.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_commands.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_windows.h"
 #include "platform/help.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
@@ -28,6 +30,8 @@ struct Platform {
   platform::Help& help;
   platform::Clipboard& clipboard;
   text::Clock& clock;
+  // The other windows of the desktop, which the list window types into; none when not given.
+  platform::DesktopWindows* desktop = nullptr;
 };
 
 class Application {
@@ -43,6 +47,8 @@ class Application {
   tools::AppState& state() { return state_; }
   MainWindow& main_window() { return window_; }
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
+  // The list window while it is open or after it was last closed; nullptr before.
+  lists::DataListWindow* data_list_window() { return data_list_.get(); }
 
  private:
   // The capture list window as the main window's commands see it.
@@ -62,6 +68,8 @@ class Application {
   tools::CaptureListHost CaptureListHostOf();
   void WireCommands();
   void RunFileCommand();
+  void OpenDataList();
+  lists::DataListHost DataListHostOf();
   void CloseCompanionWindows();
   void SetCompanionsTopmost(bool on);
 
@@ -73,6 +81,8 @@ class Application {
   ClipboardCommands fields_;
   std::unique_ptr<tools::QtRunWindows> run_windows_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
+  platform::FixedDesktopWindows no_desktop_;
+  std::unique_ptr<lists::DataListWindow> data_list_;
   // The online list arrives with the terminal link; until then the file command sees it
   // closed and empty.
   capture::VectorCaptureList online_list_;
