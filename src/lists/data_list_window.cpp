@@ -73,6 +73,8 @@ DataListWindow::DataListWindow(DataListEnv env, DataListHost host, QWidget* pare
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->hide();
+  // Saved widths may be as narrow as 1 twip.
+  grid_->horizontalHeader()->setMinimumSectionSize(0);
   grid_->setWordWrap(false);
   grid_->viewport()->installEventFilter(this);
   connect(grid_, &QTableView::doubleClicked, this, [this] { RunSelectedOption(); });

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QTableView>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
+#include "lists/qt_data_list_model.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -122,6 +124,26 @@ TEST_F(ApplicationTest, TheMemoSearchOpensItsDialog) {
   });
   app->main_window().RunCommand(Command::MemoSearch);
   EXPECT_EQ(prompter.MessageTexts().back(), "該当するデータは見あたりません。");
+}
+
+TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
+  app->main_window().RunCommand(Command::ListWindow);
+  lists::DataListWindow* list = app->data_list_window();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_TRUE(app->state().flags.ListWindowOpen);
+  app->main_window().RunCommand(Command::ListWindow);
+  EXPECT_EQ(app->data_list_window(), list);  // the open window, not a second one
+
+  prompter.QueueAnswers({Answer::No});
+  list->rules().list_all();
+  list->grid().setCurrentIndex(list->model().index(0, lists::kHandleColumn));
+  list->rules().RunCellCommand(lists::CellCommand::ToMainWindow);
+  EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
+
+  app->main_window().close();
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
 }
 
 }  // namespace
