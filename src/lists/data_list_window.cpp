@@ -66,7 +66,6 @@ DataListWindow::DataListWindow(DataListEnv env, DataListHost host, QWidget* pare
               host_.open_print, host_.open_export, host_.open_plus_word, host_.to_main_window}) {
   setObjectName("frmDATALIST");
   setWindowTitle(FromUtf8("Vornbook ～データリスト～"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
 
   grid_->setObjectName("grdDATALIST");
   grid_->setModel(model_);
@@ -238,8 +237,13 @@ void DataListWindow::BuildMenus() {
   });
 }
 
+// Each opening starts afresh, as a new window would; an open window comes to the front.
 void DataListWindow::Open() {
-  env_.state.flags.ListWindowOpen = true;
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
   if (env_.state.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
   const ledger::Settings& settings = env_.state.settings;
   tools::RestorePlacement(*this, settings, keys::DataListPlacement);
@@ -248,13 +252,17 @@ void DataListWindow::Open() {
   ApplyColors();
   ApplyFontSize(FontChoiceOf(settings.Read(keys::DataListFontSize)));
   SetColumnWidths(ReadColumnWidths(settings));
+  options_[0]->setChecked(true);
+  line_break_->setChecked(true);
+  kind_panel_->clear();
+  status_panel_->clear();
+  HideDropDown();
+  ShowRows({});
   rules_.Open();
-  grid_->setCurrentIndex(model_->index(0, 0));
   show();
 }
 
 void DataListWindow::closeEvent(QCloseEvent* event) {
-  env_.state.flags.ListWindowOpen = false;
   if (!isMinimized()) {
     ledger::SettingsBatch batch = tools::PlacementBatch(*this, keys::DataListPlacement);
     const ColumnWidths widths = StoredColumnWidths(CurrentColumnWidths());

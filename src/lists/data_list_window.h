@@ -45,7 +45,7 @@ class DataListWindow final : public QMainWindow, public DataListSurface {
   ~DataListWindow() override;
 
   // Reads the placement, colours, font size and column widths, goes on top when TopWindowOn
-  // is 1 and shows the window with nothing listed.
+  // is 1 and shows the window with nothing listed; an open window only comes to the front.
   void Open();
 
   DataList& rules() { return rules_; }

@@ -48,8 +48,8 @@ constexpr std::string_view kNoDetailFile =
     "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
 constexpr const char* kSaveIcon = ":/icons/save.svg";
 
-// The text box holds at most this many characters, as the edit control of the old platform
-// did (64 KB); a paste that would go beyond it is refused.
+// The text box holds at most this many characters; a paste that would go beyond it is
+// refused rather than cut.
 constexpr int kTextBoxLimit = 65535;
 
 // Layout in twips: the save button at the top left, pnlBM beside it reaching to 680 twips

@@ -334,7 +334,6 @@ void MainWindow::ShutDown() {
                               .Set(keys::MainLeft, platform::PixelsToTwips(x(), dpi_))
                               .Set(keys::MainTop, platform::PixelsToTwips(y(), dpi_)));
   }
-  state_.ledger.ReleaseLedger();
 }
 
 void MainWindow::BringToFront() {
@@ -371,15 +370,24 @@ void MainWindow::EmptyField(FieldEdit& field) {
   emptying_field_ = false;
 }
 
+bool MainWindow::PlaceHandedOverId(std::string_view text) {
+  placing_handed_over_id_ = true;
+  id_refused_ = false;
+  id_field_->SetTextFromProgram(platform::FromCp932(text));
+  placing_handed_over_id_ = false;
+  return !id_refused_;
+}
+
 void MainWindow::OnIdChanged() {
   detail_view_->clear();
   if (auto problem = IdInputProblem(IdText())) {
+    id_refused_ = true;
     prompter_.Warn(*problem);
     EmptyField(*id_field_);
     return;
   }
   UpdateAvailability();
-  // Other windows make the main window show an ID by setting CallMode, then the ID.
+  if (placing_handed_over_id_) return;
   auto& call_mode = state_.capture.CallMode;
   const bool searching = hooks_.SearchRunning && hooks_.SearchRunning();
   if (!emptying_field_ && call_mode != capture::call_mode::kPasteId &&

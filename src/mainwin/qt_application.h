@@ -20,7 +20,7 @@
 #include "platform/ui_hooks.h"
 #include "tools/app_state.h"
 #include "tools/capture_list_window.h"
-#include "tools/qt_capture_file_command.h"
+#include "tools/qt_companion_windows.h"
 
 namespace vorn::mainwin {
 
@@ -30,8 +30,7 @@ struct Platform {
   platform::Help& help;
   platform::Clipboard& clipboard;
   text::Clock& clock;
-  // The other windows of the desktop, which the list window types into; none when not given.
-  platform::DesktopWindows* desktop = nullptr;
+  platform::DesktopWindows& desktop;  // the terminal's window is found and typed into here
 };
 
 class Application {
@@ -47,8 +46,7 @@ class Application {
   tools::AppState& state() { return state_; }
   MainWindow& main_window() { return window_; }
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
-  // The list window while it is open or after it was last closed; nullptr before.
-  lists::DataListWindow* data_list_window() { return data_list_.get(); }
+  lists::DataListWindow& data_list_window() { return *data_list_; }
 
  private:
   // The capture list window as the main window's commands see it.
@@ -68,10 +66,7 @@ class Application {
   tools::CaptureListHost CaptureListHostOf();
   void WireCommands();
   void RunFileCommand();
-  void OpenDataList();
   lists::DataListHost DataListHostOf();
-  void CloseCompanionWindows();
-  void SetCompanionsTopmost(bool on);
 
   Platform platform_;
   tools::AppState state_;
@@ -79,9 +74,8 @@ class Application {
   CaptureListLink capture_link_{*this};
   RecordCommands records_;
   ClipboardCommands fields_;
-  std::unique_ptr<tools::QtRunWindows> run_windows_;
+  tools::CompanionWindows companions_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
-  platform::FixedDesktopWindows no_desktop_;
   std::unique_ptr<lists::DataListWindow> data_list_;
   // The online list arrives with the terminal link; until then the file command sees it
   // closed and empty.

@@ -188,13 +188,11 @@ void CaptureListWindow::Open() {
     RestorePlacement(*this, state_.settings, ledger::keys::LogListPlacement);
     if (state_.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
     delete_action_->setEnabled(!idpick_read);
-    state_.flags.CaptureListOpen = true;
   }
   show();
 }
 
 void CaptureListWindow::closeEvent(QCloseEvent* event) {
-  state_.flags.CaptureListOpen = false;
   state_.capture.PickMemos.clear();
   state_.capture.PickCount = 0;
   if (windowState() == Qt::WindowNoState) {
@@ -282,14 +280,7 @@ void CaptureListWindow::OpenSettings() {
 void CaptureListWindow::HandOver(int line) {
   if (line < 0 || line >= model_->Count()) return;
   const std::string text = model_->Line(line);
-  if (host_.clear_main_fields) host_.clear_main_fields();
-  state_.capture.CallMode = capture::call_mode::kFromCaptureList;
-  const std::string handle = HandleOf(text);
-  if (!handle.empty()) {
-    if (host_.set_main_handle) host_.set_main_handle(handle);
-    state_.capture.CallMode = capture::call_mode::kFromCaptureListWithHandle;
-  }
-  if (host_.set_main_id) host_.set_main_id(IdOf(text));
+  if (host_.hand_over) host_.hand_over(IdOf(text), HandleOf(text));
 }
 
 void CaptureListWindow::CopyHandleOfSelectedLine() {

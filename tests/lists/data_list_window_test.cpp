@@ -91,7 +91,6 @@ TEST_F(DataListWindowTest, OpensWithItsControlsAndNothingListed) {
   state.list.ListKind = 3;
   Make();
   EXPECT_EQ(window->windowTitle(), "Vornbook ～データリスト～");
-  EXPECT_TRUE(state.flags.ListWindowOpen);
   EXPECT_EQ(state.list.ListKind, kListNothing);
   QHeaderView* header = window->grid().horizontalHeader();
   QStringList captions;
@@ -267,7 +266,6 @@ TEST_F(DataListWindowTest, WidthsAndPlacementAreReadAtOpenAndWrittenAtClose) {
   window->grid().setColumnWidth(3, 0);
   window->resize(tools::TwipsToPixels(*window, 9000), tools::TwipsToPixels(*window, 4500));
   window->close();
-  EXPECT_FALSE(state.flags.ListWindowOpen);
   EXPECT_EQ(state.settings.Read(keys::DataListCol3), 1);
   EXPECT_NEAR(state.settings.Read(keys::DataListCol2), 1100, 15);  // through whole pixels
   EXPECT_NEAR(state.settings.Read(keys::DataListWidth), 9000, 15);
@@ -282,7 +280,6 @@ TEST_F(DataListWindowTest, AMinimisedWindowWritesNothing) {
   Make();
   window->showMinimized();
   window->close();
-  EXPECT_FALSE(state.flags.ListWindowOpen);
   EXPECT_EQ(state.settings.Read(keys::DataListCol0), -1500);
 }
 

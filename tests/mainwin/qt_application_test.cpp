@@ -3,6 +3,7 @@
 #include "mainwin/qt_application.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListView>
 #include <QTableView>
 #include <QTimer>
@@ -13,6 +14,7 @@
 
 #include "ledger/id_record.h"
 #include "lists/qt_data_list_model.h"
+#include "lists/record_selection.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -46,7 +48,7 @@ class ApplicationTest : public ::testing::Test {
     setup.font_class = 24;
     setup.dpi = 96;
     app = std::make_unique<Application>(dir.path(),
-                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock},
+                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock, desktop},
                                         setup);
     EXPECT_TRUE(app->Start());
   }
@@ -65,6 +67,7 @@ class ApplicationTest : public ::testing::Test {
   platform::ScriptedPrompter prompter;
   platform::RecordingHelp help;
   platform::MemoryClipboard clipboard;
+  platform::FixedDesktopWindows desktop{{"log.txt - Quolan"}};
   text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
   std::unique_ptr<Application> app;
 };
@@ -127,13 +130,11 @@ TEST_F(ApplicationTest, TheMemoSearchOpensItsDialog) {
 }
 
 TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
+  lists::DataListWindow* list = &app->data_list_window();
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
   app->main_window().RunCommand(Command::ListWindow);
-  lists::DataListWindow* list = app->data_list_window();
-  ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->isVisible());
   EXPECT_TRUE(app->state().flags.ListWindowOpen);
-  app->main_window().RunCommand(Command::ListWindow);
-  EXPECT_EQ(app->data_list_window(), list);  // the open window, not a second one
 
   prompter.QueueAnswers({Answer::No});
   list->rules().list_all();
@@ -141,9 +142,26 @@ TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
   list->rules().RunCellCommand(lists::CellCommand::ToMainWindow);
   EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
 
+  app->main_window().RunCommand(Command::ListWindow);  // already open: nothing starts afresh
+  EXPECT_EQ(list->model().Rows().size(), 1u);
+
   app->main_window().close();
   EXPECT_FALSE(list->isVisible());
   EXPECT_FALSE(app->state().flags.ListWindowOpen);
+}
+
+TEST_F(ApplicationTest, TheListWindowOpensAfreshAfterItWasClosed) {
+  lists::DataListWindow& list = app->data_list_window();
+  app->main_window().RunCommand(Command::ListWindow);
+  prompter.QueueAnswers({Answer::Yes});
+  list.rules().list_all();
+  list.findChild<QCheckBox*>("chkDATALIST")->setChecked(false);
+  list.close();
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+  app->main_window().RunCommand(Command::ListWindow);
+  EXPECT_EQ(app->state().list.ListKind, lists::kListNothing);
+  EXPECT_TRUE(list.model().Rows().empty());
+  EXPECT_TRUE(list.findChild<QCheckBox*>("chkDATALIST")->isChecked());
 }
 
 }  // namespace
