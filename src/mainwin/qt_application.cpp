@@ -6,6 +6,7 @@
 #include "lists/memo_search_dialog.h"
 #include "mainwin/command_wiring.h"
 #include "mainwin/handle_copy_state.h"
+#include "mainwin/plus_word_dialog.h"
 #include "platform/qt_window_geometry.h"
 #include "text/cp932.h"
 #include "tools/capture_file_command.h"
@@ -38,6 +39,10 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
   companions_.Register(tools::Companion::CaptureList, *capture_list_);
+  data_list_ = std::make_unique<lists::DataListWindow>(
+      lists::DataListEnv{state_, platform.prompter, platform.ui, platform.clipboard, platform.desktop},
+      DataListHostOf());
+  companions_.Register(tools::Companion::DataList, *data_list_);
   WireCommands();
 }
 
@@ -99,6 +104,7 @@ void Application::WireCommands() {
     lists::ColorDialog dialog(window_, state_, platform_.prompter, &window_);
     dialog.exec();
   };
+  hooks.commands[Command::ListWindow] = [this] { data_list_->Open(); };
   hooks.CloseCompanionWindows = [this] { companions_.CloseAll(); };
   hooks.CompanionsTopmost = [this](bool on) { companions_.SetTopmost(on); };
 }
@@ -108,6 +114,18 @@ void Application::RunFileCommand() {
   tools::FileCommandEnv env{state_,          platform_.prompter, platform_.ui, companions_,
                             *capture_list_,  meter,              online_list_};
   tools::ReadCaptureFile(env);
+}
+
+lists::DataListHost Application::DataListHostOf() {
+  lists::DataListHost host;
+  host.to_main_window = [this](int column, const std::string& text) {
+    if (column == lists::kIdColumn) window_.SetIdText(text);
+    if (column == lists::kHandleColumn) window_.SetHandleText(text);
+    if (column == lists::kMemoColumn) window_.SetMemoText(text);
+  };
+  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  host.open_plus_word = [this] { RunPlusWordDialog(state_, platform_.prompter, data_list_.get()); };
+  return host;
 }
 
 }  // namespace vorn::mainwin

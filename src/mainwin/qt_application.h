@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "capture/capture_list.h"
+#include "lists/data_list_window.h"
 #include "mainwin/clipboard_commands.h"
 #include "mainwin/edit_strip.h"
 #include "mainwin/main_window.h"
@@ -45,6 +46,7 @@ class Application {
   tools::AppState& state() { return state_; }
   MainWindow& main_window() { return window_; }
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
+  lists::DataListWindow& data_list_window() { return *data_list_; }
 
  private:
   // The capture list window as the main window's commands see it.
@@ -64,6 +66,7 @@ class Application {
   tools::CaptureListHost CaptureListHostOf();
   void WireCommands();
   void RunFileCommand();
+  lists::DataListHost DataListHostOf();
 
   Platform platform_;
   tools::AppState state_;
@@ -73,6 +76,7 @@ class Application {
   ClipboardCommands fields_;
   tools::CompanionWindows companions_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
+  std::unique_ptr<lists::DataListWindow> data_list_;
   // The online list arrives with the terminal link; until then the file command sees it
   // closed and empty.
   capture::VectorCaptureList online_list_;

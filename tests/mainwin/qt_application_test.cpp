@@ -2,8 +2,11 @@
 // line handed to the main window, registered there, and the list following the ledger.
 #include "mainwin/qt_application.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListView>
+#include <QTableView>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
+#include "lists/qt_data_list_model.h"
+#include "lists/record_selection.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -150,6 +155,55 @@ TEST_F(ApplicationTest, TheDataFileAndColourCommandsOpenTheirDialogs) {
   app->main_window().ApplyColors(colors);
   app->main_window().RunCommand(Command::ColorSettings);
   EXPECT_EQ(app->main_window().Colors(), DefaultMainColors());
+}
+
+TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
+  lists::DataListWindow* list = &app->data_list_window();
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+  app->main_window().RunCommand(Command::ListWindow);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_TRUE(app->state().flags.ListWindowOpen);
+
+  prompter.QueueAnswers({Answer::No});
+  list->rules().list_all();
+  list->grid().setCurrentIndex(list->model().index(0, lists::kHandleColumn));
+  list->rules().RunCellCommand(lists::CellCommand::ToMainWindow);
+  EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
+
+  app->main_window().RunCommand(Command::ListWindow);  // already open: nothing starts afresh
+  EXPECT_EQ(list->model().Rows().size(), 1u);
+
+  app->main_window().close();
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+}
+
+TEST_F(ApplicationTest, TheListWindowsSettingsMenuOpensThePlusWordDialog) {
+  app->main_window().RunCommand(Command::ListWindow);
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    opened = dialog->objectName();
+    dialog->close();
+  });
+  app->data_list_window().findChild<QAction*>("mnuLISTPLUSSET")->trigger();
+  EXPECT_EQ(opened, "frmPLUS");
+  EXPECT_TRUE(prompter.MessageTexts().empty());
+}
+
+TEST_F(ApplicationTest, TheListWindowOpensAfreshAfterItWasClosed) {
+  lists::DataListWindow& list = app->data_list_window();
+  app->main_window().RunCommand(Command::ListWindow);
+  prompter.QueueAnswers({Answer::Yes});
+  list.rules().list_all();
+  list.findChild<QCheckBox*>("chkDATALIST")->setChecked(false);
+  list.close();
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+  app->main_window().RunCommand(Command::ListWindow);
+  EXPECT_EQ(app->state().list.ListKind, lists::kListNothing);
+  EXPECT_TRUE(list.model().Rows().empty());
+  EXPECT_TRUE(list.findChild<QCheckBox*>("chkDATALIST")->isChecked());
 }
 
 }  // namespace
