@@ -91,6 +91,7 @@ int RunCapture(const CommandLine& cmd) {
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
   CliPrompter prompter;
+  app.WarnOfSettingsFailures(prompter);
   if (capture::IsOpenDataFile(app.ledger, args.file)) {
     prompter.Stop(capture::OpenDataFileRefusal(args.file));
     return kExitFailed;

@@ -109,6 +109,7 @@ int RunRegister(const CommandLine& cmd) {
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
   RegisterPrompter prompter(options.answer);
+  app.WarnOfSettingsFailures(prompter);
   const std::string path = options.file.string();
   if (capture::IsOpenDataFile(app.ledger, options.file)) {
     prompter.Stop(capture::OpenDataFileRefusal(path));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -30,7 +31,9 @@ bool FinishReplace(int fd, bool written, const std::filesystem::path& working,
   if (!ec && perms != std::filesystem::perms::unknown) std::filesystem::permissions(working, perms, ec);
   if (ok) ok = ::rename(working.c_str(), path.c_str()) == 0;
   if (!ok) {
+    const int error = errno;  // the caller reports why, not the clean-up's result
     ::unlink(working.c_str());
+    errno = error;
     return false;
   }
   const auto folder = path.parent_path();

@@ -43,9 +43,6 @@ class Ledger {
   LoadResult LoadLedger(platform::Prompter& prompter);
   // Converts an old 55-byte default data file (only for "vorn.dat").
   void ConvertOldFormat(platform::Prompter& prompter);
-  // At program end. The hidden and archive attributes of the old platform have no meaning
-  // here, and every change is on disk already.
-  void ReleaseLedger() {}
 
   // Appends in memory and writes the record as the last one of the file. False, with the
   // ledger unchanged in memory, when the file cannot be written.

@@ -36,8 +36,10 @@ CaptureRules ReadCaptureRules(const Settings& s) {
   return r;
 }
 
-void WriteCaptureRules(Settings& s, const CaptureRules& r) {
-  for (const RuleKey& rule : kRuleKeys) s.Write(rule.key, r.*rule.value);
+bool WriteCaptureRules(Settings& s, const CaptureRules& r) {
+  SettingsBatch batch;
+  for (const RuleKey& rule : kRuleKeys) batch.Set(rule.key, r.*rule.value);
+  return s.Write(batch);
 }
 
 Options ReadOptions(const Settings& s) {

@@ -43,7 +43,8 @@ struct Options {
 // Menu check marks: any stored value other than 0 counts as on (1).
 Options ReadOptions(const Settings& settings);
 CaptureRules ReadCaptureRules(const Settings& settings);
-// Writes the thirteen rules in the order the capture settings dialog writes them.
-void WriteCaptureRules(Settings& settings, const CaptureRules& rules);
+// Writes the thirteen rules in the order the capture settings dialog writes them, in one
+// rewrite of the file.
+bool WriteCaptureRules(Settings& settings, const CaptureRules& rules);
 
 }  // namespace vorn::ledger

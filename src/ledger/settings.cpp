@@ -1,6 +1,8 @@
 #include "ledger/settings.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -100,32 +102,10 @@ std::optional<std::string> ReadValue(const std::filesystem::path& path, std::str
   return std::string(TrimLine(line.substr(line.find('=') + 1)));
 }
 
-}  // namespace
-
-std::string Settings::read_setting_text(std::string_view section, std::string_view key,
-                                        std::string_view default_value, int buffer_length) const {
-  const auto stored = ReadValue(path_, section, key);
-  std::string value = stored ? *stored : std::string(default_value);
-  value = text::CutBytes(value, buffer_length - 1);
-  if (const size_t nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
-  return std::string(text::Trim(value));
-}
-
-int Settings::read_setting_int(std::string_view section, std::string_view key,
-                               int default_value) const {
-  const auto stored = ReadValue(path_, section, key);
-  if (!stored) return default_value;
-  std::string_view v = text::TrimLeft(*stored);
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-  if (ec != std::errc() || end == v.data()) return default_value;
-  return value;
-}
-
-bool Settings::write_setting(std::string_view section, std::string_view key,
-                             std::string_view value) {
-  const std::string old = ReadWholeFile(path_).value_or(std::string());
+// The file's bytes with `key=value` put in place of the key's first line in the section, or
+// added at the end of the section, or in a new section at the end of the file.
+std::string WithEntry(std::string_view old, std::string_view section, std::string_view key,
+                      std::string_view value) {
   const auto lines = SplitLines(old);
   const Location loc = Find(lines, section, key);
   const std::string entry = std::string(key) + "=" + std::string(value);
@@ -150,7 +130,50 @@ bool Settings::write_setting(std::string_view section, std::string_view key,
     add("[" + std::string(section) + "]");
     add(entry);
   }
-  return ReplaceFileAtomically(path_, out);
+  return out;
+}
+
+}  // namespace
+
+std::string Settings::read_setting_text(std::string_view section, std::string_view key,
+                                        std::string_view default_value, int buffer_length) const {
+  const auto stored = ReadValue(path_, section, key);
+  std::string value = stored ? *stored : std::string(default_value);
+  value = text::CutBytes(value, buffer_length - 1);
+  if (const size_t nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
+  return std::string(text::Trim(value));
+}
+
+int Settings::read_setting_int(std::string_view section, std::string_view key,
+                               int default_value) const {
+  const auto stored = ReadValue(path_, section, key);
+  if (!stored) return default_value;
+  std::string_view v = text::TrimLeft(*stored);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+  if (ec != std::errc() || end == v.data()) return default_value;
+  return value;
+}
+
+SettingsBatch& SettingsBatch::Set(std::string_view section, std::string_view key,
+                                  std::string value) {
+  entries_.push_back({section, key, std::move(value)});
+  return *this;
+}
+
+bool Settings::write_setting(std::string_view section, std::string_view key,
+                             std::string_view value) {
+  return Write(SettingsBatch().Set(section, key, std::string(value)));
+}
+
+bool Settings::Write(const SettingsBatch& batch) {
+  std::string bytes = ReadWholeFile(path_).value_or(std::string());
+  for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
+  if (ReplaceFileAtomically(path_, bytes)) return true;
+  const std::string reason = std::strerror(errno);
+  if (report_failure_) report_failure_(SettingsWriteFailedMessage(path_, reason));
+  return false;
 }
 
 bool Settings::write_setting(std::string_view section, std::string_view key, int value) {
@@ -163,6 +186,11 @@ std::string Settings::Read(const TextKey& key) const {
 
 int Settings::Read(const IntKey& key) const {
   return read_setting_int(key.section, key.key, key.default_value);
+}
+
+std::string SettingsWriteFailedMessage(const std::filesystem::path& path, std::string_view reason) {
+  return "設定ファイル「" + path.filename().string() + "」に書き込めませんでした。\n" +
+         std::string(reason) + "\n変更した設定は、次回の起動時には元に戻ります。";
 }
 
 }  // namespace vorn::ledger

@@ -4,18 +4,48 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledger/settings_keys.h"
 
 namespace vorn::ledger {
+
+// Keys written together: one atomic rewrite of the file for all of them, in their order.
+class SettingsBatch {
+ public:
+  struct Entry {
+    std::string_view section;
+    std::string_view key;
+    std::string value;  // cp932
+  };
+
+  SettingsBatch& Set(std::string_view section, std::string_view key, std::string value);
+  SettingsBatch& Set(const TextKey& key, std::string value) {
+    return Set(key.section, key.key, std::move(value));
+  }
+  SettingsBatch& Set(const IntKey& key, int value) {
+    return Set(key.section, key.key, std::to_string(value));
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 class Settings {
  public:
   explicit Settings(std::filesystem::path path) : path_(std::move(path)) {}
 
   const std::filesystem::path& path() const { return path_; }
+
+  // Told of every write that fails, once per write, with the system's message (UTF-8). The
+  // windows warn the user through it; the values in memory change all the same.
+  void OnWriteFailure(std::function<void(const std::string& message)> report) {
+    report_failure_ = std::move(report);
+  }
 
   // The stored text (cp932) or the default, cut to `buffer_length` - 1 bytes (never half a
   // double-byte character), cut at the first NUL and trimmed of blanks.
@@ -28,6 +58,8 @@ class Settings {
   // needed. The file is replaced atomically. False when it could not be written.
   bool write_setting(std::string_view section, std::string_view key, std::string_view value);
   bool write_setting(std::string_view section, std::string_view key, int value);
+  // Every key of the batch in one rewrite. False when the file could not be written.
+  bool Write(const SettingsBatch& batch);
 
   // The key table's own entries.
   std::string Read(const TextKey& key) const;
@@ -37,6 +69,10 @@ class Settings {
 
  private:
   std::filesystem::path path_;
+  std::function<void(const std::string&)> report_failure_;
 };
+
+// The warning a failed settings write gives (UTF-8).
+std::string SettingsWriteFailedMessage(const std::filesystem::path& path, std::string_view reason);
 
 }  // namespace vorn::ledger

@@ -21,6 +21,26 @@ struct TextKey {
   int buffer;
 };
 
+// The four keys of a window's saved place and size, in twips.
+struct PlacementKeys {
+  IntKey left;
+  IntKey top;
+  IntKey width;
+  IntKey height;
+};
+
+// The keys of a font choice. Flags are stored as -1 (set) or 0; `color` is null for a font
+// without a stored colour.
+struct FontKeys {
+  TextKey name;
+  IntKey size;
+  IntKey bold;
+  IntKey italic;
+  IntKey underline;
+  IntKey strikeout;
+  const TextKey* color;
+};
+
 inline constexpr std::string_view kSettingsFileName = "VORN_E.INI";
 inline constexpr std::string_view kOldSettingsFileName = "VORN.INI";
 
@@ -106,6 +126,12 @@ inline constexpr IntKey OnlineListLeft{kWindow, "OnlineListLeft", 0};
 inline constexpr IntKey OnlineListWidth{kWindow, "OnlineListWidth", 3972};
 inline constexpr IntKey OnlineListHeight{kWindow, "OnlineListHeight", 1944};
 
+inline constexpr PlacementKeys DataListPlacement{DataListLeft, DataListTop, DataListWidth, DataListHeight};
+inline constexpr PlacementKeys MemoPlacement{MemoLeft, MemoTop, MemoWidth, MemoHeight};
+inline constexpr PlacementKeys LogListPlacement{LogListLeft, LogListTop, LogListWidth, LogListHeight};
+inline constexpr PlacementKeys OnlineListPlacement{OnlineListLeft, OnlineListTop, OnlineListWidth,
+                                                   OnlineListHeight};
+
 // Color (decimal colour values read as text)
 inline constexpr std::string_view kWhite = "16777215";
 inline constexpr std::string_view kLightGrey = "12632256";
@@ -131,6 +157,15 @@ inline constexpr TextKey DataListForeColor{kColor, "DataListForeColor", kWindowT
 inline constexpr TextKey DetailForeColor{kColor, "DetailForeColor", kWindowText, kShortBuffer};
 inline constexpr TextKey ConectBackColor{kColor, "ConectBackColor", kWhite, kLongBuffer};
 inline constexpr TextKey ConectForeColor{kColor, "ConectForeColor", kWindowText, kLongBuffer};
+
+// The fonts of the main window's detail view and of the detail window.
+inline constexpr FontKeys DetailViewFont{DetailViewFontName,      DetailViewFontSize,
+                                         DetailViewFontBold,      DetailViewFontItalic,
+                                         DetailViewFontUnderline, DetailViewFontStrikethru,
+                                         nullptr};
+inline constexpr FontKeys DetailFont{DetailFontName,      DetailFontSize,      DetailFontBold,
+                                     DetailFontItalic,    DetailFontUnderline, DetailFontStrikethru,
+                                     &DetailForeColor};
 
 // Print
 inline constexpr IntKey Page{kPrint, "Page", 45};

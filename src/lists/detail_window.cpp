@@ -20,12 +20,14 @@
 #include <functional>
 #include <vector>
 
+#include "ledger/font_setting.h"
 #include "ledger/settings_keys.h"
 #include "lists/detail_text.h"
 #include "platform/color_value.h"
 #include "platform/menu_caption.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"
+#include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -46,8 +48,8 @@ constexpr std::string_view kNoDetailFile =
     "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
 constexpr const char* kSaveIcon = ":/icons/save.svg";
 
-// The text box holds at most this many characters, as the edit control of the old platform
-// did (64 KB); a paste that would go beyond it is refused.
+// The text box holds at most this many characters; a paste that would go beyond it is
+// refused rather than cut.
 constexpr int kTextBoxLimit = 65535;
 
 // Layout in twips: the save button at the top left, pnlBM beside it reaching to 680 twips
@@ -61,11 +63,6 @@ constexpr int kPanelRightGap = 680;
 constexpr int kTextTop = 540;
 constexpr int kMinimumHeight = 1170;
 
-QString Widget(std::string_view cp932) { return QString::fromStdString(text::Cp932ToUtf8(cp932)); }
-
-QString MenuCaption(std::string_view stored) {
-  return QString::fromStdString(platform::QtMenuCaption(stored));
-}
 
 }  // namespace
 
@@ -150,7 +147,7 @@ DetailWindow::DetailWindow(tools::AppState& state, platform::Prompter& prompter,
       save_button_(new QPushButton(this)),
       panel_(new QLabel(this)),
       text_(new DetailTextEdit(this)) {
-  setWindowTitle(QString::fromUtf8(kCaption.data(), static_cast<int>(kCaption.size())));
+  setWindowTitle(platform::FromUtf8(kCaption));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   setSizeGripEnabled(false);
@@ -172,7 +169,7 @@ DetailWindow::DetailWindow(tools::AppState& state, platform::Prompter& prompter,
 
   panel_->setObjectName("pnlBM");
   panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  panel_->setText(Widget(std::string(text::Trim(id)) + " " + std::string(text::Trim(handle))));
+  panel_->setText(platform::FromCp932(std::string(text::Trim(id)) + " " + std::string(text::Trim(handle))));
 
   text_->hooks = {
       [this] { TakeUndo(); },
@@ -220,14 +217,14 @@ void DetailWindow::BuildMenus() {
         {"mnuFONT", "フォント設定(&F&ﾊ)...", [this] { ChooseFont(); }}}},
   };
   for (const Menu& m : menus) {
-    QMenu* menu = menu_bar_->addMenu(MenuCaption(m.caption));
+    QMenu* menu = menu_bar_->addMenu(platform::MenuText(m.caption));
     if (m.keep) *m.keep = menu;
     for (const Item& item : m.items) {
       if (!item.name) {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(MenuCaption(item.caption));
+      QAction* action = menu->addAction(platform::MenuText(item.caption));
       action->setObjectName(item.name);
       connect(action, &QAction::triggered, this, item.command);
       if (item.keep) *item.keep = action;
@@ -247,23 +244,8 @@ void DetailWindow::ReadSettings() {
     platform::SetTopmost(*this, true);
     on_top_item_->setChecked(true);
   }
-  resize(tools::TwipsToPixels(*this, settings.Read(keys::MemoWidth)),
-         tools::TwipsToPixels(*this, settings.Read(keys::MemoHeight)));
-  // A place saved on a screen that is gone falls back to one the user can reach.
-  move(platform::OnSomeScreen(QPoint(tools::TwipsToPixels(*this, settings.Read(keys::MemoLeft)),
-                                     tools::TwipsToPixels(*this, settings.Read(keys::MemoTop))),
-                              size()));
-
-  platform::FontChoice font;
-  font.family = text::Cp932ToUtf8(settings.Read(keys::DetailFontName));
-  font.point_size = settings.Read(keys::DetailFontSize);
-  font.bold = settings.Read(keys::DetailFontBold) != 0;
-  font.italic = settings.Read(keys::DetailFontItalic) != 0;
-  font.underline = settings.Read(keys::DetailFontUnderline) != 0;
-  font.strikeout = settings.Read(keys::DetailFontStrikethru) != 0;
-  font.color = platform::ParseColorValue(settings.Read(keys::DetailForeColor))
-                   .value_or(platform::kSystemColorBase + platform::kSystemWindowText);
-  ApplyFont(font);
+  tools::RestorePlacement(*this, settings, keys::MemoPlacement);
+  ApplyFont(ledger::ReadFont(settings, keys::DetailFont));
   text_->clear();
 }
 
@@ -363,12 +345,7 @@ void DetailWindow::closeEvent(QCloseEvent* event) {
 void DetailWindow::reject() { close(); }
 
 void DetailWindow::WritePlacement() {
-  if (isMinimized()) return;
-  auto& settings = state_.settings;
-  settings.Write(keys::MemoLeft, tools::PixelsToTwips(*this, x()));
-  settings.Write(keys::MemoTop, tools::PixelsToTwips(*this, y()));
-  settings.Write(keys::MemoHeight, tools::PixelsToTwips(*this, height()));
-  settings.Write(keys::MemoWidth, tools::PixelsToTwips(*this, width()));
+  if (!isMinimized()) tools::SavePlacement(*this, state_.settings, keys::MemoPlacement);
 }
 
 void DetailWindow::UpdateEditItems() {
@@ -439,17 +416,7 @@ void DetailWindow::ChooseFont() {
   const auto chosen = prompter_.ChooseFont(font_, /*with_effects=*/true);
   if (!chosen) return;
   ApplyFont(*chosen);
-  auto& settings = state_.settings;
-  const auto flag = [](bool on) { return on ? -1 : 0; };
-  settings.Write(keys::DetailFontName, text::Utf8ToCp932Lossy(font_.family));
-  // Written with its fraction; read back as an integer, so "10.5" opens as 10 next time.
-  settings.write_setting(keys::DetailFontSize.section, keys::DetailFontSize.key,
-                         QString::number(font_.point_size).toStdString());
-  settings.Write(keys::DetailFontBold, flag(font_.bold));
-  settings.Write(keys::DetailFontItalic, flag(font_.italic));
-  settings.Write(keys::DetailFontUnderline, flag(font_.underline));
-  settings.Write(keys::DetailFontStrikethru, flag(font_.strikeout));
-  settings.Write(keys::DetailForeColor, platform::ColorValueText(font_.color));
+  ledger::WriteFont(state_.settings, keys::DetailFont, font_);
 }
 
 void DetailWindow::resizeEvent(QResizeEvent* event) {

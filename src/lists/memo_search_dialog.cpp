@@ -1,7 +1,6 @@
 #include "lists/memo_search_dialog.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "lists/detail_text.h"
+#include "platform/qt_button_row.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
@@ -32,22 +32,15 @@ MemoSearchDialog::MemoSearchDialog(tools::AppState& state, platform::Prompter& p
   label->setObjectName("labMEMOKEN");
   text_->setObjectName("txtMEMOKEN");
   text_->installEventFilter(this);
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("cmdMEMOKEN(0)");
-  auto* cancel = new QPushButton("ｷｬﾝｾﾙ", this);
-  cancel->setObjectName("cmdMEMOKEN(1)");
-  for (QPushButton* button : {ok, cancel}) button->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+  const platform::ButtonRow buttons = platform::OkCancelRow(*this, "cmdMEMOKEN");
+  for (QPushButton* button : {buttons.ok, buttons.cancel}) button->setAutoDefault(false);
+  connect(buttons.ok, &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(text_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.layout);
   setFixedSize(sizeHint());
 }
 

@@ -16,6 +16,10 @@ class EditStrip {
   // availability and, when CallMode asks for it, the automatic look-up).
   virtual std::string IdText() const = 0;           // txtID
   virtual void SetIdText(std::string_view text) = 0;
+  // Places an ID that another window hands over: the input checks and availability of txtID
+  // run, the automatic look-up does not (the hand-over asks for it itself). False when the
+  // input checks refused the ID.
+  virtual bool PlaceHandedOverId(std::string_view text) = 0;
   virtual std::string HandleText() const = 0;       // txtHAN
   virtual void SetHandleText(std::string_view text) = 0;
   virtual std::string MemoText() const = 0;         // txtMEMO

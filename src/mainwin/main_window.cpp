@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ledger/font_setting.h"
 #include "ledger/settings_keys.h"
 #include "mainwin/about_dialog.h"
 #include "mainwin/command_availability.h"
@@ -23,9 +24,9 @@
 #include "platform/qt_fonts.h"
 #include "mainwin/picture_button_widget.h"
 #include "platform/qt_color.h"
+#include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "platform/twips.h"
-#include "text/cp932.h"
 
 namespace vorn::mainwin {
 namespace {
@@ -44,11 +45,6 @@ constexpr double kTipFontSize = 9.6;
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 
-QString FromCp932(std::string_view cp932) { return QString::fromStdString(text::Cp932ToUtf8(cp932)); }
-std::string ToCp932(const QString& text) { return text::Utf8ToCp932Lossy(text.toStdString()); }
-QString FromUtf8(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 struct PictureControl {
   Control control;
@@ -92,7 +88,7 @@ constexpr std::array<CaptionButton, 3> kCaptionButtons{{
 }};
 
 QString ActionName(const MenuEntry& entry) {
-  QString name = FromUtf8(entry.name);
+  QString name = platform::FromUtf8(entry.name);
   if (entry.index >= 0) name += QStringLiteral("(%1)").arg(entry.index);
   return name;
 }
@@ -126,7 +122,6 @@ void SetColors(QWidget& widget, QPalette::ColorRole text_role, QColor text,
 }
 
 int OnOff(bool on) { return on ? 1 : 0; }
-int StyleFlag(bool on) { return on ? -1 : 0; }
 
 }  // namespace
 
@@ -139,7 +134,7 @@ MainWindow::MainWindow(tools::AppState& state, platform::Prompter& prompter,
       setup_(std::move(setup)),
       dpi_(setup_.dpi.value_or(platform::LogicalDpi(nullptr))),
       colors_(DefaultMainColors()) {
-  setWindowTitle(FromUtf8(kMainWindowCaption));
+  setWindowTitle(platform::FromUtf8(kMainWindowCaption));
   setObjectName(QStringLiteral("frmMAIN"));
   QFont window_font(kGothic);
   window_font.setPointSizeF(kWindowFontSize);
@@ -236,10 +231,10 @@ void MainWindow::BuildMenus() {
   const SizeLayout& layout = LayoutOf(window_size_mode_);
   auto add_entry = [this](QMenu& menu, const MenuEntry& entry) {
     if (!entry.command) {
-      menu.addSeparator()->setObjectName(FromUtf8(entry.name));
+      menu.addSeparator()->setObjectName(platform::FromUtf8(entry.name));
       return;
     }
-    QAction* action = menu.addAction(FromUtf8(platform::QtMenuCaption(entry.caption)));
+    QAction* action = menu.addAction(platform::MenuText((entry.caption)));
     action->setObjectName(ActionName(entry));
     const Command command = *entry.command;
     action->setCheckable(IsCheckable(command));
@@ -248,13 +243,13 @@ void MainWindow::BuildMenus() {
   };
   for (const auto& menu_def : MainMenus()) {
     QMenu* menu = menuBar()->addMenu(
-        FromUtf8(platform::QtMenuCaption(layout.menu_titles[static_cast<size_t>(menu_def.title_index)])));
-    menu->setObjectName(FromUtf8(menu_def.name));
+        platform::MenuText((layout.menu_titles[static_cast<size_t>(menu_def.title_index)])));
+    menu->setObjectName(platform::FromUtf8(menu_def.name));
     menus_[static_cast<size_t>(menu_def.title_index)] = menu;
     for (const MenuEntry& entry : menu_def.entries) {
       if (entry.submenu) {
-        QMenu* sub = menu->addMenu(FromUtf8(platform::QtMenuCaption(entry.caption)));
-        sub->setObjectName(FromUtf8(entry.name));
+        QMenu* sub = menu->addMenu(platform::MenuText((entry.caption)));
+        sub->setObjectName(platform::FromUtf8(entry.name));
         for (const MenuEntry& item : SizeMenuEntries()) add_entry(*sub, item);
       } else {
         add_entry(*menu, entry);
@@ -298,14 +293,7 @@ bool MainWindow::StartUp() {
   SetCheck(Command::DateOverwrite, state_.options.DateOverwrite != 0);
   SetCheck(Command::HpVan, state_.options.HpVan != 0);
 
-  platform::FontChoice font;
-  font.family = text::Cp932ToUtf8(state_.settings.Read(keys::DetailViewFontName));
-  font.point_size = state_.settings.Read(keys::DetailViewFontSize);
-  font.bold = state_.settings.Read(keys::DetailViewFontBold) != 0;
-  font.italic = state_.settings.Read(keys::DetailViewFontItalic) != 0;
-  font.underline = state_.settings.Read(keys::DetailViewFontUnderline) != 0;
-  font.strikeout = state_.settings.Read(keys::DetailViewFontStrikethru) != 0;
-  ApplyDetailViewFont(font);
+  ApplyDetailViewFont(ledger::ReadFont(state_.settings, keys::DetailViewFont));
 
   const int size_mode = state_.settings.Read(keys::MainSize);
   window_size_mode_ = size_mode >= 0 && size_mode < kSizeModeCount ? size_mode : 0;
@@ -342,10 +330,10 @@ void MainWindow::ShutDown() {
   help_.Close();
   tip_timer_->stop();
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    state_.settings.Write(keys::MainLeft, platform::PixelsToTwips(x(), dpi_));
-    state_.settings.Write(keys::MainTop, platform::PixelsToTwips(y(), dpi_));
+    state_.settings.Write(ledger::SettingsBatch()
+                              .Set(keys::MainLeft, platform::PixelsToTwips(x(), dpi_))
+                              .Set(keys::MainTop, platform::PixelsToTwips(y(), dpi_)));
   }
-  state_.ledger.ReleaseLedger();
 }
 
 void MainWindow::BringToFront() {
@@ -357,20 +345,20 @@ void MainWindow::BringToFront() {
 
 // ---- the edit strip ----
 
-std::string MainWindow::IdText() const { return ToCp932(id_field_->text()); }
-void MainWindow::SetIdText(std::string_view text) { id_field_->SetTextFromProgram(FromCp932(text)); }
-std::string MainWindow::HandleText() const { return ToCp932(handle_field_->text()); }
+std::string MainWindow::IdText() const { return platform::ToCp932Lossy(id_field_->text()); }
+void MainWindow::SetIdText(std::string_view text) { id_field_->SetTextFromProgram(platform::FromCp932(text)); }
+std::string MainWindow::HandleText() const { return platform::ToCp932Lossy(handle_field_->text()); }
 void MainWindow::SetHandleText(std::string_view text) {
-  handle_field_->SetTextFromProgram(FromCp932(text));
+  handle_field_->SetTextFromProgram(platform::FromCp932(text));
 }
-std::string MainWindow::MemoText() const { return ToCp932(memo_field_->text()); }
-void MainWindow::SetMemoText(std::string_view text) { memo_field_->SetTextFromProgram(FromCp932(text)); }
-std::string MainWindow::GroupLabel() const { return ToCp932(group_label_->text()); }
-void MainWindow::SetGroupLabel(std::string_view symbol) { group_label_->setText(FromCp932(symbol)); }
-std::string MainWindow::DateLabel() const { return ToCp932(date_label_->text()); }
-void MainWindow::SetDateLabel(std::string_view text) { date_label_->setText(FromCp932(text)); }
+std::string MainWindow::MemoText() const { return platform::ToCp932Lossy(memo_field_->text()); }
+void MainWindow::SetMemoText(std::string_view text) { memo_field_->SetTextFromProgram(platform::FromCp932(text)); }
+std::string MainWindow::GroupLabel() const { return platform::ToCp932Lossy(group_label_->text()); }
+void MainWindow::SetGroupLabel(std::string_view symbol) { group_label_->setText(platform::FromCp932(symbol)); }
+std::string MainWindow::DateLabel() const { return platform::ToCp932Lossy(date_label_->text()); }
+void MainWindow::SetDateLabel(std::string_view text) { date_label_->setText(platform::FromCp932(text)); }
 void MainWindow::SetDetailViewText(std::string_view text) {
-  detail_view_->setPlainText(FromCp932(text));
+  detail_view_->setPlainText(platform::FromCp932(text));
 }
 void MainWindow::FocusId() { id_field_->setFocus(); }
 void MainWindow::FocusHandle() { handle_field_->setFocus(); }
@@ -382,15 +370,24 @@ void MainWindow::EmptyField(FieldEdit& field) {
   emptying_field_ = false;
 }
 
+bool MainWindow::PlaceHandedOverId(std::string_view text) {
+  placing_handed_over_id_ = true;
+  id_refused_ = false;
+  id_field_->SetTextFromProgram(platform::FromCp932(text));
+  placing_handed_over_id_ = false;
+  return !id_refused_;
+}
+
 void MainWindow::OnIdChanged() {
   detail_view_->clear();
   if (auto problem = IdInputProblem(IdText())) {
+    id_refused_ = true;
     prompter_.Warn(*problem);
     EmptyField(*id_field_);
     return;
   }
   UpdateAvailability();
-  // Other windows make the main window show an ID by setting CallMode, then the ID.
+  if (placing_handed_over_id_) return;
   auto& call_mode = state_.capture.CallMode;
   const bool searching = hooks_.SearchRunning && hooks_.SearchRunning();
   if (!emptying_field_ && call_mode != capture::call_mode::kPasteId &&
@@ -555,13 +552,7 @@ void MainWindow::ChooseDetailViewFont() {
   std::optional<platform::FontChoice> chosen = prompter_.ChooseFont(detail_font_, false);
   if (!chosen) return;
   ApplyDetailViewFont(*chosen);
-  const platform::FontChoice& f = detail_font_;
-  state_.settings.Write(keys::DetailViewFontName, text::Utf8ToCp932Lossy(f.family));
-  state_.settings.Write(keys::DetailViewFontSize, static_cast<int>(f.point_size));
-  state_.settings.Write(keys::DetailViewFontBold, StyleFlag(f.bold));
-  state_.settings.Write(keys::DetailViewFontItalic, StyleFlag(f.italic));
-  state_.settings.Write(keys::DetailViewFontUnderline, StyleFlag(f.underline));
-  state_.settings.Write(keys::DetailViewFontStrikethru, StyleFlag(f.strikeout));
+  ledger::WriteFont(state_.settings, keys::DetailViewFont, detail_font_);
 }
 
 void MainWindow::ApplyDetailViewFont(const platform::FontChoice& font) {
@@ -604,7 +595,7 @@ void MainWindow::ApplyColors(const MainColors& colors) {
 void MainWindow::ApplyWindowSize() {
   const SizeLayout& layout = LayoutOf(window_size_mode_);
   for (size_t i = 0; i < menus_.size(); ++i) {
-    menus_[i]->setTitle(FromUtf8(platform::QtMenuCaption(layout.menu_titles[i])));
+    menus_[i]->setTitle(platform::MenuText((layout.menu_titles[i])));
   }
   for (int i = 0; i < kControlCount; ++i) {
     const auto control = static_cast<Control>(i);
@@ -665,7 +656,7 @@ void MainWindow::TipTick() {
     const std::optional<int> left = tip.lefts[static_cast<size_t>(window_size_mode_)];
     if (!left) break;
     const int top = IsRowOneButton(tip.button) ? kRowOneTipTop[window_size_mode_] : kTipTop;
-    tip_panel_->setText(FromUtf8(tip.text));
+    tip_panel_->setText(platform::FromUtf8(tip.text));
     tip_panel_->adjustSize();
     tip_panel_->move(Pixels(*left), Pixels(top));
     tip_panel_->show();

@@ -86,6 +86,7 @@ class MainWindow final : public QMainWindow, public EditStrip {
   // EditStrip: texts are cp932.
   std::string IdText() const override;
   void SetIdText(std::string_view text) override;
+  bool PlaceHandedOverId(std::string_view text) override;
   std::string HandleText() const override;
   void SetHandleText(std::string_view text) override;
   std::string MemoText() const override;
@@ -176,6 +177,8 @@ class MainWindow final : public QMainWindow, public EditStrip {
   bool tip_help_on_ = true;
   bool terminal_link_enabled_ = true;
   bool emptying_field_ = false;
+  bool placing_handed_over_id_ = false;
+  bool id_refused_ = false;
   bool shut_down_ = false;
   MainColors colors_;
   platform::FontChoice detail_font_;

@@ -30,12 +30,12 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
       state_(program_dir, platform.clock),
       window_(state_, platform.prompter, platform.ui, platform.help, std::move(setup)),
       records_(window_, capture_link_, state_, platform.prompter, platform.ui, Dialogs()),
-      fields_(window_, records_, state_, platform.prompter, platform.clipboard) {
+      fields_(window_, records_, state_, platform.prompter, platform.clipboard),
+      companions_(window_, state_.flags) {
+  state_.WarnOfSettingsFailures(platform.prompter);
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
-  // The data list window arrives with its own issue; until then it is never open.
-  run_windows_ = std::make_unique<tools::QtRunWindows>(window_, *capture_list_,
-                                                       [] { return nullptr; });
+  companions_.Register(tools::Companion::CaptureList, *capture_list_);
   WireCommands();
 }
 
@@ -69,9 +69,10 @@ RecordDialogs Application::Dialogs() {
 
 tools::CaptureListHost Application::CaptureListHostOf() {
   tools::CaptureListHost host;
-  host.clear_main_fields = [this] { fields_.Clear(0); };
+  host.hand_over = [this](const std::string& id, const std::string& handle) {
+    records_.HandOver(HandOverSource::CaptureList, id, handle);
+  };
   host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
-  host.set_main_id = [this](const std::string& id) { window_.SetIdText(id); };
   host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
   host.show_help = [this](int context) { window_.ShowHelpContext(context); };
   host.make_meter = [this]() -> std::unique_ptr<tools::ProgressMeter> {
@@ -81,30 +82,22 @@ tools::CaptureListHost Application::CaptureListHostOf() {
 }
 
 void Application::WireCommands() {
-  capture_list_->SetRunWindows(*run_windows_);
+  capture_list_->SetRunWindows(companions_);
   EditStripHooks wired = WireEditStripCommands(records_, fields_);
   MainWindowHooks& hooks = window_.hooks();
   hooks.commands = std::move(wired.commands);
   hooks.LookUp = std::move(wired.LookUp);
   hooks.SearchRunning = std::move(wired.SearchRunning);
   hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
-  hooks.CloseCompanionWindows = [this] { CloseCompanionWindows(); };
-  hooks.CompanionsTopmost = [this](bool on) { SetCompanionsTopmost(on); };
+  hooks.CloseCompanionWindows = [this] { companions_.CloseAll(); };
+  hooks.CompanionsTopmost = [this](bool on) { companions_.SetTopmost(on); };
 }
 
 void Application::RunFileCommand() {
   tools::ProgressMeterWindow meter(state_, &window_);
-  tools::FileCommandEnv env{state_,          platform_.prompter, platform_.ui, *run_windows_,
+  tools::FileCommandEnv env{state_,          platform_.prompter, platform_.ui, companions_,
                             *capture_list_,  meter,              online_list_};
   tools::ReadCaptureFile(env);
-}
-
-void Application::CloseCompanionWindows() {
-  if (state_.flags.CaptureListOpen) capture_list_->close();
-}
-
-void Application::SetCompanionsTopmost(bool on) {
-  if (state_.flags.CaptureListOpen) platform::SetTopmost(*capture_list_, on);
 }
 
 }  // namespace vorn::mainwin

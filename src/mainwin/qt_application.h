@@ -18,7 +18,7 @@
 #include "platform/ui_hooks.h"
 #include "tools/app_state.h"
 #include "tools/capture_list_window.h"
-#include "tools/qt_capture_file_command.h"
+#include "tools/qt_companion_windows.h"
 
 namespace vorn::mainwin {
 
@@ -62,8 +62,6 @@ class Application {
   tools::CaptureListHost CaptureListHostOf();
   void WireCommands();
   void RunFileCommand();
-  void CloseCompanionWindows();
-  void SetCompanionsTopmost(bool on);
 
   Platform platform_;
   tools::AppState state_;
@@ -71,7 +69,7 @@ class Application {
   CaptureListLink capture_link_{*this};
   RecordCommands records_;
   ClipboardCommands fields_;
-  std::unique_ptr<tools::QtRunWindows> run_windows_;
+  tools::CompanionWindows companions_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
   // The online list arrives with the terminal link; until then the file command sees it
   // closed and empty.

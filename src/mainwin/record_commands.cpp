@@ -106,6 +106,22 @@ void RecordCommands::Search() {
   LookUp();
 }
 
+void RecordCommands::HandOver(HandOverSource source, std::string_view id,
+                              std::string_view handle) {
+  ClearFields(strip_, kClearAll);
+  int mode = source == HandOverSource::CaptureList ? cm::kFromCaptureList : cm::kFromOnlineList;
+  if (!handle.empty()) {
+    strip_.SetHandleText(handle);
+    ++mode;  // the "with a handle" mode of the same source
+  }
+  state_.capture.CallMode = mode;
+  if (id.empty() || !strip_.PlaceHandedOverId(id)) return;
+  // While the search command asks its questions, the hand-over waits for the next change.
+  if (search_button_mode_) return;
+  LookUp();
+  state_.capture.CallMode = 0;
+}
+
 void RecordCommands::LookUp() {
   Hourglass glass(ui_);
   const ledger::Ledger& ledger = state_.ledger;

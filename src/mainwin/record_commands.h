@@ -38,6 +38,8 @@ struct RecordDialogs {
   std::function<void(const DetailWindowRequest&)> open_detail_window;
 };
 
+enum class HandOverSource { CaptureList, OnlineList };
+
 class RecordCommands {
  public:
   RecordCommands(EditStrip& strip, CaptureListAccess& capture_list, tools::AppState& state,
@@ -47,6 +49,10 @@ class RecordCommands {
   void Search();
   // Finds and shows the record of txtID according to CallMode; the caller resets CallMode.
   void LookUp();
+  // Another window shows an entry here: every field cleared, the handle (when there is one)
+  // and the ID placed, then the look-up of the ID with the CallMode of its source: 20/21
+  // from the capture list, 70/71 from the online list (the second with a handle).
+  void HandOver(HandOverSource source, std::string_view id, std::string_view handle);
   // The register command.
   void RegisterCommand() { Register(); }
   // The delete command: the ledger's delete flow, then all fields cleared.
@@ -67,7 +73,7 @@ class RecordCommands {
   class Hourglass;
 
   void Register();
-  // Step 4 of the look-up: record k is shown, now the questions of its CallMode.
+  // Record k is shown by the look-up: now the questions of its CallMode.
   void AfterShown(Hourglass& glass);
   void ReportNewId();
   void ShowRecord(int k, bool with_id);

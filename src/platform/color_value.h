@@ -11,7 +11,8 @@
 namespace vorn::platform {
 
 inline constexpr ColorValue kSystemColorBase = 0x80000000LL;
-// The highest system colour index the old platform knew.
+// The highest system colour index a stored colour may name (0 scroll bar ... 24 button
+// highlight); settings files written by earlier editions use them.
 inline constexpr int kLastSystemColorIndex = 24;
 inline constexpr int kSystemWindowText = 8;
 

@@ -30,7 +30,7 @@ struct FontChoice {
 };
 
 struct FileDialogRequest {
-  std::string filter;  // "caption|pattern|caption|pattern..." as the old dialogs took it
+  std::string filter;  // "caption|pattern|caption|pattern...": each caption with its pattern
   std::string initial_dir;
 };
 

@@ -12,7 +12,8 @@ struct SystemColor {
   QPalette::ColorRole role;
 };
 
-// The old platform's system colour indexes 0..24 and the palette colours nearest to them.
+// The system colour indexes 0..24 a stored colour may name, and the palette colours nearest
+// to them.
 constexpr std::array<SystemColor, kLastSystemColorIndex + 1> kSystemColors{{
     {QPalette::Active, QPalette::Button},           // 0 scroll bar
     {QPalette::Active, QPalette::Window},           // 1 desktop

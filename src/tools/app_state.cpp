@@ -14,4 +14,8 @@ AppState::AppState(std::filesystem::path dir, text::Clock& clock_in)
       ledger(program_dir, text::Cp932ToUtf8(settings.Read(ledger::keys::DataFileName))),
       clock(clock_in) {}
 
+void AppState::WarnOfSettingsFailures(platform::Prompter& prompter) {
+  settings.OnWriteFailure([&prompter](const std::string& message) { prompter.Warn(message); });
+}
+
 }  // namespace vorn::tools

@@ -8,6 +8,7 @@
 #include "ledger/ledger.h"
 #include "ledger/options.h"
 #include "ledger/settings.h"
+#include "platform/prompter.h"
 #include "text/date_text.h"
 
 namespace vorn::tools {
@@ -27,6 +28,9 @@ struct ListState {
 
 struct AppState {
   AppState(std::filesystem::path program_dir, text::Clock& clock_in);
+
+  // A settings write that fails is told to the user as a warning.
+  void WarnOfSettingsFailures(platform::Prompter& prompter);
 
   std::filesystem::path program_dir;
   ledger::Settings settings;

@@ -13,9 +13,9 @@
 #include "capture/capture_state.h"
 #include "ledger/settings_keys.h"
 #include "platform/menu_caption.h"
+#include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
-#include "text/cp932.h"
 #include "tools/capture_settings_dialog.h"
 #include "tools/qt_window_placement.h"
 
@@ -31,14 +31,13 @@ constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
 constexpr int kCountPanelTwips = 800;
 
-QString Ui(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
 // The right-trimmed ID and handle that the hand-over and the handle copy take.
 std::string HandleOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 17, 36))); }
 std::string IdOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 8, 15))); }
 
 QAction* Item(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(Ui(platform::QtMenuCaption(caption)));
+  QAction* action = menu->addAction(platform::MenuText((caption)));
   action->setObjectName(name);
   return action;
 }
@@ -51,7 +50,7 @@ int CaptureListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant CaptureListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
-  return Ui(text::Cp932ToUtf8(lines_.Line(index.row())));
+  return platform::FromCp932(lines_.Line(index.row()));
 }
 
 void CaptureListModel::Append(std::string line) {
@@ -113,7 +112,7 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
       count_(new QLabel),
       caption_(new QLabel) {
   setObjectName("frmCONECTLIST");
-  setWindowTitle(Ui("Vornbook ～取込リスト～"));
+  setWindowTitle(platform::FromUtf8("Vornbook ～取込リスト～"));
 
   for (QLabel* panel : {count_, caption_}) {
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -156,9 +155,9 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
 }
 
 void CaptureListWindow::BuildMenus() {
-  QMenu* data_menu = menuBar()->addMenu(Ui(platform::QtMenuCaption("データ処理(&D&ｼ)")));
+  QMenu* data_menu = menuBar()->addMenu(platform::MenuText(("データ処理(&D&ｼ)")));
   data_menu->setObjectName("mnuDATA");
-  QMenu* reg = data_menu->addMenu(Ui(platform::QtMenuCaption("登録(&S&ﾄ)")));
+  QMenu* reg = data_menu->addMenu(platform::MenuText(("登録(&S&ﾄ)")));
   reg->setObjectName("mnuCLISTREG");
   const char* captions[] = {"全データ(&S&ﾄ)", "未登録データ(&M&ﾓ)", "選択データ(&C&ｿ)"};
   for (int i = 0; i < 3; ++i) {
@@ -173,7 +172,7 @@ void CaptureListWindow::BuildMenus() {
   data_menu->addSeparator()->setObjectName("mnuVERSD");
   Item(data_menu, "mnuLISTCLA", "クリア(&C&ｿ)")->setEnabled(false);
 
-  QMenu* help = menuBar()->addMenu(Ui(platform::QtMenuCaption("ヘルプ(&H&ｸ)")));
+  QMenu* help = menuBar()->addMenu(platform::MenuText(("ヘルプ(&H&ｸ)")));
   help->setObjectName("mnuHELP");
   connect(Item(help, "mnuCONECTHELP", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
     if (host_.show_help) host_.show_help(kHelpContext);
@@ -186,37 +185,25 @@ void CaptureListWindow::Open() {
   // also when the list was already open for another file.
   if (idpick_read) delete_action_->setEnabled(false);
   if (!state_.flags.CaptureListOpen) {
-    const auto& s = state_.settings;
-    const QSize size(TwipsToPixels(*this, s.Read(ledger::keys::LogListWidth)),
-                     TwipsToPixels(*this, s.Read(ledger::keys::LogListHeight)));
-    resize(size);
-    move(platform::OnSomeScreen(QPoint(TwipsToPixels(*this, s.Read(ledger::keys::LogListLeft)),
-                                       TwipsToPixels(*this, s.Read(ledger::keys::LogListTop))),
-                                size));
+    RestorePlacement(*this, state_.settings, ledger::keys::LogListPlacement);
     if (state_.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
     delete_action_->setEnabled(!idpick_read);
-    state_.flags.CaptureListOpen = true;
   }
   show();
 }
 
 void CaptureListWindow::closeEvent(QCloseEvent* event) {
-  state_.flags.CaptureListOpen = false;
   state_.capture.PickMemos.clear();
   state_.capture.PickCount = 0;
   if (windowState() == Qt::WindowNoState) {
-    auto& s = state_.settings;
-    s.Write(ledger::keys::LogListLeft, PixelsToTwips(*this, x()));
-    s.Write(ledger::keys::LogListTop, PixelsToTwips(*this, y()));
-    s.Write(ledger::keys::LogListWidth, PixelsToTwips(*this, width()));
-    s.Write(ledger::keys::LogListHeight, PixelsToTwips(*this, height()));
+    SavePlacement(*this, state_.settings, ledger::keys::LogListPlacement);
   }
   QMainWindow::closeEvent(event);
 }
 
 void CaptureListWindow::SetSourceCaption(const std::string& caption) {
   source_caption_ = caption;
-  caption_->setText(Ui(caption));
+  caption_->setText(platform::FromUtf8(caption));
 }
 
 std::optional<int> CaptureListWindow::SelectedLine() const {
@@ -293,14 +280,7 @@ void CaptureListWindow::OpenSettings() {
 void CaptureListWindow::HandOver(int line) {
   if (line < 0 || line >= model_->Count()) return;
   const std::string text = model_->Line(line);
-  if (host_.clear_main_fields) host_.clear_main_fields();
-  state_.capture.CallMode = capture::call_mode::kFromCaptureList;
-  const std::string handle = HandleOf(text);
-  if (!handle.empty()) {
-    if (host_.set_main_handle) host_.set_main_handle(handle);
-    state_.capture.CallMode = capture::call_mode::kFromCaptureListWithHandle;
-  }
-  if (host_.set_main_id) host_.set_main_id(IdOf(text));
+  if (host_.hand_over) host_.hand_over(IdOf(text), HandleOf(text));
 }
 
 void CaptureListWindow::CopyHandleOfSelectedLine() {

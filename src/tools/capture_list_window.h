@@ -54,11 +54,10 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
 
 // What the capture list needs of the main window.
 struct CaptureListHost {
-  // The hand-over of a line: clear the edit strip, set the handle field, set the ID field
-  // (whose change starts the look-up under CallMode). Texts in cp932.
-  std::function<void()> clear_main_fields;
+  // The hand-over of a line's trimmed ID and handle (cp932) to the main window's look-up.
+  std::function<void(const std::string& id, const std::string& handle)> hand_over;
+  // The right button's copy of a handle into the main window's handle field.
   std::function<void(const std::string&)> set_main_handle;
-  std::function<void(const std::string&)> set_main_id;
   // The main window's state under which the right button copies a handle.
   std::function<bool()> handle_copy_allowed;
   std::function<void(int context)> show_help;

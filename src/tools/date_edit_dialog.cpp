@@ -7,13 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "text/cp932.h"
+#include "platform/qt_button_row.h"
+#include "platform/qt_text.h"
 #include "tools/date_edit.h"
 
 namespace vorn::tools {
 namespace {
-
-QString Widget(std::string_view cp932) { return QString::fromStdString(text::Cp932ToUtf8(cp932)); }
 
 // What stands after each box: labMAKEDATE(2)..(5) between the parts, a gap before the time.
 constexpr std::array<const char*, 5> kSeparators{"-", "-", "", ":", ":"};
@@ -33,7 +32,7 @@ DateEditDialog::DateEditDialog(AppState& state, platform::Prompter& prompter,
 
   auto* registered_label = new QLabel("登録データ", this);
   registered_label->setObjectName("labMAKEDATE1");
-  auto* registered = new QLabel(Widget(shown_date), this);
+  auto* registered = new QLabel(platform::FromCp932(shown_date), this);
   registered->setObjectName("pnlMAKEDATE");
   registered->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   registered->setAlignment(Qt::AlignCenter);
@@ -44,7 +43,7 @@ DateEditDialog::DateEditDialog(AppState& state, platform::Prompter& prompter,
   const DateBoxes shown_parts = SplitDateText(shown_date);
   int separator_index = 2;
   for (size_t i = 0; i < boxes_.size(); ++i) {
-    auto* box = new QLineEdit(Widget(shown_parts[i]), this);
+    auto* box = new QLineEdit(platform::FromCp932(shown_parts[i]), this);
     box->setObjectName(QString("txtMAKEDATE(%1)").arg(i));
     const int width = i == 0 ? 4 : 2;
     box->setMaxLength(width);
@@ -62,24 +61,17 @@ DateEditDialog::DateEditDialog(AppState& state, platform::Prompter& prompter,
     parts->addWidget(separator);
   }
 
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("cmdMAKEDATE(0)");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("ｷｬﾝｾﾙ", this);
-  cancel->setObjectName("cmdMAKEDATE(1)");
-  connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  const platform::ButtonRow buttons = platform::OkCancelRow(*this, "cmdMAKEDATE");
+  buttons.ok->setDefault(true);
+  connect(buttons.ok, &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(registered_label);
   layout->addWidget(registered);
   layout->addWidget(edit_label);
   layout->addLayout(parts);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.layout);
   setFixedSize(sizeHint());
 }
 
@@ -87,7 +79,7 @@ void DateEditDialog::Confirm() {
   DateBoxes typed;
   for (size_t i = 0; i < boxes_.size(); ++i) {
     // A character without a cp932 form is no digit either: the check refuses it.
-    typed[i] = text::Utf8ToCp932Lossy(boxes_[i]->text().toStdString());
+    typed[i] = platform::ToCp932Lossy(boxes_[i]->text());
   }
   const DateEditResult result = ApplyDateEdit(state_.ledger, id_, typed);
   switch (result.status) {

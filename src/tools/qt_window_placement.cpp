@@ -26,6 +26,30 @@ int PixelsToTwips(const QWidget& window, int pixels) {
   return platform::PixelsToTwips(pixels, platform::LogicalDpi(&window));
 }
 
+void RestorePlacement(QWidget& window, const ledger::Settings& settings,
+                      const ledger::PlacementKeys& keys) {
+  const QSize size(TwipsToPixels(window, settings.Read(keys.width)),
+                   TwipsToPixels(window, settings.Read(keys.height)));
+  window.resize(size);
+  const QPoint saved(TwipsToPixels(window, settings.Read(keys.left)),
+                     TwipsToPixels(window, settings.Read(keys.top)));
+  window.move(platform::OnSomeScreen(saved, size));
+}
+
+ledger::SettingsBatch PlacementBatch(const QWidget& window, const ledger::PlacementKeys& keys) {
+  ledger::SettingsBatch batch;
+  batch.Set(keys.left, PixelsToTwips(window, window.x()))
+      .Set(keys.top, PixelsToTwips(window, window.y()))
+      .Set(keys.width, PixelsToTwips(window, window.width()))
+      .Set(keys.height, PixelsToTwips(window, window.height()));
+  return batch;
+}
+
+bool SavePlacement(const QWidget& window, ledger::Settings& settings,
+                   const ledger::PlacementKeys& keys) {
+  return settings.Write(PlacementBatch(window, keys));
+}
+
 SmallDialog::SmallDialog(int top_window_on, QWidget* parent) : QDialog(parent) {
   if (top_window_on == 1) platform::SetTopmost(*this, true);
 }

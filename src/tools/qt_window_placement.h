@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include "ledger/settings.h"
+#include "ledger/settings_keys.h"
+
 namespace vorn::tools {
 
 // Moves the window to the middle of its screen: left = (screen width - width) / 2, top the
@@ -14,6 +17,15 @@ void CentreOnScreen(QWidget& window);
 // Through the logical DPI of the window's screen: px = twips * dpi / 1440.
 int TwipsToPixels(const QWidget& window, int twips);
 int PixelsToTwips(const QWidget& window, int pixels);
+
+// The saved size, then the saved position, kept on a screen the user can reach.
+void RestorePlacement(QWidget& window, const ledger::Settings& settings,
+                      const ledger::PlacementKeys& keys);
+// The window's position and size in twips, as a batch the caller may add to.
+ledger::SettingsBatch PlacementBatch(const QWidget& window, const ledger::PlacementKeys& keys);
+// PlacementBatch written at once. False when the settings file could not be written.
+bool SavePlacement(const QWidget& window, ledger::Settings& settings,
+                   const ledger::PlacementKeys& keys);
 
 // A small dialog: topmost from the start when TopWindowOn is 1, and centred on the screen
 // whenever it is shown or resized in the normal state.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "ledger/font_setting.h"
 #include "ledger/marks.h"
 #include "ledger/options.h"
 #include "ledger/program_dir.h"
@@ -44,6 +47,54 @@ TEST(Settings, ValuesRoundTripAsStored) {
   EXPECT_EQ(ReadBytes(s.path()),
             "[System]\r\nLogListHandle=-1\r\nHP/VAN=1\r\n\r\n[Color]\r\nIDFont=-2147483640\r\n"
             "\r\n[Window]\r\nMainTop=1200\r\n");
+}
+
+TEST(Settings, ABatchWritesWhatSuccessiveWritesWouldInOneRewrite) {
+  TempDir dir;
+  Settings one_by_one(dir / "a.ini");
+  one_by_one.Write(keys::LogListLeft, 10);
+  one_by_one.Write(keys::TipHelp, 0);
+  one_by_one.Write(keys::LogListLeft, 20);
+  Settings batched(dir / "b.ini");
+  ASSERT_TRUE(batched.Write(
+      SettingsBatch().Set(keys::LogListLeft, 10).Set(keys::TipHelp, 0).Set(keys::LogListLeft, 20)));
+  EXPECT_EQ(ReadBytes(batched.path()), ReadBytes(one_by_one.path()));
+}
+
+TEST(Settings, AFailedWriteIsReportedOnceWithTheSystemsReason) {
+  TempDir dir;
+  WriteBytes(dir / "not-a-folder", "x");
+  Settings s(dir / "not-a-folder" / "VORN_E.INI");
+  std::vector<std::string> reports;
+  s.OnWriteFailure([&](const std::string& message) { reports.push_back(message); });
+  EXPECT_FALSE(s.Write(SettingsBatch().Set(keys::MainLeft, 1).Set(keys::MainTop, 2)));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "設定ファイル「VORN_E.INI」に書き込めませんでした。\n" +
+                            std::string(std::strerror(ENOTDIR)) +
+                            "\n変更した設定は、次回の起動時には元に戻ります。");
+  EXPECT_FALSE(s.Write(keys::TipHelp, 0));
+  EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST(Settings, AFontRoundTripsThroughItsKeys) {
+  TempDir dir;
+  Settings s(dir / "VORN_E.INI");
+  platform::FontChoice font = ReadFont(s, keys::DetailFont);
+  EXPECT_EQ(font.family, "ＭＳ ゴシック");
+  EXPECT_EQ(font.point_size, 16);
+  EXPECT_EQ(font.color, 0x80000008LL);
+  font = {"IPAGothic", 10.5, true, false, true, false, 255};
+  ASSERT_TRUE(WriteFont(s, keys::DetailFont, font));
+  EXPECT_EQ(ReadBytes(s.path()),
+            "[System]\r\nDetailFontName=IPAGothic\r\nDetailFontSize=10.5\r\nDetailFontBold=-1\r\n"
+            "DetailFontItalic=0\r\nDetailFontUnderline=-1\r\nDetailFontStrikethru=0\r\n\r\n"
+            "[Color]\r\nDetailForeColor=255\r\n");
+  const platform::FontChoice back = ReadFont(s, keys::DetailFont);
+  EXPECT_EQ(back.point_size, 10);  // read as an integer
+  EXPECT_TRUE(back.bold && back.underline && !back.italic && !back.strikeout);
+  EXPECT_EQ(back.color, 255);
+  ASSERT_TRUE(WriteFont(s, keys::DetailViewFont, font));
+  EXPECT_EQ(s.Read(keys::DetailViewFontSize), 10);
 }
 
 TEST(Settings, StringsAreCutToTheirBuffer) {

@@ -189,6 +189,40 @@ TEST(LookUp, FromTheOnlineListARecordWithoutHandleIsNotAskedAbout) {
   EXPECT_EQ(f.strip.handle, "");
 }
 
+// The hand-over sets its CallMode and asks for the look-up itself: no field's change signal
+// is involved.
+TEST(HandOver, ClearsTheStripAndLooksUpWithTheModeOfItsSource) {
+  struct Case {
+    HandOverSource source;
+    const char* handle;
+    const char* question;
+  } cases[] = {
+      {HandOverSource::CaptureList, "", "新規ＩＤです。"},
+      {HandOverSource::CaptureList, "新人", "新規ＩＤです。\n登録しますか？"},
+      {HandOverSource::OnlineList, "", "新規ＩＤです。"},
+      {HandOverSource::OnlineList, "新人", "新規ＩＤです。\n登録しますか？"},
+  };
+  for (const Case& c : cases) {
+    RecordsFixture f({Rec("AAA", "h")});
+    f.strip.Fill("OLD", "old", "memo");
+    f.records.HandOver(c.source, "NEW", Sjis(c.handle));
+    EXPECT_EQ(f.Messages(), Texts{c.question}) << c.handle;
+    EXPECT_EQ(f.strip.id, "NEW");
+    EXPECT_EQ(f.strip.handle, Sjis(c.handle));
+    EXPECT_EQ(f.strip.memo, "");
+    EXPECT_EQ(f.state.capture.CallMode, 0);
+  }
+}
+
+TEST(HandOver, AKnownIdIsShownWithoutAQuestionFromTheCaptureList) {
+  RecordsFixture f({Rec("AAA", "ハンドル", "メモ", "2")});
+  f.records.HandOver(HandOverSource::CaptureList, "AAA", Sjis("別名"));
+  EXPECT_TRUE(f.Messages().empty());
+  EXPECT_EQ(f.strip.memo, Sjis("メモ"));
+  EXPECT_EQ(f.strip.group_label, Sjis("★"));
+  EXPECT_EQ(f.state.capture.CallMode, 0);
+}
+
 struct IdPickList : ::testing::Test {
   RecordsFixture f{{Rec("AAA", "h"), Rec("B B", "h")}};
   void SetUp() override {

@@ -27,6 +27,10 @@ class FakeEditStrip final : public EditStrip {
     detail.clear();
     id = text;
   }
+  bool PlaceHandedOverId(std::string_view text) override {
+    SetIdText(text);
+    return true;
+  }
   std::string HandleText() const override { return handle; }
   void SetHandleText(std::string_view text) override { handle = text; }
   std::string MemoText() const override { return memo; }

@@ -13,7 +13,7 @@
 
 #include "bulk_registration_fixture.h"
 #include "platform/scripted_prompter.h"
-#include "tools/qt_capture_file_command.h"
+#include "tools/qt_companion_windows.h"
 #include "tools/qt_window_placement.h"
 
 namespace vorn::tools {
@@ -30,14 +30,14 @@ class CaptureListWindowTest : public ::testing::Test {
     testing::WriteBytes(dir / "vorn.dat", Bytes({Rec("KNOWN001", "stored")}));
     ASSERT_EQ(state.ledger.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
     state.options.TopWindowOn = 0;
-    host.clear_main_fields = [this] { calls.push_back("clear"); };
-    host.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
-    host.set_main_id = [this](const std::string& id) {
-      calls.push_back("id " + id + " mode " + std::to_string(state.capture.CallMode));
+    host.hand_over = [this](const std::string& id, const std::string& h) {
+      calls.push_back("hand over " + id + " " + h);
     };
+    host.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
     host.handle_copy_allowed = [this] { return copy_allowed; };
     host.show_help = [this](int c) { calls.push_back("help " + std::to_string(c)); };
     window = std::make_unique<CaptureListWindow>(state, prompter, platform::NoUiHooks(), host);
+    companions.Register(Companion::CaptureList, *window);
   }
 
   void Fill(const std::vector<std::string>& lines) {
@@ -57,6 +57,8 @@ class CaptureListWindowTest : public ::testing::Test {
   CaptureListHost host;
   bool copy_allowed = true;
   std::vector<std::string> calls;
+  QWidget main_window;
+  CompanionWindows companions{main_window, state.flags};
   std::unique_ptr<CaptureListWindow> window;
 };
 
@@ -156,15 +158,15 @@ TEST_F(CaptureListWindowTest, ADoubleClickHandsTheLineToTheMainWindow) {
   Fill({New("NEW00001", "はんどる"), New("NEW00002", "")});
   window->HandOver(0);
   window->HandOver(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"clear", "handle " + Sjis("はんどる"), "id NEW00001 mode 21",
-                                              "clear", "id NEW00002 mode 20"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hand over NEW00001 " + Sjis("はんどる"),
+                                              "hand over NEW00002 "}));
   calls.clear();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   const QRect rect = window->view().visualRect(window->model().index(0));
   QTest::mouseClick(window->view().viewport(), Qt::LeftButton, {}, rect.center());
   QTest::mouseDClick(window->view().viewport(), Qt::LeftButton, {}, rect.center());
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "id NEW00001 mode 21");
+  EXPECT_EQ(calls.back(), "hand over NEW00001 " + Sjis("はんどる"));
 }
 
 TEST_F(CaptureListWindowTest, TheRightButtonCopiesTheHandleOnlyInTheMainWindowsState) {
@@ -232,28 +234,6 @@ TEST_F(CaptureListWindowTest, TheMainWindowsFollowUpClearsTheSelectedLinesMark) 
   window->ClearMark(1);
   EXPECT_EQ(window->model().Line(1), Known("NEW00002", "b"));
   EXPECT_EQ(window->model().Line(0), New("NEW00001", "a"));
-}
-
-TEST(QtRunWindowsTest, DrivesTheThreeWindows) {
-  QWidget main_window;
-  QWidget capture_list;
-  QWidget data_list;
-  bool data_list_open = false;
-  QtRunWindows windows(main_window, capture_list, [&]() -> QWidget* { return data_list_open ? &data_list : nullptr; });
-  main_window.show();
-  EXPECT_TRUE(windows.IsOpen(RunWindow::Main));
-  EXPECT_FALSE(windows.IsOpen(RunWindow::CaptureList));
-  EXPECT_FALSE(windows.IsOpen(RunWindow::DataList));
-  data_list_open = true;
-  data_list.show();
-  EXPECT_TRUE(windows.IsOpen(RunWindow::DataList));
-  windows.SetEnabled(RunWindow::DataList, false);
-  EXPECT_FALSE(data_list.isEnabled());
-  windows.SetTopmost(RunWindow::Main, true);
-  EXPECT_TRUE(main_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(main_window.isVisible());
-  windows.SetTopmost(RunWindow::Main, false);
-  EXPECT_FALSE(main_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(CaptureListWindowTest, ALogGoesFromTheFileDialogThroughTheListIntoTheLedger) {
