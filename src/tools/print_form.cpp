@@ -51,12 +51,13 @@ PrintForm ReadPrintForm(const ledger::Settings& settings) {
 }
 
 bool WritePrintSettings(const PrintForm& form, ledger::Settings& settings) {
-  bool ok = settings.write_setting(Page.section, Page.key, text::Trim(form.page_text));
-  ok = settings.Write(FontName, text::Utf8ToCp932Lossy(form.font.family)) && ok;
-  ok = settings.Write(FontSize, text::Utf8ToCp932Lossy(text::Trim(form.size_text))) && ok;
-  ok = settings.Write(MemoOption, CheckBoxValue(form.memo)) && ok;
-  ok = settings.Write(DateOption, CheckBoxValue(form.date)) && ok;
-  return ok;
+  ledger::SettingsBatch batch;
+  batch.Set(Page.section, Page.key, std::string(text::Trim(form.page_text)))
+      .Set(FontName, text::Utf8ToCp932Lossy(form.font.family))
+      .Set(FontSize, text::Utf8ToCp932Lossy(text::Trim(form.size_text)))
+      .Set(MemoOption, CheckBoxValue(form.memo))
+      .Set(DateOption, CheckBoxValue(form.date));
+  return settings.Write(batch);
 }
 
 std::optional<std::string> CheckPageText(std::string_view text, platform::Prompter& prompter) {

@@ -32,7 +32,8 @@ PrintForm DefaultPrintForm();
 PrintForm ReadPrintForm(const ledger::Settings& settings);
 
 // Writes Page (the trimmed box text), FontName, FontSize (trimmed), MemoOption and
-// DateOption (-1 or 0). False when the settings file could not be written.
+// DateOption (-1 or 0) in one rewrite. False when the settings file could not be written
+// (the settings tell the user).
 bool WritePrintSettings(const PrintForm& form, ledger::Settings& settings);
 
 // The check of txtPAGE after every change. Nothing when the text is a number of 1 or more;

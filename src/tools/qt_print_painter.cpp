@@ -6,17 +6,13 @@
 #include <QPainter>
 
 #include "platform/qt_fonts.h"
+#include "platform/qt_text.h"
 #include "tools/print_form.h"
-#include "text/cp932.h"
 
 namespace vorn::tools {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-
-QString FromCp932(const std::string& cp932) {
-  return QString::fromStdString(text::Cp932ToUtf8(cp932));
-}
 
 }  // namespace
 
@@ -58,7 +54,7 @@ bool PaintPrintPages(QPagedPaintDevice& device, const std::vector<PrintPage>& pa
         baseline += line_height;
       }
       for (const PrintItem& item : page.lines[row]) {
-        painter.drawText(QPointF(left + (item.column - 1) * cell, baseline), FromCp932(item.text));
+        painter.drawText(QPointF(left + (item.column - 1) * cell, baseline), platform::FromCp932(item.text));
       }
     }
   }
