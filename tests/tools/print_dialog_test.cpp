@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "../ledger/ledger_test_support.h"
+#include "platform/qt_resources.h"
 #include "platform/scripted_prompter.h"
 #include "support/pdf_reading.h"
 
@@ -128,6 +130,11 @@ TEST_F(PrintDialogTest, DefaultsFontPrinterSetUpAndHelp) {
 
   Click(*d, "cmdPHELP");
   EXPECT_EQ(help_, std::vector<int>{82000});
+  // The page says how a character cell is measured.
+  platform::InitResources();
+  QFile page(":/help/context-82000.html");
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains("半角数字「0」の幅"));
   EXPECT_EQ(prompter_.MessageTexts(), std::vector<std::string>{});
 }
 

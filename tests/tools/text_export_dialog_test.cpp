@@ -1,6 +1,7 @@
 #include "tools/text_export_dialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../ledger/ledger_test_support.h"
+#include "platform/qt_resources.h"
 #include "platform/scripted_prompter.h"
 
 namespace vorn::tools {
@@ -103,6 +105,11 @@ TEST_F(TextExportDialogTest, OpensAtTheHomeFolderWithItsTextFiles) {
 
   Click(*d, "cmdTEXT(2)");
   EXPECT_EQ(help_, std::vector<int>{81000});
+  // The page says what the drive list shows.
+  platform::InitResources();
+  QFile page(":/help/context-81000.html");
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains("マウントされているファイルシステム"));
 }
 
 TEST_F(TextExportDialogTest, AClickedFileNamesTheExportAndOkWritesTheChosenForm) {
