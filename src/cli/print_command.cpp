@@ -20,6 +20,8 @@ namespace {
 std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
                                     const platform::FontChoice& font) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the program's own messages only, not Qt's notes on its set-up.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   int argc = 1;
   char name[] = "vornbook-cli";
   char* argv[] = {name, nullptr};

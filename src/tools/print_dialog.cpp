@@ -176,6 +176,7 @@ bool PrintDialog::EnsureDestination() {
 void PrintDialog::Print() {
   if (!ConfirmPrint(prompter_)) return;
   const PrintForm form = Form();
+  // A failed write is told to the user by the settings themselves; the job goes on.
   WritePrintSettings(form, state_.settings);
   if (!EnsureDestination()) return;
   bool printed = false;

@@ -47,6 +47,7 @@ TEST_F(PrintCli, OneHundredRecordsMakeThreePagesNumberedRightOn) {
   const auto result = Print();
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
   ASSERT_EQ(PdfPageCount(pdf_), 3);
   EXPECT_EQ(PdfLineNumbers(pdf_, 1), Range(1, 45));
   EXPECT_EQ(PdfLineNumbers(pdf_, 2), Range(46, 90));
