@@ -1,5 +1,7 @@
 #include "mainwin/qt_application.h"
 
+#include "lists/color_dialog.h"
+#include "lists/data_file_dialog.h"
 #include "lists/detail_window.h"
 #include "lists/memo_search_dialog.h"
 #include "mainwin/command_wiring.h"
@@ -89,6 +91,14 @@ void Application::WireCommands() {
   hooks.LookUp = std::move(wired.LookUp);
   hooks.SearchRunning = std::move(wired.SearchRunning);
   hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
+  hooks.commands[Command::DataFileChoice] = [this] {
+    lists::DataFileDialog dialog(state_, platform_.prompter, platform_.ui, &window_);
+    dialog.exec();
+  };
+  hooks.commands[Command::ColorSettings] = [this] {
+    lists::ColorDialog dialog(window_, state_, platform_.prompter, &window_);
+    dialog.exec();
+  };
   hooks.CloseCompanionWindows = [this] { companions_.CloseAll(); };
   hooks.CompanionsTopmost = [this](bool on) { companions_.SetTopmost(on); };
 }

@@ -13,6 +13,7 @@
 #include "mainwin/main_window.h"
 #include "mainwin/record_commands.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_windows.h"
 #include "platform/help.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
@@ -28,6 +29,7 @@ struct Platform {
   platform::Help& help;
   platform::Clipboard& clipboard;
   text::Clock& clock;
+  platform::DesktopWindows& desktop;  // the terminal's window is found and typed into here
 };
 
 class Application {

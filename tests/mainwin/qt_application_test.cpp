@@ -44,7 +44,7 @@ class ApplicationTest : public ::testing::Test {
     setup.font_class = 24;
     setup.dpi = 96;
     app = std::make_unique<Application>(dir.path(),
-                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock},
+                                        Platform{prompter, platform::NoUiHooks(), help, clipboard, clock, desktop},
                                         setup);
     EXPECT_TRUE(app->Start());
   }
@@ -63,6 +63,7 @@ class ApplicationTest : public ::testing::Test {
   platform::ScriptedPrompter prompter;
   platform::RecordingHelp help;
   platform::MemoryClipboard clipboard;
+  platform::FixedDesktopWindows desktop{{"log.txt - Quolan"}};
   text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
   std::unique_ptr<Application> app;
 };
@@ -122,6 +123,33 @@ TEST_F(ApplicationTest, TheMemoSearchOpensItsDialog) {
   });
   app->main_window().RunCommand(Command::MemoSearch);
   EXPECT_EQ(prompter.MessageTexts().back(), "該当するデータは見あたりません。");
+}
+
+// The two settings commands open their dialogs over the application's state and window.
+TEST_F(ApplicationTest, TheDataFileAndColourCommandsOpenTheirDialogs) {
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "frmDATAFILE");
+    dialog->findChild<QPushButton*>("cmdDATAFILE(0)")->click();  // the default file
+  });
+  prompter.Queue(Answer::Yes);
+  app->main_window().RunCommand(Command::DataFileChoice);
+  EXPECT_EQ(prompter.MessageTexts().back(), "以後、使用するデータファイルは vorn.dat です。\nよろしいですか？");
+  EXPECT_EQ(app->state().ledger.RecordCount(), 1);
+
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "frmCOLOR");
+    dialog->findChild<QPushButton*>("cmdCOLOROK(1)")->click();  // 初期値
+    dialog->close();
+  });
+  MainColors colors = app->main_window().Colors();
+  colors[static_cast<size_t>(ColorSlot::Back)] = 255;
+  app->main_window().ApplyColors(colors);
+  app->main_window().RunCommand(Command::ColorSettings);
+  EXPECT_EQ(app->main_window().Colors(), DefaultMainColors());
 }
 
 }  // namespace
