@@ -20,6 +20,8 @@ struct CommandLine {
 int RunCount(const CommandLine& cmd);
 int RunCapture(const CommandLine& cmd);
 int RunRegister(const CommandLine& cmd);
+int RunExport(const CommandLine& cmd);
+int RunPrint(const CommandLine& cmd);
 
 // Prints the usage text to standard error and returns kExitUsage.
 int UsageError(const std::string& problem);

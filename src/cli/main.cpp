@@ -18,7 +18,12 @@ int UsageError(const std::string& problem) {
                "       vornbook-cli [--dir DIR] capture [--mode merge|all|idpick|datafile|online]"
                " [--encoding cp932|utf-8] FILE\n"
                "       vornbook-cli [--dir DIR] register [--mode merge|all|idpick|datafile]"
-               " [--which all|unregistered] [--answer yes|no|cancel] FILE\n";
+               " [--which all|unregistered] [--answer yes|no|cancel] FILE\n"
+               "       vornbook-cli [--dir DIR] export [--format plain|csv] [--view VIEW]"
+               " [--output FILE]\n"
+               "       vornbook-cli [--dir DIR] print [--view VIEW] --output FILE.pdf\n"
+               "  VIEW: all (default), sorted, group:N (1-9), id:TEXT, handle:TEXT, memo:TEXT,"
+               " date:TEXT\n";
   return kExitUsage;
 }
 
@@ -46,7 +51,8 @@ int main(int argc, char** argv) {
   if (i >= argc) return UsageError("no command");
   const std::string name = argv[i++];
   static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
-      {"count", RunCount}, {"capture", RunCapture}, {"register", RunRegister}};
+      {"count", RunCount},     {"capture", RunCapture}, {"register", RunRegister},
+      {"export", RunExport},   {"print", RunPrint}};
   const auto command = kCommands.find(name);
   if (command == kCommands.end()) return UsageError("unknown command " + name);
 

@@ -18,18 +18,12 @@ using platform::Buttons;
 using platform::Icon;
 
 constexpr std::string_view kNothingListed = "データが表示されていません。";
-// Until the print, export and plus-word dialogs are part of the program.
-constexpr std::string_view kNotAvailableYet = "この機能はまだ使用できません。";
 constexpr std::string_view kLineBreak = "\r\n";
 
 std::string Utf8(std::string_view cp932) { return text::Cp932ToUtf8(cp932); }
 
-void RunOrNotYet(const std::function<void()>& dialog, platform::Prompter& prompter) {
-  if (dialog) {
-    dialog();
-  } else {
-    prompter.Inform(kNotAvailableYet);
-  }
+void RunIfSet(const std::function<void()>& dialog) {
+  if (dialog) dialog();
 }
 
 }  // namespace
@@ -96,10 +90,10 @@ void DataList::run_list_command(int index) {
     env_.prompter.Warn(kNothingListed);
     return;
   }
-  RunOrNotYet(index == 1 ? hooks_.open_print : hooks_.open_export, env_.prompter);
+  RunIfSet(index == 1 ? hooks_.open_print : hooks_.open_export);
 }
 
-void DataList::open_plus_word() { RunOrNotYet(hooks_.open_plus_word, env_.prompter); }
+void DataList::open_plus_word() { RunIfSet(hooks_.open_plus_word); }
 
 void DataList::fill_list() {
   if (env_.state.ledger.RecordCount() == 0) {

@@ -11,7 +11,9 @@
 #include "text/cp932.h"
 #include "tools/capture_file_command.h"
 #include "tools/date_edit_dialog.h"
+#include "tools/print_dialog.h"
 #include "tools/progress_meter_window.h"
+#include "tools/text_export_dialog.h"
 
 namespace vorn::mainwin {
 
@@ -124,6 +126,15 @@ lists::DataListHost Application::DataListHostOf() {
     if (column == lists::kMemoColumn) window_.SetMemoText(text);
   };
   host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  const auto help = [this](int context) { window_.ShowHelpContext(context); };
+  host.open_print = [this, help] {
+    tools::PrintDialog dialog(state_, platform_.prompter, help, data_list_.get());
+    dialog.exec();
+  };
+  host.open_export = [this, help] {
+    tools::TextExportDialog dialog(state_, platform_.prompter, help, data_list_.get());
+    dialog.exec();
+  };
   host.open_plus_word = [this] { RunPlusWordDialog(state_, platform_.prompter, data_list_.get()); };
   return host;
 }

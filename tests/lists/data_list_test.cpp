@@ -48,13 +48,6 @@ TEST_F(DataListTest, PrintExportAndDeleteNeedSomethingListed) {
   EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>(3, kNothingListed));
   for (const auto& box : prompter.boxes()) EXPECT_EQ(box.icon, Icon::Warning);
 
-  prompter.Clear();
-  ListAll(Answer::No);
-  list.run_list_command(1);
-  list.run_list_command(2);
-  EXPECT_EQ(prompter.MessageTexts(),
-            (std::vector<std::string>{kSortQuestion, "この機能はまだ使用できません。",
-                                      "この機能はまだ使用できません。"}));
 }
 
 TEST_F(DataListTest, PrintAndExportOpenTheirDialogsOnceSomethingIsListed) {

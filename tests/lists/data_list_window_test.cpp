@@ -170,19 +170,13 @@ TEST_F(DataListWindowTest, TheDropDownListsItsItemAndHidesAgain) {
   }
 }
 
-TEST_F(DataListWindowTest, PrintExportAndPlusWordWaitForTheirDialogs) {
+TEST_F(DataListWindowTest, PrintExportAndDeleteNeedSomethingListed) {
   Load({Rec("A")});
   Make();
   Click("cmdDATALIST(1)");
   Click("cmdDATALIST(2)");
   Trigger("mnuLISTDEL");
   EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>(3, "データが表示されていません。"));
-  ListAll();
-  prompter.Clear();
-  Trigger("mnuLISTPRINT");
-  Trigger("mnuLISTTEXT");
-  Trigger("mnuLISTPLUSSET");
-  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>(3, "この機能はまだ使用できません。"));
 }
 
 TEST_F(DataListWindowTest, DoubleClickRunsTheSelectedOption) {

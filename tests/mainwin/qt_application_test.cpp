@@ -178,17 +178,25 @@ TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
   EXPECT_FALSE(app->state().flags.ListWindowOpen);
 }
 
-TEST_F(ApplicationTest, TheListWindowsSettingsMenuOpensThePlusWordDialog) {
+// The plus-word, print and export items of the list window open their dialogs.
+TEST_F(ApplicationTest, TheListWindowsMenusOpenTheirDialogs) {
   app->main_window().RunCommand(Command::ListWindow);
-  QString opened;
-  QTimer::singleShot(0, [&opened] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    opened = dialog->objectName();
-    dialog->close();
-  });
-  app->data_list_window().findChild<QAction*>("mnuLISTPLUSSET")->trigger();
-  EXPECT_EQ(opened, "frmPLUS");
+  prompter.QueueAnswers({Answer::No});
+  app->data_list_window().rules().list_all();
+  prompter.Clear();
+  for (const auto& [item, form] : {std::pair{"mnuLISTPLUSSET", "frmPLUS"},
+                                   std::pair{"mnuLISTPRINT", "frmPRINT"},
+                                   std::pair{"mnuLISTTEXT", "frmTEXT"}}) {
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      opened = dialog->objectName();
+      dialog->close();
+    });
+    app->data_list_window().findChild<QAction*>(item)->trigger();
+    EXPECT_EQ(opened, form);
+  }
   EXPECT_TRUE(prompter.MessageTexts().empty());
 }
 
