@@ -20,6 +20,8 @@ struct CommandLine {
 int RunCount(const CommandLine& cmd);
 int RunCapture(const CommandLine& cmd);
 int RunRegister(const CommandLine& cmd);
+int RunExport(const CommandLine& cmd);
+int RunPrint(const CommandLine& cmd);
 int RunFeed(const CommandLine& cmd);
 int RunLink(const CommandLine& cmd);
 

@@ -19,8 +19,13 @@ int UsageError(const std::string& problem) {
                " [--encoding cp932|utf-8] FILE\n"
                "       vornbook-cli [--dir DIR] register [--mode merge|all|idpick|datafile]"
                " [--which all|unregistered] [--answer yes|no|cancel] FILE\n"
+               "       vornbook-cli [--dir DIR] export [--format plain|csv] [--view VIEW]"
+               " [--output FILE]\n"
+               "       vornbook-cli [--dir DIR] print [--view VIEW] --output FILE.pdf\n"
                "       vornbook-cli [--dir DIR] feed [--follow] [FILE|-]\n"
-               "       vornbook-cli [--dir DIR] link get TOPIC ITEM\n";
+               "       vornbook-cli [--dir DIR] link get TOPIC ITEM\n"
+               "  VIEW: all (default), sorted, group:N (1-9), id:TEXT, handle:TEXT, memo:TEXT,"
+               " date:TEXT\n";
   return kExitUsage;
 }
 
@@ -48,8 +53,9 @@ int main(int argc, char** argv) {
   if (i >= argc) return UsageError("no command");
   const std::string name = argv[i++];
   static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
-      {"count", RunCount}, {"capture", RunCapture}, {"register", RunRegister},
-      {"feed", RunFeed},   {"link", RunLink}};
+      {"count", RunCount},     {"capture", RunCapture}, {"register", RunRegister},
+      {"export", RunExport},   {"print", RunPrint},     {"feed", RunFeed},
+      {"link", RunLink}};
   const auto command = kCommands.find(name);
   if (command == kCommands.end()) return UsageError("unknown command " + name);
 

@@ -24,7 +24,7 @@ bool WriteAtOffset(const std::filesystem::path& path, std::uintmax_t offset, std
 // Appends the bytes to the file, creating it when needed, and flushes them.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read (errno then tells why).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace vorn::ledger

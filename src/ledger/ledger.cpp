@@ -1,6 +1,8 @@
 #include "ledger/ledger.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
@@ -15,19 +17,11 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-constexpr std::string_view kDefaultDataFileName = "vorn.dat";
 constexpr std::string_view kDeleteWorkingFile = "VORN.$B$";
 constexpr std::string_view kConvertWorkingFile = "VORN.$A$";
 constexpr std::string_view kBackupFile = "VORN.BAK";
 constexpr int kOldRecordSize = 55;
 constexpr int kListLimit = 2000;
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // A trimmed ID that is safe as a file name inside the detail folder.
 bool IsSafeDetailName(std::string_view id) {
@@ -68,6 +62,15 @@ std::string LedgerFull(std::string_view name) {
          " のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。";
 }
 
+std::string CannotCreate(const std::filesystem::path& path, std::string_view reason) {
+  return path.string() + " を作成できません。\n" + std::string(reason);
+}
+
+std::string CannotRead(const std::filesystem::path& path, std::string_view reason) {
+  return path.string() + " を読み込めません。\n" + std::string(reason) +
+         "\nデータファイルは変更されません。";
+}
+
 std::string TooManyRecords(std::string_view name) {
   return std::string(name) + " のデータ数が上限を越えている為、読み込み不可能です。";
 }
@@ -98,12 +101,20 @@ std::filesystem::path Ledger::DetailFolder() const {
 
 LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
   platform::BusyScope busy(ui);
-  if (EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
+  if (!IsSafeDataFileName(data_file_name_)) {
+    prompter.Warn(messages::UnsafeDataFileName(data_file_name_));
+    data_file_name_ = kDefaultDataFileName;
+  }
+  if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
+  CreateDetailFolder();
+  return LoadLedger(prompter);
+}
+
+void Ledger::CreateDetailFolder() const {
   if (const auto folder = DetailFolder(); !folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
   }
-  return LoadLedger(prompter);
 }
 
 LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
@@ -114,14 +125,14 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     if (!AppendToFile(path, {})) {
-      prompter.Warn(path.string() + " を作成できません。");
+      prompter.Warn(messages::CannotCreate(path, std::strerror(errno)));
       load_failed_ = true;
       return LoadResult::Failed;
     }
   }
   const auto bytes = ReadWholeFile(path);
   if (!bytes) {
-    prompter.Warn(path.string() + " を読み込めません。\nデータファイルは変更されません。");
+    prompter.Warn(messages::CannotRead(path, std::strerror(errno)));
     load_failed_ = true;
     return LoadResult::Failed;
   }

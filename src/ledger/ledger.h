@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/data_file_name.h"
 #include "ledger/id_index.h"
 #include "ledger/id_record.h"
 #include "platform/prompter.h"
@@ -34,8 +35,13 @@ class Ledger {
   const IdRecord& Record(int k) const { return records_[static_cast<size_t>(k - 1)]; }
   const std::vector<IdRecord>& Records() const { return records_; }
 
-  // The start-up order: ConvertOldFormat for the default name, the detail folder, LoadLedger.
+  // The start-up order: a name that is no safe data file name is replaced by the default
+  // (with a warning naming it), ConvertOldFormat for the default name, the detail folder,
+  // LoadLedger.
   LoadResult Open(platform::Prompter& prompter, platform::UiHooks& ui);
+  // Makes the detail folder when it is missing; a folder that cannot be made shows when a
+  // detail text is written into it.
+  void CreateDetailFolder() const;
 
   // Reads every whole record; a missing file is created empty. Over 32767 records shows the
   // error box and loads nothing. A length that is not a multiple of 74 loads the whole
@@ -89,6 +95,9 @@ class Ledger {
 namespace messages {
 std::string LedgerFull(std::string_view data_file_name);
 std::string TooManyRecords(std::string_view data_file_name);
+// A data file that cannot be created or read, with the system's reason.
+std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
+std::string CannotRead(const std::filesystem::path& path, std::string_view reason);
 std::string CountReport(std::string_view data_file_name, int record_count);
 }  // namespace messages
 

@@ -11,17 +11,10 @@
 #include <unordered_map>
 
 #include "ledger/settings_keys.h"
+#include "text/byte_text.h"
 
 namespace vorn::ledger {
 namespace {
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 // The names of a folder by their lower-case form. Detail folders hold thousands of files and
 // are asked for a name on every capture note and every registered line, and most of those
@@ -43,12 +36,17 @@ class FolderNames {
       folder.mtime = st.st_mtim;
       folder.read_at = now;
     }
-    const auto it = folder.by_lower.find(LowerAscii(name));
+    const auto it = folder.by_lower.find(text::LowerAscii(name));
     std::error_code ec;
     if (it == folder.by_lower.end() || !std::filesystem::exists(dir / it->second, ec)) {
       return std::nullopt;
     }
     return it->second;
+  }
+
+  void Forget(const std::filesystem::path& dir) {
+    const std::lock_guard lock(mutex_);
+    folders_.erase(dir.string());
   }
 
  private:
@@ -66,7 +64,7 @@ class FolderNames {
     folder.by_lower.clear();
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
-    while (const dirent* entry = ::readdir(d)) folder.by_lower.try_emplace(LowerAscii(entry->d_name), entry->d_name);
+    while (const dirent* entry = ::readdir(d)) folder.by_lower.try_emplace(text::LowerAscii(entry->d_name), entry->d_name);
     ::closedir(d);
   }
 
@@ -111,6 +109,8 @@ std::filesystem::path ResolveInDir(const std::filesystem::path& dir, std::string
   if (const auto actual = Names().Find(dir, name)) return dir / *actual;
   return exact;
 }
+
+void RereadFolderNames(const std::filesystem::path& dir) { Names().Forget(dir); }
 
 std::filesystem::path MigrateSettingsFile(const std::filesystem::path& program_dir) {
   std::error_code ec;

@@ -17,6 +17,10 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable,
 // file system did; `dir` / `name` when nothing matches.
 std::filesystem::path ResolveInDir(const std::filesystem::path& dir, std::string_view name);
 
+// The next ResolveInDir in `dir` reads the folder afresh: for a name the user has just
+// chosen from a listing, which a recent reading may not hold yet.
+void RereadFolderNames(const std::filesystem::path& dir);
+
 // Moves an old "VORN.INI" to "VORN_E.INI" (copied, then deleted). Returns the settings path.
 std::filesystem::path MigrateSettingsFile(const std::filesystem::path& program_dir);
 

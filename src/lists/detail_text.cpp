@@ -6,19 +6,6 @@
 #include "text/cp932.h"
 
 namespace vorn::lists {
-namespace {
-
-// Length of the UTF-8 sequence that starts with this byte (1 for anything unexpected, so a
-// walk over bad input still moves on).
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-}  // namespace
-
 std::string ToCrLf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
@@ -75,7 +62,7 @@ DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string
 std::optional<std::string> FirstCharWithoutCp932(std::string_view utf8) {
   if (text::Utf8ToCp932(utf8)) return std::nullopt;
   while (!utf8.empty()) {
-    const size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8.front())), utf8.size());
+    const size_t n = std::min(text::Utf8SequenceLength(static_cast<unsigned char>(utf8.front())), utf8.size());
     const std::string_view character = utf8.substr(0, n);
     if (!text::Utf8ToCp932(character)) return std::string(character);
     utf8.remove_prefix(n);

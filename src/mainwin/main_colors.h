@@ -24,6 +24,14 @@ MainColors DefaultMainColors();
 // A stored value that is no colour gives that slot's default.
 MainColors ReadMainColors(const ledger::Settings& settings);
 
+// The main window as the colour settings see it: its colours, shown at once when set.
+class ColoredWindow {
+ public:
+  virtual ~ColoredWindow() = default;
+  virtual const MainColors& Colors() const = 0;
+  virtual void ApplyColors(const MainColors& colors) = 0;
+};
+
 inline platform::ColorValue ColorOf(const MainColors& colors, ColorSlot slot) {
   return colors[static_cast<size_t>(slot)];
 }

@@ -58,7 +58,7 @@ struct MainWindowSetup {
   std::function<QWidget*()> widget_under_pointer;
 };
 
-class MainWindow final : public QMainWindow, public EditStrip {
+class MainWindow final : public QMainWindow, public EditStrip, public ColoredWindow {
  public:
   MainWindow(tools::AppState& state, platform::Prompter& prompter, platform::UiHooks& ui,
              platform::Help& help, MainWindowSetup setup = {});
@@ -78,8 +78,8 @@ class MainWindow final : public QMainWindow, public EditStrip {
   // The online list disables the link command while it is open.
   void SetTerminalLinkEnabled(bool enabled);
   // The colours of section Color, applied at once (the colour settings dialog).
-  void ApplyColors(const MainColors& colors);
-  const MainColors& Colors() const { return colors_; }
+  void ApplyColors(const MainColors& colors) override;
+  const MainColors& Colors() const override { return colors_; }
   // One tick of the tip timer.
   void TipTick();
 

@@ -1,15 +1,20 @@
 #include "mainwin/qt_application.h"
 
 #include "capture/capture_parser.h"
+#include "lists/color_dialog.h"
+#include "lists/data_file_dialog.h"
 #include "lists/detail_window.h"
 #include "lists/memo_search_dialog.h"
 #include "mainwin/command_wiring.h"
 #include "mainwin/handle_copy_state.h"
+#include "mainwin/plus_word_dialog.h"
 #include "platform/qt_window_geometry.h"
 #include "text/cp932.h"
 #include "tools/capture_file_command.h"
 #include "tools/date_edit_dialog.h"
+#include "tools/print_dialog.h"
 #include "tools/progress_meter_window.h"
+#include "tools/text_export_dialog.h"
 
 namespace vorn::mainwin {
 
@@ -41,6 +46,10 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
   companions_.Register(tools::Companion::CaptureList, *capture_list_);
+  data_list_ = std::make_unique<lists::DataListWindow>(
+      lists::DataListEnv{state_, platform.prompter, platform.ui, platform.clipboard, platform.desktop},
+      DataListHostOf());
+  companions_.Register(tools::Companion::DataList, *data_list_);
   online_list_ = std::make_unique<tools::OnlineListWindow>(state_, platform.prompter,
                                                            OnlineListHostOf());
   companions_.Register(tools::Companion::OnlineList, *online_list_);
@@ -69,7 +78,7 @@ void Application::ServeMainItems() {
   link_items_.Serve(kMainTopic, kIdItem, [this] { return window_.IdText(); });
   link_items_.Serve(kMainTopic, kHandleItem, [this] { return window_.HandleText(); });
   link_items_.Serve(kMainTopic, kMemoItem, [this] { return window_.MemoText(); });
-  link_items_.Set(kDataListTopic, kDataListItem, "");
+  link_items_.Serve(kDataListTopic, kDataListItem, [this] { return state_.list.DataListText; });
 }
 
 void Application::OnTerminalLine(std::string_view line) {
@@ -144,6 +153,15 @@ void Application::WireCommands() {
   hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
   hooks.commands[Command::SendId] = [this] { terminal_.SendId(); };
   hooks.commands[Command::TerminalLink] = [this] { terminal_.StartLink(); };
+  hooks.commands[Command::DataFileChoice] = [this] {
+    lists::DataFileDialog dialog(state_, platform_.prompter, platform_.ui, &window_);
+    dialog.exec();
+  };
+  hooks.commands[Command::ColorSettings] = [this] {
+    lists::ColorDialog dialog(window_, state_, platform_.prompter, &window_);
+    dialog.exec();
+  };
+  hooks.commands[Command::ListWindow] = [this] { data_list_->Open(); };
   hooks.CloseCompanionWindows = [this] { companions_.CloseAll(); };
   hooks.EndTerminalLink = [this] { link_server_.Close(); };
   hooks.CompanionsTopmost = [this](bool on) { companions_.SetTopmost(on); };
@@ -154,6 +172,27 @@ void Application::RunFileCommand() {
   tools::FileCommandEnv env{state_,          platform_.prompter, platform_.ui, companions_,
                             *capture_list_,  meter,              online_list_->model()};
   tools::ReadCaptureFile(env);
+}
+
+lists::DataListHost Application::DataListHostOf() {
+  lists::DataListHost host;
+  host.to_main_window = [this](int column, const std::string& text) {
+    if (column == lists::kIdColumn) window_.SetIdText(text);
+    if (column == lists::kHandleColumn) window_.SetHandleText(text);
+    if (column == lists::kMemoColumn) window_.SetMemoText(text);
+  };
+  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  const auto help = [this](int context) { window_.ShowHelpContext(context); };
+  host.open_print = [this, help] {
+    tools::PrintDialog dialog(state_, platform_.prompter, help, data_list_.get());
+    dialog.exec();
+  };
+  host.open_export = [this, help] {
+    tools::TextExportDialog dialog(state_, platform_.prompter, help, data_list_.get());
+    dialog.exec();
+  };
+  host.open_plus_word = [this] { RunPlusWordDialog(state_, platform_.prompter, data_list_.get()); };
+  return host;
 }
 
 }  // namespace vorn::mainwin

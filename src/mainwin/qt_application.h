@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "capture/capture_list.h"
+#include "lists/data_list_window.h"
 #include "mainwin/clipboard_commands.h"
 #include "mainwin/edit_strip.h"
 #include "mainwin/link_endpoint.h"
@@ -34,7 +35,7 @@ struct Platform {
   platform::Help& help;
   platform::Clipboard& clipboard;
   text::Clock& clock;
-  platform::DesktopWindows& desktop;
+  platform::DesktopWindows& desktop;  // the terminal's window is found and typed into here
 };
 
 class Application {
@@ -50,6 +51,7 @@ class Application {
   tools::AppState& state() { return state_; }
   MainWindow& main_window() { return window_; }
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
+  lists::DataListWindow& data_list_window() { return *data_list_; }
   tools::OnlineListWindow& online_list_window() { return *online_list_; }
   // What the link endpoint serves; the list window sets frmDATALIST!txtDATALIST here.
   LinkItems& link_items() { return link_items_; }
@@ -78,6 +80,7 @@ class Application {
   void OnTerminalLine(std::string_view line);
   void WireCommands();
   void RunFileCommand();
+  lists::DataListHost DataListHostOf();
 
   Platform platform_;
   tools::AppState state_;
@@ -88,6 +91,7 @@ class Application {
   tools::CompanionWindows companions_;
   TerminalCommands terminal_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
+  std::unique_ptr<lists::DataListWindow> data_list_;
   std::unique_ptr<tools::OnlineListWindow> online_list_;
   LinkItems link_items_;
   LinkEndpoint endpoint_;

@@ -1,21 +1,11 @@
 #include "mainwin/terminal_link.h"
 
+#include <algorithm>
+
 #include "mainwin/other_editions.h"
+#include "text/cp932.h"
 
 namespace vorn::mainwin {
-namespace {
-
-// The length of the UTF-8 character that starts with `lead` (1 for a stray byte, so a broken
-// text still advances).
-size_t CharLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-}  // namespace
-
 std::string EscapeKeystroke(std::string_view character) {
   constexpr std::string_view kSpecial = "(){}+[]%^~";
   if (character.size() == 1 && kSpecial.find(character[0]) != std::string_view::npos) {
@@ -45,7 +35,7 @@ SendResult SendTextToTerminal(platform::DesktopWindows& windows, platform::Promp
     return {SendOutcome::NotRunning, 0};
   }
   for (size_t at = 0; at < utf8_text.size();) {
-    const size_t length = std::min(CharLength(static_cast<unsigned char>(utf8_text[at])),
+    const size_t length = std::min(text::Utf8SequenceLength(static_cast<unsigned char>(utf8_text[at])),
                                    utf8_text.size() - at);
     std::string keys = EscapeKeystroke(utf8_text.substr(at, length));
     at += length;

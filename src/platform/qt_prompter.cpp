@@ -10,6 +10,7 @@
 
 #include "platform/file_filter.h"
 #include "platform/qt_color.h"
+#include "platform/qt_printer.h"
 
 namespace vorn::platform {
 namespace {
@@ -116,10 +117,7 @@ std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool
   return choice;
 }
 
-QPrinter& QtPrompter::printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  return *printer_;
-}
+QPrinter& QtPrompter::printer() { return ProgramPrinter(); }
 
 bool QtPrompter::SetUpPrinter() {
   QPrintDialog dialog(&printer(), parent_);

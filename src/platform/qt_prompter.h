@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 #include "platform/prompter.h"
 
@@ -27,12 +26,11 @@ class QtPrompter final : public Prompter {
   std::optional<FontChoice> ChooseFont(const FontChoice& initial, bool with_effects) override;
   bool SetUpPrinter() override;
 
-  // The printer that SetUpPrinter sets up; printing uses it.
+  // The program's printer (ProgramPrinter), which SetUpPrinter sets up.
   QPrinter& printer();
 
  private:
   QPointer<QWidget> parent_;
-  std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace vorn::platform

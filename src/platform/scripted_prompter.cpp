@@ -1,5 +1,7 @@
 #include "platform/scripted_prompter.h"
 
+#include "platform/color_value.h"
+
 namespace vorn::platform {
 
 Answer CautiousAnswer(Buttons buttons) {
@@ -51,8 +53,8 @@ std::optional<std::string> ScriptedPrompter::OpenFile(const FileDialogRequest& r
   return Next<std::string>();
 }
 
-std::optional<ColorValue> ScriptedPrompter::ChooseColor(ColorValue) {
-  boxes_.push_back({RecordedBox::Kind::Color, {}, Icon::None, Buttons::OkCancel});
+std::optional<ColorValue> ScriptedPrompter::ChooseColor(ColorValue initial) {
+  boxes_.push_back({RecordedBox::Kind::Color, ColorValueText(initial), Icon::None, Buttons::OkCancel});
   return Next<ColorValue>();
 }
 

@@ -14,6 +14,8 @@ namespace vorn::platform {
 struct RecordedBox {
   enum class Kind { Message, InputBox, OpenFile, Color, Font, Printer };
   Kind kind = Kind::Message;
+  // A message's text, an input box's prompt, a file dialog's filter, a font dialog's family,
+  // the colour a colour dialog opened with.
   std::string text;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;

@@ -46,4 +46,16 @@ bool StartsWithBlank(std::string_view s) {
   return (!s.empty() && s[0] == ' ') || s.starts_with(kFullWidthBlank);
 }
 
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+}
+
 }  // namespace vorn::text

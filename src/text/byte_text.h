@@ -71,4 +71,8 @@ bool ContainsBlank(std::string_view cp932);
 // True when the text starts with a half-width or a full-width blank.
 bool StartsWithBlank(std::string_view cp932);
 
+// The ASCII letters in lower case, every other byte as it is (file names compare so).
+std::string LowerAscii(std::string_view s);
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace vorn::text

@@ -39,6 +39,15 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // to have a cp932 form.
 std::string Cp932(std::string_view utf8);
 
+// Length of the UTF-8 sequence that starts with this byte (1 for anything unexpected, so a
+// walk over bad input still moves on).
+constexpr size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

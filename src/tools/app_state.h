@@ -24,6 +24,9 @@ struct ListState {
   int ListKind = 0;
   std::string SearchText;  // cp932
   int SearchHitCount = 0;
+  // txtDATALIST: the text the list window copied last (cp932), which the link endpoint
+  // serves as the item "txtDATALIST" of the topic "frmDATALIST".
+  std::string DataListText;
 };
 
 struct AppState {

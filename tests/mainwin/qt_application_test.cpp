@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListView>
+#include <QTableView>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
+#include "lists/qt_data_list_model.h"
+#include "lists/record_selection.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -68,8 +72,8 @@ class ApplicationTest : public ::testing::Test {
   platform::ScriptedPrompter prompter;
   platform::RecordingHelp help;
   platform::MemoryClipboard clipboard;
+  platform::FixedDesktopWindows desktop{{"log.txt - Quolan"}};
   text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
-  platform::FixedDesktopWindows desktop;
   std::unique_ptr<Application> app;
 };
 
@@ -142,6 +146,7 @@ testing::RunResult CliWhileServing(const std::vector<std::string>& args) {
 
 TEST_F(ApplicationTest, TheLinkOpensTheOnlineListOnceWhileATerminalRuns) {
   MainWindow& w = app->main_window();
+  desktop.SetCaptions({"Vornbook for Quolan"});
   w.RunCommand(Command::TerminalLink);
   EXPECT_EQ(prompter.MessageTexts().back(), "Quolan が起動していません。");
   EXPECT_FALSE(app->state().flags.OnlineListOpen);
@@ -248,13 +253,97 @@ TEST_F(ApplicationTest, TheMainWindowsFieldsCanBeRequested) {
   EXPECT_EQ(id.out, "PCV00001\n");
   const auto handle = CliWhileServing({"--dir", dir.path().string(), "link", "get", "FRMMAIN", "txtHAN"});
   EXPECT_EQ(handle.out, Sjis("しってる") + "\n");
-  app->link_items().Set(kDataListTopic, kDataListItem, "PCV00009");
+  app->state().list.DataListText = "PCV00009";  // the list window's last copy
   EXPECT_EQ(CliWhileServing({"--dir", dir.path().string(), "link", "get", "frmDATALIST", "txtDATALIST"})
                 .out,
             "PCV00009\n");
   const auto unknown = CliWhileServing({"--dir", dir.path().string(), "link", "get", "frmMAIN", "txtNONE"});
   EXPECT_EQ(unknown.exit_code, 1);
   EXPECT_EQ(unknown.err, "vornbook-cli: frmMAIN!txtNONE: unknown item\n");
+}
+
+// The two settings commands open their dialogs over the application's state and window.
+TEST_F(ApplicationTest, TheDataFileAndColourCommandsOpenTheirDialogs) {
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "frmDATAFILE");
+    dialog->findChild<QPushButton*>("cmdDATAFILE(0)")->click();  // the default file
+  });
+  prompter.Queue(Answer::Yes);
+  app->main_window().RunCommand(Command::DataFileChoice);
+  EXPECT_EQ(prompter.MessageTexts().back(), "以後、使用するデータファイルは vorn.dat です。\nよろしいですか？");
+  EXPECT_EQ(app->state().ledger.RecordCount(), 1);
+
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "frmCOLOR");
+    dialog->findChild<QPushButton*>("cmdCOLOROK(1)")->click();  // 初期値
+    dialog->close();
+  });
+  MainColors colors = app->main_window().Colors();
+  colors[static_cast<size_t>(ColorSlot::Back)] = 255;
+  app->main_window().ApplyColors(colors);
+  app->main_window().RunCommand(Command::ColorSettings);
+  EXPECT_EQ(app->main_window().Colors(), DefaultMainColors());
+}
+
+TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
+  lists::DataListWindow* list = &app->data_list_window();
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+  app->main_window().RunCommand(Command::ListWindow);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_TRUE(app->state().flags.ListWindowOpen);
+
+  prompter.QueueAnswers({Answer::No});
+  list->rules().list_all();
+  list->grid().setCurrentIndex(list->model().index(0, lists::kHandleColumn));
+  list->rules().RunCellCommand(lists::CellCommand::ToMainWindow);
+  EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
+
+  app->main_window().RunCommand(Command::ListWindow);  // already open: nothing starts afresh
+  EXPECT_EQ(list->model().Rows().size(), 1u);
+
+  app->main_window().close();
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+}
+
+// The plus-word, print and export items of the list window open their dialogs.
+TEST_F(ApplicationTest, TheListWindowsMenusOpenTheirDialogs) {
+  app->main_window().RunCommand(Command::ListWindow);
+  prompter.QueueAnswers({Answer::No});
+  app->data_list_window().rules().list_all();
+  prompter.Clear();
+  for (const auto& [item, form] : {std::pair{"mnuLISTPLUSSET", "frmPLUS"},
+                                   std::pair{"mnuLISTPRINT", "frmPRINT"},
+                                   std::pair{"mnuLISTTEXT", "frmTEXT"}}) {
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      opened = dialog->objectName();
+      dialog->close();
+    });
+    app->data_list_window().findChild<QAction*>(item)->trigger();
+    EXPECT_EQ(opened, form);
+  }
+  EXPECT_TRUE(prompter.MessageTexts().empty());
+}
+
+TEST_F(ApplicationTest, TheListWindowOpensAfreshAfterItWasClosed) {
+  lists::DataListWindow& list = app->data_list_window();
+  app->main_window().RunCommand(Command::ListWindow);
+  prompter.QueueAnswers({Answer::Yes});
+  list.rules().list_all();
+  list.findChild<QCheckBox*>("chkDATALIST")->setChecked(false);
+  list.close();
+  EXPECT_FALSE(app->state().flags.ListWindowOpen);
+  app->main_window().RunCommand(Command::ListWindow);
+  EXPECT_EQ(app->state().list.ListKind, lists::kListNothing);
+  EXPECT_TRUE(list.model().Rows().empty());
+  EXPECT_TRUE(list.findChild<QCheckBox*>("chkDATALIST")->isChecked());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ std::string Drain(int fd) {
 
 }  // namespace
 
-RunResult RunCli(const std::vector<std::string>& args) {
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
   TempDir capture;
   const auto out_path = capture / "out";
   const auto err_path = capture / "err";
@@ -61,12 +61,12 @@ RunResult RunCli(const std::vector<std::string>& args) {
     ::dup2(out, 1);
     ::dup2(err, 2);
     std::vector<char*> argv;
-    std::string program = VORN_CLI_PATH;
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copies = args;
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    ::execvp(name.c_str(), argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -77,6 +77,8 @@ RunResult RunCli(const std::vector<std::string>& args) {
   result.err = Drain(::open(err_path.c_str(), O_RDONLY));
   return result;
 }
+
+RunResult RunCli(const std::vector<std::string>& args) { return RunProgram(VORN_CLI_PATH, args); }
 
 std::string Sjis(std::string_view utf8) { return text::Cp932(utf8); }
 std::string Utf8(std::string_view cp932) { return text::Cp932ToUtf8(cp932); }

@@ -32,7 +32,9 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs vornbook-cli with the arguments (no shell involved).
+// Runs a program found on PATH (or by its path) with the arguments, no shell involved.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// Runs vornbook-cli with the arguments.
 RunResult RunCli(const std::vector<std::string>& args);
 
 // A fixture line written in UTF-8 in the test, as the cp932 bytes a log holds.

@@ -1,0 +1,78 @@
+#include "cli/view_options.h"
+
+#include <charconv>
+#include <map>
+
+#include "cli/cli_prompter.h"
+#include "lists/record_selection.h"
+#include "text/cp932.h"
+
+namespace vorn::cli {
+namespace {
+
+// Empty on success, else the problem with the view text.
+std::string ParseView(const std::string& view, ViewOptions& options) {
+  static const std::map<std::string, int> kSearches = {{"id", lists::kListIdHits},
+                                                       {"handle", lists::kListHandleHits},
+                                                       {"memo", lists::kListMemoHits},
+                                                       {"date", lists::kListDateHits}};
+  if (view == "all") {
+    options.list_kind = lists::kListAll;
+    return {};
+  }
+  if (view == "sorted") {
+    options.list_kind = lists::kListSorted;
+    return {};
+  }
+  const size_t colon = view.find(':');
+  const std::string kind = view.substr(0, colon);
+  const std::string value = colon == std::string::npos ? "" : view.substr(colon + 1);
+  if (colon != std::string::npos && kind == "group") {
+    int group = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), group);
+    if (ec == std::errc() && end == value.data() + value.size() && lists::IsGroupKind(group)) {
+      options.list_kind = group;
+      return {};
+    }
+    return "the group of --view is 1 to 9";
+  }
+  const auto search = kSearches.find(kind);
+  if (colon == std::string::npos || search == kSearches.end()) return "unknown view " + view;
+  const auto cp932 = text::Utf8ToCp932(value);
+  if (!cp932) return "the search text of --view has no cp932 form";
+  options.list_kind = search->second;
+  options.search_text = *cp932;
+  return {};
+}
+
+}  // namespace
+
+std::string ParseViewOptions(const std::string& command, const std::vector<std::string>& args,
+                             bool with_format, ViewOptions& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool known = arg == "--view" || arg == "--output" || (with_format && arg == "--format");
+    if (!known) return command + ": unexpected " + arg;
+    if (i + 1 >= args.size()) return arg + " needs a value";
+    const std::string& value = args[++i];
+    if (arg == "--view") {
+      if (std::string problem = ParseView(value, options); !problem.empty()) return problem;
+    } else if (arg == "--output") {
+      options.output = value;
+    } else {
+      if (value != "plain" && value != "csv") return "unknown value " + value + " for --format";
+      options.format = value;
+    }
+  }
+  return {};
+}
+
+std::optional<std::vector<int>> LoadView(tools::AppState& app, const ViewOptions& options) {
+  CliPrompter prompter;
+  if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
+    return std::nullopt;
+  }
+  return lists::SelectRecords(app.ledger, options.list_kind, options.search_text);
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "../ledger/ledger_test_support.h"
+#include "ledger/ledger.h"
+#include "lists/record_selection.h"
+#include "platform/scripted_prompter.h"
+#include "tools/text_export.h"
+
+namespace vorn {
+namespace {
+
+using ledger::Rec;
+using testing::ReadBytes;
+using testing::RunCli;
+using testing::Sjis;
+using testing::TempDir;
+using testing::WriteBytes;
+
+class ExportCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir_ / "vorn.dat", ledger::Bytes({Rec("b1", "たろう", "memo", "2"),
+                                                 Rec("A2", "hanako", "", "0"),
+                                                 Rec("a3", "", "ab cd", "2", "1997-01-02 03:04:05")}));
+  }
+  testing::RunResult Export(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--dir", dir_.path().string(), "export"});
+    return RunCli(args);
+  }
+  // What the export dialog writes for the same view.
+  std::string DialogBytes(int kind, const std::string& text, tools::ExportForm form) {
+    ledger::Ledger ledger(dir_.path(), "vorn.dat");
+    platform::ScriptedPrompter prompter;
+    ledger.Open(prompter, platform::NoUiHooks());
+    return tools::ExportBytes(ledger, lists::SelectRecords(ledger, kind, text), form);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ExportCli, WritesEachViewAsTheDialogDoes) {
+  struct Case {
+    std::vector<std::string> args;
+    int kind;
+    std::string text;  // cp932
+    tools::ExportForm form;
+  };
+  const Case cases[] = {
+      {{}, lists::kListAll, "", tools::ExportForm::Plain},
+      {{"--format", "csv"}, lists::kListAll, "", tools::ExportForm::Csv},
+      {{"--view", "sorted", "--format", "csv"}, lists::kListSorted, "", tools::ExportForm::Csv},
+      {{"--view", "group:2"}, 2, "", tools::ExportForm::Plain},
+      {{"--view", "handle:たろ"}, lists::kListHandleHits, Sjis("たろ"), tools::ExportForm::Plain},
+      {{"--view", "memo:", "--format", "csv"}, lists::kListMemoHits, "", tools::ExportForm::Csv},
+      {{"--view", "id:A"}, lists::kListIdHits, "A", tools::ExportForm::Plain},
+      {{"--view", "date:1997"}, lists::kListDateHits, "1997", tools::ExportForm::Plain},
+  };
+  for (const Case& c : cases) {
+    const auto result = Export(c.args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, DialogBytes(c.kind, c.text, c.form)) << c.args.size();
+    EXPECT_FALSE(result.out.empty());
+  }
+  EXPECT_EQ(Export({"--view", "sorted", "--format", "csv"}).out,
+            Sjis("0001,,A2,\"hanako\",\"\",\"1996-05-03 09:05:00\"\r\n"
+                 "0002,★,a3,\"\",\"ab cd\",\"1997-01-02 03:04:05\"\r\n"
+                 "0003,★,b1,\"たろう\",\"memo\",\"1996-05-03 09:05:00\"\r\n"));
+  // An empty search text takes the records whose field is not blank.
+  EXPECT_EQ(Export({"--view", "memo:", "--format", "csv"}).out.find(",A2,"), std::string::npos);
+}
+
+TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
+  const auto out = dir_ / "list.csv";
+  WriteBytes(out, "earlier");
+  auto result = Export({"--view", "group:5", "--output", out.string()});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(out), "earlier");
+
+  result = Export({"--format", "csv", "--output", out.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(out), DialogBytes(lists::kListAll, "", tools::ExportForm::Csv));
+
+  result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, (dir_ / "missing" / "x.txt").string() + "\nファイルに書き込めませんでした。\n");
+}
+
+TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {
+  std::string old = "OLD1    ";
+  old += std::string(20, ' ') + std::string(26, ' ') + "3";
+  WriteBytes(dir_ / "vorn.dat", old);
+  const auto result = Export({"--format", "csv"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, Sjis("0001,○,OLD1,\"\",\"\",\"    -  -     :  :  \"\r\n"));
+  EXPECT_NE(result.err.find("新版へのデータ変換作業"), std::string::npos);
+}
+
+TEST_F(ExportCli, UsageErrors) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--format", "tsv"}, {"--view", "group:0"}, {"--view", "group:10"},
+        {"--view", "group:x"}, {"--view", "nick:a"}, {"--view", "handle"}, {"--view"},
+        {"--output"}, {"extra"}, {"--view", "handle:\xF0\x9F\x98\x80"}}) {
+    EXPECT_EQ(Export(args).exit_code, 2) << args[0] << (args.size() > 1 ? args[1] : "");
+  }
+}
+
+}  // namespace
+}  // namespace vorn
