@@ -388,11 +388,7 @@ void MainWindow::OnIdChanged() {
   const bool searching = hooks_.SearchRunning && hooks_.SearchRunning();
   if (!emptying_field_ && call_mode != capture::call_mode::kPasteId &&
       call_mode != capture::call_mode::kPasteIdOnly && !searching) {
-    if (hooks_.LookUp) {
-      hooks_.LookUp();
-    } else {
-      prompter_.Inform(kNotAvailableYet);
-    }
+    if (hooks_.LookUp) hooks_.LookUp();
     call_mode = 0;
   }
 }
@@ -434,11 +430,7 @@ void MainWindow::RunCommand(Command command) {
   tip_panel_->hide();
   if (RunOwnCommand(command)) return;
   auto hook = hooks_.commands.find(command);
-  if (hook != hooks_.commands.end() && hook->second) {
-    hook->second();
-  } else {
-    prompter_.Inform(kNotAvailableYet);
-  }
+  if (hook != hooks_.commands.end() && hook->second) hook->second();
 }
 
 bool MainWindow::RunOwnCommand(Command command) {

@@ -33,7 +33,6 @@ namespace vorn::mainwin {
 class FieldEdit;
 class PictureButton;
 
-inline constexpr std::string_view kNotAvailableYet = "この機能はまだ使用できません。";
 
 // What other parts of the program provide to the main window. A command without a hook
 // tells the user it is not available yet.

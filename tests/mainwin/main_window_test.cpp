@@ -227,16 +227,14 @@ TEST_F(MainWindowTest, MenusCarryEveryItemWithItsCaptionAndLatinAccessKey) {
   EXPECT_EQ(w.Menu(0)->actions().size(), 17);
 }
 
-TEST_F(MainWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
+TEST_F(MainWindowTest, CommandsRunTheHooksTheApplicationGivesThem) {
   Open();
   for (Command c : {Command::ListWindow, Command::TerminalLink, Command::CaptureFile,
                     Command::DataFileChoice, Command::ColorSettings, Command::ImportId,
                     Command::MemoSearch, Command::DateCorrection, Command::NextGroup}) {
-    prompter_.Clear();
-    Act(c)->trigger();
-    ASSERT_EQ(Messages(), std::vector<std::string>{"この機能はまだ使用できません。"});
-    EXPECT_EQ(prompter_.boxes()[0].icon, Icon::Information);
+    Act(c)->trigger();  // a window without its hooks does nothing
   }
+  EXPECT_TRUE(prompter_.boxes().empty());
   int listed = 0;
   window_->hooks().commands[Command::ListWindow] = [&] { ++listed; };
   prompter_.Clear();
