@@ -61,10 +61,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path program_dir = vorn::ledger::ProgramDir(
       QCoreApplication::applicationFilePath().toStdString(), line.dir);
 
-  vorn::platform::SingleInstance instance(program_dir);
-  if (instance.Start() == vorn::platform::SingleInstance::Role::Second) return 0;
-
   vorn::platform::QtPrompter prompter;
+  vorn::platform::SingleInstance instance(program_dir);
+  switch (instance.Start()) {
+    case vorn::platform::SingleInstance::Role::First: break;
+    case vorn::platform::SingleInstance::Role::Second: return 0;
+    case vorn::platform::SingleInstance::Role::Unanswered:
+      prompter.Stop(vorn::platform::kInstanceUnanswered);
+      return 1;
+    case vorn::platform::SingleInstance::Role::Unavailable:
+      prompter.Stop(vorn::platform::InstanceUnavailable(instance.Problem()));
+      return 1;
+  }
   vorn::platform::XdoDesktopWindows desktop;
   if (vorn::mainwin::OtherEditionRunning(desktop, prompter)) return 0;
 

@@ -1,13 +1,11 @@
 #include "platform/qt_single_instance.h"
 
-#include <unistd.h>
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
+
+#include "platform/runtime_dir.h"
 
 namespace vorn::platform {
 namespace {
@@ -18,42 +16,30 @@ constexpr int kConnectTimeoutMs = 500;
 constexpr int kRetryForMs = 3000;
 constexpr int kRetryPauseMs = 50;
 
-QString NameFor(const std::filesystem::path& program_dir) {
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::weakly_canonical(program_dir, ec);
-  if (ec) dir = program_dir;
-  const QByteArray hash =
-      QCryptographicHash::hash(QByteArray::fromStdString(dir.string()), QCryptographicHash::Sha1)
-          .toHex()
-          .left(16);
-  return QStringLiteral("vornbook-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
-}
-
-QString LockDir() {
-  // Without a runtime folder of the session the temporary folder serves (Qt would warn).
-  QString dir = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
-                    ? QDir::tempPath()
-                    : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  QDir().mkpath(dir);
-  return dir;
-}
-
 }  // namespace
 
 SingleInstance::SingleInstance(const std::filesystem::path& program_dir, QObject* parent)
-    : QObject(parent), socket_name_(NameFor(program_dir)) {}
+    : QObject(parent) {
+  const RuntimeDirResult runtime = RuntimeDir();
+  if (!runtime.dir) {
+    problem_ = runtime.error;
+    return;
+  }
+  const std::filesystem::path base = *runtime.dir / ProgramDirTag("vornbook-", program_dir);
+  socket_name_ = QString::fromStdString(base.string() + ".sock");
+  lock_name_ = QString::fromStdString(base.string() + ".lock");
+}
 
 SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Role SingleInstance::Start() {
-  lock_ = std::make_unique<QLockFile>(LockDir() + QLatin1Char('/') + socket_name_ +
-                                      QStringLiteral(".lock"));
+  if (socket_name_.isEmpty()) return Role::Unavailable;
+  lock_ = std::make_unique<QLockFile>(lock_name_);
   // The lock is held for the whole run; only a dead owner makes it stale.
   lock_->setStaleLockTime(0);
   if (!lock_->tryLock(0)) {
     lock_.reset();
-    AskFirstToActivate();
-    return Role::Second;
+    return AskFirstToActivate() ? Role::Second : Role::Unanswered;
   }
   AcceptRequests();
   return Role::First;

@@ -1,6 +1,7 @@
 // One running program per program directory. The first start holds a lock file and listens
-// on a per-user local socket named after the directory; a later start finds the lock, asks
-// the first one through the socket to come to the front, and ends without a window.
+// on a local socket, both named after the directory in the user's runtime folder; a later
+// start finds the lock, asks the first one through the socket to come to the front, and ends
+// without a window.
 #pragma once
 
 #include <QLocalServer>
@@ -9,14 +10,27 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace vorn::platform {
+
+inline constexpr std::string_view kInstanceUnanswered =
+    "このフォルダの Vornbook はすでに起動していますが、応答がありません。\n"
+    "起動中の Vornbook を終了させてから、もう一度起動してください。";
+
+// The stop box when no runtime folder of the user's own can be used.
+inline std::string InstanceUnavailable(const std::string& problem) {
+  return "Vornbook の実行時ファイルを置くフォルダを使用できません。\n" + problem;
+}
 
 class SingleInstance : public QObject {
   Q_OBJECT
 
  public:
-  enum class Role { First, Second };
+  // Unanswered: another instance holds the directory but did not take the request.
+  // Unavailable: there is no runtime folder of the user's own (see Problem()).
+  enum class Role { First, Second, Unanswered, Unavailable };
 
   explicit SingleInstance(const std::filesystem::path& program_dir, QObject* parent = nullptr);
   ~SingleInstance() override;
@@ -25,7 +39,10 @@ class SingleInstance : public QObject {
   // it and has been asked to come to the front.
   Role Start();
 
+  // The socket's path, empty when there is no runtime folder.
   const QString& SocketName() const { return socket_name_; }
+  // Why the role is Unavailable (UTF-8).
+  const std::string& Problem() const { return problem_; }
 
  signals:
   // A later start asked this instance to come to the front.
@@ -36,6 +53,8 @@ class SingleInstance : public QObject {
   bool AskFirstToActivate();
 
   QString socket_name_;
+  QString lock_name_;
+  std::string problem_;
   std::unique_ptr<QLockFile> lock_;
   std::unique_ptr<QLocalServer> server_;
 };

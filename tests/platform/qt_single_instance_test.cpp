@@ -1,6 +1,7 @@
 #include "platform/qt_single_instance.h"
 
 #include <QSignalSpy>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -44,6 +45,42 @@ TEST(SingleInstance, TheDirectoryIsFreeAgainWhenTheFirstEnds) {
   }
   SingleInstance next(dir.path());
   EXPECT_EQ(next.Start(), SingleInstance::Role::First);
+}
+
+// A first instance that holds the lock but takes no request is not a reason to end silently.
+TEST(SingleInstance, AFirstThatDoesNotAnswerIsToldOf) {
+  testing::TempDir dir;
+  SingleInstance first(dir.path());
+  ASSERT_EQ(first.Start(), SingleInstance::Role::First);
+  QLocalServer::removeServer(first.SocketName());
+  SingleInstance second(dir.path());
+  EXPECT_EQ(second.Start(), SingleInstance::Role::Unanswered);
+}
+
+// The lock and the socket live in the user's runtime folder, never under a name anyone can
+// take in a shared one; a folder that is not the user's own refuses the start.
+TEST(SingleInstance, ItsFilesLiveInTheRuntimeFolderOrTheStartIsRefused) {
+  testing::TempDir dir;
+  testing::TempDir runtime;
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
+  {
+    SingleInstance first(dir.path());
+    ASSERT_EQ(first.Start(), SingleInstance::Role::First);
+    EXPECT_TRUE(first.SocketName().startsWith(QString::fromStdString(runtime.path().string())));
+  }
+  qunsetenv("XDG_RUNTIME_DIR");
+  testing::TempDir shared;
+  std::filesystem::create_directory(shared / ("vornbook-" + std::to_string(getuid())));
+  std::filesystem::permissions(shared / ("vornbook-" + std::to_string(getuid())),
+                               std::filesystem::perms::all);
+  const QByteArray saved_tmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(shared.path().string()));
+  SingleInstance refused(dir.path());
+  EXPECT_EQ(refused.Start(), SingleInstance::Role::Unavailable);
+  EXPECT_NE(refused.Problem().find("open to other users"), std::string::npos);
+  qputenv("TMPDIR", saved_tmp);
+  qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 }  // namespace
