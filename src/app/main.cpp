@@ -19,6 +19,7 @@
 #include "platform/qt_prompter.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_single_instance.h"
+#include "platform/qt_translations.h"
 #include "platform/qt_ui_hooks.h"
 #include "text/date_text.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   }
   QApplication::setApplicationName(QStringLiteral("Vornbook"));
   vorn::platform::InitResources();
+  vorn::platform::InstallJapaneseTranslations();
   vorn::platform::InstallFontSubstitutions();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vornbook.svg")));
 

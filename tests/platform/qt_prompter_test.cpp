@@ -1,4 +1,5 @@
 #include "platform/qt_prompter.h"
+#include "platform/qt_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,6 +53,21 @@ TEST(QtPrompter, MessageBoxesCarryTheTitleTheIconAndTheButtons) {
   });
   EXPECT_EQ(prompter.Message("停止", Icon::Stop, Buttons::Ok), Answer::Ok);
   EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtPrompter, StandardButtonsSpeakJapanese) {
+  ASSERT_TRUE(InstallJapaneseTranslations());
+  QtPrompter prompter;
+  QString yes, no;
+  WhenModalOpens([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    yes = box->button(QMessageBox::Yes)->text();
+    no = box->button(QMessageBox::No)->text();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(prompter.Message("よろしいですか？", Icon::Question, Buttons::YesNo), Answer::No);
+  EXPECT_EQ(no, QStringLiteral("いいえ(&N)"));
+  EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
 }
 
 TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {
