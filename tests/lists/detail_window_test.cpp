@@ -474,12 +474,16 @@ TEST_F(DetailWindowTest, TheLayoutFollowsTheWindowAndKeepsAMinimumHeight) {
 }
 
 TEST_F(DetailWindowTest, AnIdThatGetsNoDetailFileIsRefused) {
-  for (std::string_view id : {"A B", "..", "a/b"}) {
+  const std::string blank = "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
+  const std::string unsafe =
+      "このＩＤは詳細データのファイル名に使えない文字を含むため、詳細ウインドウを使用できません。";
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"A B", blank}, {"A\x81\x40" "B", blank}, {"..", unsafe}, {"../../zz", unsafe}, {"a/b", unsafe}};
+  for (const auto& [id, message] : cases) {
     prompter_.Clear();
     auto w = Make(id);
     EXPECT_FALSE(opened) << id;
-    EXPECT_EQ(prompter_.MessageTexts(),
-              (std::vector<std::string>{"空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。"}));
+    EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{message})) << id;
     EXPECT_FALSE(w->Save());
   }
 }
