@@ -10,6 +10,7 @@
 
 #include "platform/file_filter.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 
 namespace vorn::platform {
 namespace {
@@ -97,20 +98,30 @@ std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {
 }
 
 std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool) {
-  QFont start(FromUtf8(initial.family));
+  // The dialog lists installed families only: a stored Windows name opens on its stand-in.
+  QFont start(InstalledFamily(FromUtf8(initial.family)));
   if (initial.point_size > 0) start.setPointSizeF(initial.point_size);
   start.setBold(initial.bold);
   start.setItalic(initial.italic);
   start.setUnderline(initial.underline);
   start.setStrikeOut(initial.strikeout);
-  bool ok = false;
-  QFont font = QFontDialog::getFont(&ok, start, parent_, Title());
-  if (!ok) return std::nullopt;
+  QFontDialog dialog(start, parent_);
+  dialog.setWindowTitle(Title());
+  // What the dialog could show of the font: its sizes are whole points, and a family without
+  // a bold or italic face shows the regular one.
+  const QFont shown = dialog.currentFont();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont font = dialog.selectedFont();
+  // What the user left as it was shown keeps its stored value, so OK without a change
+  // writes back the same font.
+  auto kept = [](auto stored, auto was_shown, auto chosen) {
+    return chosen == was_shown ? stored : chosen;
+  };
   FontChoice choice = initial;
-  choice.family = font.family().toStdString();
-  choice.point_size = font.pointSizeF();
-  choice.bold = font.bold();
-  choice.italic = font.italic();
+  choice.family = font.family() == shown.family() ? initial.family : font.family().toStdString();
+  choice.point_size = kept(initial.point_size, shown.pointSizeF(), font.pointSizeF());
+  choice.bold = kept(initial.bold, shown.bold(), font.bold());
+  choice.italic = kept(initial.italic, shown.italic(), font.italic());
   choice.underline = font.underline();
   choice.strikeout = font.strikeOut();
   return choice;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -68,6 +69,61 @@ TEST(QtPrompter, StandardButtonsSpeakJapanese) {
   EXPECT_EQ(prompter.Message("よろしいですか？", Icon::Question, Buttons::YesNo), Answer::No);
   EXPECT_EQ(no, QStringLiteral("いいえ(&N)"));
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
+}
+
+void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
+  EXPECT_EQ(a.family, b.family);
+  EXPECT_EQ(a.point_size, b.point_size) << a.family;
+  EXPECT_EQ(a.bold, b.bold) << a.family;
+  EXPECT_EQ(a.italic, b.italic) << a.family;
+  EXPECT_EQ(a.underline, b.underline) << a.family;
+  EXPECT_EQ(a.strikeout, b.strikeout) << a.family;
+}
+
+TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
+  const struct {
+    FontChoice font;
+    QString opens_on;
+    int opens_at;
+  } cases[] = {
+      {{"ＭＳ ゴシック", 10.5, true, true, false, false, 0}, QStringLiteral("IPAGothic"), 11},
+      {{"ＭＳ 明朝", 8, false, false, true, true, 0}, QStringLiteral("IPAMincho"), 8},
+      {{"MS PGothic", 12, false, true, false, false, 0}, QStringLiteral("IPAPGothic"), 12},
+      {{"IPAGothic", 9, false, false, false, false, 0}, QStringLiteral("IPAGothic"), 9},
+  };
+  QtPrompter prompter;
+  for (const auto& c : cases) {
+    QFont opened;
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFontDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vornbook"));
+      opened = dialog->currentFont();
+      dialog->accept();
+    });
+    const std::optional<FontChoice> chosen = prompter.ChooseFont(c.font, false);
+    EXPECT_EQ(opened.family(), c.opens_on);
+    EXPECT_EQ(opened.pointSize(), c.opens_at) << c.font.family;
+    EXPECT_EQ(opened.underline(), c.font.underline) << c.font.family;
+    ASSERT_TRUE(chosen.has_value());
+    ExpectSameFont(*chosen, c.font);
+  }
+
+  // A change is written as chosen; what was left as it was keeps its stored value.
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QFontDialog*>(w);
+    QFont other = dialog->currentFont();
+    other.setPointSize(14);
+    dialog->setCurrentFont(other);
+    dialog->accept();
+  });
+  const std::optional<FontChoice> resized =
+      prompter.ChooseFont({"ＭＳ ゴシック", 10.5, true, false, false, false, 0}, false);
+  ASSERT_TRUE(resized.has_value());
+  ExpectSameFont(*resized, {"ＭＳ ゴシック", 14, true, false, false, false, 0});
+
+  WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(prompter.ChooseFont({"ＭＳ ゴシック", 9}, false), std::nullopt);
 }
 
 TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {
