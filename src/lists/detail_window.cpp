@@ -180,6 +180,8 @@ DetailWindow::DetailWindow(tools::AppState& state, platform::Prompter& prompter,
   };
 
   setMinimumHeight(tools::TwipsToPixels(*this, kMinimumHeight));
+  // Never so narrow that a menu title hides behind the menu bar's extension button.
+  setMinimumWidth(menu_bar_->sizeHint().width());
   ReadSettings();
 }
 

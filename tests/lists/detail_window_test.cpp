@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,23 @@ TEST_F(DetailWindowTest, TheLayoutFollowsTheWindowAndKeepsAMinimumHeight) {
   EXPECT_EQ(box->geometry().bottom(), w->height() - 1);
   w->resize(w->width(), 10);
   EXPECT_GE(w->height(), tools::TwipsToPixels(*w, 1170));
+}
+
+TEST_F(DetailWindowTest, EveryMenuTitleShowsAtTheDefaultAndTheSmallestSize) {
+  auto w = Make();
+  auto* bar = w->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 3);
+  for (const QSize size : {w->size(), QSize(1, 1)}) {
+    w->resize(size);
+    QCoreApplication::processEvents();
+    for (QAction* menu : bar->actions()) {
+      const QRect place = bar->actionGeometry(menu);
+      EXPECT_LE(place.right(), bar->width() - 1) << menu->text().toStdString() << " at width " << w->width();
+    }
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "at width " << w->width();
+  }
 }
 
 TEST_F(DetailWindowTest, AnIdThatGetsNoDetailFileIsRefused) {
