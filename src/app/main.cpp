@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   vorn::mainwin::Application application(program_dir, {prompter, ui, help, clipboard, clock, desktop});
   vorn::mainwin::MainWindow& window = application.main_window();
   prompter.SetParent(&window);
+  prompter.KeepUncovered(&window, [&window] { return window.EntryStripArea(); });
   QObject::connect(&instance, &vorn::platform::SingleInstance::ActivationRequested, &window,
                    [&window] { window.BringToFront(); });
 

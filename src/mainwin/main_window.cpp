@@ -633,6 +633,15 @@ void MainWindow::ResizeToModel() {
   PlaceDetailView();
 }
 
+QRect MainWindow::EntryStripArea() const {
+  QRect rows;
+  for (Control c : {Control::ImportId, Control::IdField, Control::ImportHandle, Control::HandleField,
+                    Control::NextGroup, Control::GroupLabel, Control::MemoField, Control::DateLabel}) {
+    if (ControlWidget(c)->isVisibleTo(Central())) rows |= ControlWidget(c)->geometry();
+  }
+  return QRect(Central()->mapToGlobal(rows.topLeft()), rows.size());
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceDetailView();

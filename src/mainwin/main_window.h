@@ -111,6 +111,9 @@ class MainWindow final : public QMainWindow, public EditStrip {
   bool TipHelpOn() const { return tip_help_on_; }
   double Dpi() const { return dpi_; }
   int Pixels(double twips) const;
+  // The two rows of fields (global coordinates): boxes about the shown record leave it
+  // uncovered.
+  QRect EntryStripArea() const;
 
   QAction* Action(Command command) const;
   QMenu* Menu(int index) const { return menus_[static_cast<size_t>(index)]; }

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -124,6 +126,81 @@ TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
 
   WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(prompter.ChooseFont({"ＭＳ ゴシック", 9}, false), std::nullopt);
+}
+
+// A main window with an entry strip that its boxes leave uncovered.
+struct MainWithStrip {
+  explicit MainWithStrip(QtPrompter& prompter) {
+    main.setGeometry(100, 100, 400, 120);
+    strip->setGeometry(0, 30, 400, 50);
+    main.show();
+    prompter.SetParent(&main);
+    prompter.KeepUncovered(&main, [this] { return StripArea(); });
+  }
+  QRect StripArea() const { return QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size()); }
+
+  QWidget main;
+  QWidget* strip = new QWidget(&main);
+};
+
+// The frame of the message box shown while `raise` runs.
+QRect BoxFrameWhile(const std::function<void()>& raise) {
+  QRect frame;
+  WhenModalOpens([&](QWidget* w) {
+    frame = w->frameGeometry();
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  raise();
+  return frame;
+}
+
+TEST(QtPrompter, BoxesOverTheMainWindowLeaveItsEntryStripUncovered) {
+  QtPrompter prompter;
+  MainWithStrip window(prompter);
+  auto ask = [&] { prompter.AskYesNo("表示データでよろしいですか？"); };
+
+  QRect box = BoxFrameWhile(ask);
+  EXPECT_FALSE(box.intersects(window.StripArea())) << "below the strip";
+  EXPECT_GT(box.top(), window.StripArea().bottom());
+
+  // No room below: beside the strip.
+  const QRect screen = window.main.screen()->availableGeometry();
+  window.main.move(screen.left() + 10, screen.bottom() - window.main.frameGeometry().height());
+  box = BoxFrameWhile(ask);
+  EXPECT_FALSE(box.intersects(window.StripArea())) << "beside the strip";
+  EXPECT_TRUE(box.left() > window.StripArea().right() || box.right() < window.StripArea().left());
+
+  // The input box follows the same rule.
+  window.main.move(100, 100);
+  box = BoxFrameWhile([&] { prompter.InputBox("ハンドル", ""); });
+  EXPECT_FALSE(box.intersects(window.StripArea())) << "input box";
+}
+
+TEST(QtPrompter, BoxesRaisedByAnotherWindowStandOverIt) {
+  QtPrompter prompter;
+  MainWithStrip window(prompter);
+
+  // A modal dialog (the date dialog) raising a warning.
+  QDialog dialog(&window.main);
+  dialog.setGeometry(450, 320, 240, 120);
+  QRect box, owner;
+  WhenModalOpens([&](QWidget*) {
+    owner = dialog.frameGeometry();
+    box = BoxFrameWhile([&] { prompter.Warn("日付が正しくありません。"); });
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_LE((box.center() - owner.center()).manhattanLength(), 2) << "over the modal dialog";
+
+  // The active window beside the main window (the capture list) raising a question.
+  QWidget list;
+  list.setGeometry(420, 300, 300, 250);
+  list.show();
+  list.activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &list);
+  box = BoxFrameWhile([&] { prompter.AskYesNo("一括登録しますか？"); });
+  EXPECT_LE((box.center() - list.frameGeometry().center()).manhattanLength(), 2) << "over the list";
 }
 
 TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {
