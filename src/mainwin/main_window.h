@@ -106,7 +106,8 @@ class MainWindow final : public QMainWindow, public EditStrip {
   int WindowSizeMode() const { return window_size_mode_; }
   int FontClass() const { return font_class_; }
   int WidthTwips() const { return width_twips_; }
-  int HeightTwips() const { return height_twips_; }
+  // The rows' places in the current layout and fonts.
+  const RowPlaces& Rows() const { return rows_; }
   bool DetailViewOn() const { return detail_view_on_; }
   bool TipHelpOn() const { return tip_help_on_; }
   double Dpi() const { return dpi_; }
@@ -175,7 +176,7 @@ class MainWindow final : public QMainWindow, public EditStrip {
   int window_size_mode_ = 0;     // WindowSizeMode
   int font_class_ = 24;          // FontClass
   int width_twips_ = 0;
-  int height_twips_ = 0;
+  RowPlaces rows_{};
   bool detail_view_on_ = false;
   bool tip_help_on_ = true;
   bool terminal_link_enabled_ = true;
