@@ -59,6 +59,13 @@ Answer FromQtButton(int button, Buttons buttons) {
   return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
 }
 
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
 // A message box that takes its place once it knows its size, which it computes only when
 // it is shown.
 class PlacedMessageBox final : public QMessageBox {
@@ -91,7 +98,16 @@ void QtPrompter::Place(QWidget& box, QWidget* owner) const {
   if (owner == uncovered_window_ && uncovered_area_) uncovered = uncovered_area_();
   const QScreen* screen = owner->screen();
   const QRect available = screen ? screen->availableGeometry() : owner->frameGeometry();
-  box.move(BoxPosition(box.frameGeometry().size(), owner->frameGeometry(), uncovered, available));
+  if (box.frameGeometry() != box.geometry()) {
+    box.move(BoxPosition(box.frameGeometry().size(), owner->frameGeometry(), uncovered, available));
+    return;
+  }
+  // The window manager has not framed the box yet: it will get the frame its owner has, and
+  // until then its place is that of its client area.
+  const QMargins frame = FrameMargins(*owner);
+  const QPoint frame_top_left =
+      BoxPosition(box.size().grownBy(frame), owner->frameGeometry(), uncovered, available);
+  box.move(frame_top_left + QPoint(frame.left(), frame.top()));
 }
 
 Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
