@@ -18,6 +18,7 @@
 #include "platform/qt_prompter.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_single_instance.h"
+#include "platform/qt_translations.h"
 #include "platform/qt_ui_hooks.h"
 #include "platform/x11/xdo_desktop_windows.h"
 #include "text/date_text.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   }
   QApplication::setApplicationName(QStringLiteral("Vornbook"));
   vorn::platform::InitResources();
+  vorn::platform::InstallJapaneseTranslations();
   vorn::platform::InstallFontSubstitutions();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vornbook.svg")));
 
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   vorn::mainwin::Application application(program_dir, {prompter, ui, help, clipboard, clock, desktop});
   vorn::mainwin::MainWindow& window = application.main_window();
   prompter.SetParent(&window);
+  prompter.KeepUncovered(&window, [&window] { return window.EntryStripArea(); });
   QObject::connect(&instance, &vorn::platform::SingleInstance::ActivationRequested, &window,
                    [&window] { window.BringToFront(); });
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ledger/file_io.h"
+#include "text/byte_text.h"
 #include "text/cp932.h"
 
 namespace vorn::lists {
@@ -90,6 +91,14 @@ std::string NoCp932Form(std::string_view character) {
   return "「" + std::string(character) +
          "」はシフトJISで表せない文字のため、使用できません。\n"
          "この文字を削除するか、別の文字に置き換えてください。";
+}
+
+std::string_view NoDetailWindow(std::string_view id) {
+  const std::string_view trimmed = text::Trim(id);
+  if (trimmed.empty() || text::ContainsBlank(trimmed)) {
+    return "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
+  }
+  return "このＩＤは詳細データのファイル名に使えない文字を含むため、詳細ウインドウを使用できません。";
 }
 
 }  // namespace messages

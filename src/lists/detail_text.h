@@ -57,6 +57,9 @@ std::string DetailFileUnreadable(const std::filesystem::path& path);
 std::string DetailFileNotWritten(const std::filesystem::path& path);
 // A typed or pasted character that the cp932 files cannot hold.
 std::string NoCp932Form(std::string_view character);
+// Why the detail window refuses an ID (cp932) that gets no detail file: a blank in it, or a
+// character that cannot stand in a file name inside the detail folder.
+std::string_view NoDetailWindow(std::string_view id);
 }  // namespace messages
 
 }  // namespace vorn::lists

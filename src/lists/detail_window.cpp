@@ -43,9 +43,6 @@ constexpr std::string_view kCaption = "Vornbook ～詳細～";
 constexpr std::string_view kChangedQuestion = "データが更新されています。\n保存しますか？";
 constexpr std::string_view kPasteTooLarge =
     "クリップボードに収納されている文字列のサイズが大きすぎて、取り込みが出来ません。";
-// An ID that gets no detail file (a blank, or a name that would leave the detail folder).
-constexpr std::string_view kNoDetailFile =
-    "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
 constexpr const char* kSaveIcon = ":/icons/save.svg";
 
 // The text box holds at most this many characters; a paste that would go beyond it is
@@ -142,6 +139,7 @@ DetailWindow::DetailWindow(tools::AppState& state, platform::Prompter& prompter,
       state_(state),
       prompter_(prompter),
       clipboard_(clipboard),
+      id_(id),
       path_(state.ledger.DetailFilePath(id)),
       menu_bar_(new QMenuBar(this)),
       save_button_(new QPushButton(this)),
@@ -182,6 +180,8 @@ DetailWindow::DetailWindow(tools::AppState& state, platform::Prompter& prompter,
   };
 
   setMinimumHeight(tools::TwipsToPixels(*this, kMinimumHeight));
+  // Never so narrow that a menu title hides behind the menu bar's extension button.
+  setMinimumWidth(menu_bar_->sizeHint().width());
   ReadSettings();
 }
 
@@ -260,7 +260,7 @@ void DetailWindow::ApplyFont(const platform::FontChoice& font) {
 
 bool DetailWindow::Open() {
   if (!path_) {
-    prompter_.Warn(kNoDetailFile);
+    prompter_.Warn(messages::NoDetailWindow(id_));
     return false;
   }
   const DetailLoad loaded = LoadDetailText(*path_);

@@ -77,6 +77,7 @@ class DetailWindow final : public QDialog {
   platform::Prompter& prompter_;
   platform::Clipboard& clipboard_;
   platform::QtUiHooks ui_;
+  std::string id_;  // cp932
   std::optional<std::filesystem::path> path_;
 
   QMenuBar* menu_bar_;

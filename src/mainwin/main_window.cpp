@@ -33,9 +33,6 @@ namespace {
 
 namespace keys = ledger::keys;
 
-// The caption bar and menu bar that the layouts' window heights include; the Qt window
-// gets its own menu bar's height in their place.
-constexpr int kNonClientTwips = 540;
 // Below the detail view, inside the window.
 constexpr int kDetailViewBottomMargin = 100;
 constexpr int kTipIntervalMs = 100;
@@ -508,7 +505,6 @@ void MainWindow::ToggleDetailView() {
 void MainWindow::SetDetailViewShown(bool shown) {
   if (shown == detail_view_on_) return;
   detail_view_on_ = shown;
-  height_twips_ += shown ? kDetailViewExtraHeight : -kDetailViewExtraHeight;
   resize(width(), height() + (shown ? 1 : -1) * Pixels(kDetailViewExtraHeight));
   detail_view_->setVisible(shown);
   PlaceDetailView();
@@ -530,10 +526,6 @@ void MainWindow::ChooseSize(int size_mode) {
   state_.settings.Write(keys::MainSize, size_mode);
   window_size_mode_ = size_mode;
   ApplyWindowSize();
-  if (detail_view_on_) {
-    height_twips_ += kDetailViewExtraHeight;
-    ResizeToModel();
-  }
 }
 
 void MainWindow::ChooseDetailViewFont() {
@@ -585,14 +577,6 @@ void MainWindow::ApplyWindowSize() {
   for (size_t i = 0; i < menus_.size(); ++i) {
     menus_[i]->setTitle(platform::MenuText((layout.menu_titles[i])));
   }
-  for (int i = 0; i < kControlCount; ++i) {
-    const auto control = static_cast<Control>(i);
-    if (control == Control::DetailView) continue;
-    const Box& box = layout.boxes[static_cast<size_t>(i)];
-    QWidget* widget = controls_[static_cast<size_t>(i)];
-    widget->setGeometry(Pixels(box.left), Pixels(box.top), Pixels(box.width), Pixels(box.height));
-    widget->setVisible(box.width > 0);
-  }
   for (Control c : {Control::Search, Control::Register, Control::Delete, Control::Detail}) {
     Picture(c)->SetSmallSet(layout.small_pictures);
   }
@@ -610,15 +594,43 @@ void MainWindow::ApplyWindowSize() {
   for (int k = 0; k < kSizeModeCount; ++k) SetCheck(kSizeCommands[static_cast<size_t>(k)], k == window_size_mode_);
   tip_panel_->hide();
 
+  // The rows as tall as their texts need in these fonts, the places across from the table.
+  int content_height = 0;
+  for (QWidget* text : {static_cast<QWidget*>(id_field_), static_cast<QWidget*>(handle_field_),
+                        static_cast<QWidget*>(memo_field_), static_cast<QWidget*>(group_label_),
+                        static_cast<QWidget*>(date_label_)}) {
+    content_height = qMax(content_height, text->minimumSizeHint().height());
+  }
+  rows_ = PlaceRows(layout, content_height, dpi_);
+  for (int i = 0; i < kControlCount; ++i) {
+    const auto control = static_cast<Control>(i);
+    if (control == Control::DetailView) continue;
+    const Box& box = layout.boxes[static_cast<size_t>(i)];
+    const int row = RowOf(control);
+    const int top = row == 1 ? rows_.row_one_top : row == 2 ? rows_.row_two_top : Pixels(box.top);
+    const int height = row ? rows_.row_height : Pixels(box.height);
+    QWidget* widget = controls_[static_cast<size_t>(i)];
+    widget->setGeometry(Pixels(box.left), top, Pixels(box.width), height);
+    widget->setVisible(box.width > 0);
+  }
+
   width_twips_ = layout.width;
-  height_twips_ = WindowHeight(layout, font_class_);
   ResizeToModel();
 }
 
 void MainWindow::ResizeToModel() {
-  const int client = Pixels(height_twips_ - kNonClientTwips);
-  resize(Pixels(width_twips_), menuBar()->sizeHint().height() + client);
+  const int detail = detail_view_on_ ? Pixels(kDetailViewExtraHeight) : 0;
+  resize(Pixels(width_twips_), menuBar()->sizeHint().height() + rows_.client_height + detail);
   PlaceDetailView();
+}
+
+QRect MainWindow::EntryStripArea() const {
+  QRect rows;
+  for (int i = 0; i < kControlCount; ++i) {
+    const auto c = static_cast<Control>(i);
+    if (RowOf(c) && ControlWidget(c)->isVisibleTo(Central())) rows |= ControlWidget(c)->geometry();
+  }
+  return QRect(Central()->mapToGlobal(rows.topLeft()), rows.size());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -628,7 +640,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::PlaceDetailView() {
   const Box& box = LayoutOf(window_size_mode_).boxes[static_cast<size_t>(Control::DetailView)];
-  const int top = Pixels(box.top);
+  const int top = rows_.detail_top;
   const int height = Central()->height() - top - Pixels(kDetailViewBottomMargin);
   detail_view_->setGeometry(Pixels(box.left), top, qMax(0, width() - Pixels(kDetailViewMargin)),
                             qMax(0, height));

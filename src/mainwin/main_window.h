@@ -105,11 +105,15 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   int WindowSizeMode() const { return window_size_mode_; }
   int FontClass() const { return font_class_; }
   int WidthTwips() const { return width_twips_; }
-  int HeightTwips() const { return height_twips_; }
+  // The rows' places in the current layout and fonts.
+  const RowPlaces& Rows() const { return rows_; }
   bool DetailViewOn() const { return detail_view_on_; }
   bool TipHelpOn() const { return tip_help_on_; }
   double Dpi() const { return dpi_; }
   int Pixels(double twips) const;
+  // The two rows of fields (global coordinates): boxes about the shown record leave it
+  // uncovered.
+  QRect EntryStripArea() const;
 
   QAction* Action(Command command) const;
   QMenu* Menu(int index) const { return menus_[static_cast<size_t>(index)]; }
@@ -170,7 +174,7 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   int window_size_mode_ = 0;     // WindowSizeMode
   int font_class_ = 24;          // FontClass
   int width_twips_ = 0;
-  int height_twips_ = 0;
+  RowPlaces rows_{};
   bool detail_view_on_ = false;
   bool tip_help_on_ = true;
   bool terminal_link_enabled_ = true;

@@ -37,8 +37,6 @@ constexpr std::string_view kUpdateQuestion =
     "\n\n既に同じＩＤのデータが存在します。\nデータを上記の通りに更新しますか？";
 constexpr std::string_view kNoMemoHit = "該当するデータは見あたりません。";
 constexpr std::string_view kNoDateShown = "DATEデータが表示されていません。";
-constexpr std::string_view kBlankIdNoDetailWindow =
-    "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
 constexpr std::string_view kDetailTooLarge = "サイズが大きすぎて、詳細データが読み込めません。\n";
 constexpr std::string_view kDetailTooLargeAdvice = " をエディタ等を使って、サイズを小さくしてください。";
 
@@ -372,7 +370,7 @@ void RecordCommands::DateCorrection() {
 void RecordCommands::OpenDetailWindow() {
   const auto path = state_.ledger.DetailFilePath(strip_.IdText());
   if (!path) {
-    prompter_.Warn(kBlankIdNoDetailWindow);
+    prompter_.Warn(lists::messages::NoDetailWindow(strip_.IdText()));
     return;
   }
   if (!ledger::CheckShownDataExist(state_.ledger, ledger::ExistenceCheck::DetailWindow,

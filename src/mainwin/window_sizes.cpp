@@ -1,5 +1,9 @@
 #include "mainwin/window_sizes.h"
 
+#include <algorithm>
+
+#include "platform/twips.h"
+
 namespace vorn::mainwin {
 namespace {
 
@@ -74,11 +78,11 @@ constexpr std::array<std::string_view, 4> kShortTitles{"ﾌ(&F&ﾊ)", "編(&E&�
                                                        "ﾍ(&H&ｸ)"};
 
 const std::array<SizeLayout, kSizeModeCount> kLayouts{{
-    {kFullTitles, 5256, {1680, 1860, 1780, 1920}, 12, {12, 9.6, 12}, 18, 9, 9.75, false,
+    {kFullTitles, 5256, 12, {12, 9.6, 12}, 18, 9, 9.75, false,
      Place(kStandardLefts)},
-    {kShortTitles, 4700, {1420, 1600, 1540, 1680}, 9, {9, 9, 9}, 12, 9, 9, true,
+    {kShortTitles, 4700, 9, {9, 9, 9}, 12, 9, 9, true,
      Place(kMiniLefts)},
-    {kShortTitles, 4064, {1420, 1590, 1530, 1670}, 7.8, {7.8, 7.8, 7.8}, 11, 7.7, 7.7, true,
+    {kShortTitles, 4064, 7.8, {7.8, 7.8, 7.8}, 11, 7.7, 7.7, true,
      Place(kMoreMiniLefts)},
 }};
 
@@ -118,13 +122,32 @@ int FontClassOf(int width, int height) {
   return 24;
 }
 
-int WindowHeight(const SizeLayout& layout, int font_class) {
-  switch (font_class) {
-    case 12: return layout.heights[0];
-    case 16: return layout.heights[1];
-    case 20: return layout.heights[2];
-    default: return layout.heights[3];
+int RowOf(Control control) {
+  switch (control) {
+    case Control::ImportId: case Control::IdField: case Control::ImportHandle:
+    case Control::HandleField: case Control::NextGroup: case Control::GroupLabel:
+      return 1;
+    case Control::MemoField: case Control::DateLabel:
+      return 2;
+    default:
+      return 0;
   }
+}
+
+RowPlaces PlaceRows(const SizeLayout& layout, int content_height, double dpi) {
+  auto px = [dpi](int twips) { return platform::TwipsToPixels(twips, dpi); };
+  const Box& toolbar = layout.boxes[static_cast<size_t>(Control::Search)];
+  const Box& one = layout.boxes[static_cast<size_t>(Control::IdField)];
+  const Box& two = layout.boxes[static_cast<size_t>(Control::MemoField)];
+  const Box& detail = layout.boxes[static_cast<size_t>(Control::DetailView)];
+  RowPlaces rows{};
+  rows.row_one_top = px(one.top);
+  rows.row_height = std::max(px(one.height), content_height);
+  rows.row_two_top = rows.row_one_top + rows.row_height - px(one.top + one.height - two.top);
+  const int row_two_bottom = rows.row_two_top + rows.row_height;
+  rows.detail_top = row_two_bottom + px(detail.top - (two.top + two.height));
+  rows.client_height = row_two_bottom + px(one.top - toolbar.height);
+  return rows;
 }
 
 double DateFontSize(const SizeLayout& layout, int font_class) {

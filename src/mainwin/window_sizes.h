@@ -25,6 +25,10 @@ enum class Control {
 };
 inline constexpr int kControlCount = static_cast<int>(Control::DetailView) + 1;
 
+// The row of fields a control stands in (1: ID, handle and group; 2: memo and date), 0 for
+// the toolbar and the detail view.
+int RowOf(Control control);
+
 struct Box {
   int left = 0;
   int top = 0;
@@ -35,15 +39,14 @@ struct Box {
 struct SizeLayout {
   std::array<std::string_view, 4> menu_titles;  // ﾌｧｲﾙ, 編集, 設定, ﾍﾙﾌﾟ
   int width;
-  std::array<int, 4> heights;  // for FontClass 12, 16, 20, 24
   double field_font;           // txtID, txtHAN, txtMEMO
   std::array<double, 3> field_button_fonts;  // "ID", "Han", "Gp"
   double group_font;           // labGP
   double date_font;            // labDATE
   double date_font_small_class;  // labDATE when FontClass is 12 or 16
   bool small_pictures;         // search, register, delete, detail
-  // Every control's place; a width of 0 means hidden. The detail view's height follows the
-  // window.
+  // Every control's place; a width of 0 means hidden. The rows' heights are the least they
+  // get (see PlaceRows); the detail view's height follows the window.
   std::array<Box, kControlCount> boxes;
 };
 
@@ -51,8 +54,20 @@ const SizeLayout& LayoutOf(int size_mode);
 
 // FontClass from the width and height of "H" in the window's font, in twips.
 int FontClassOf(int width, int height);
-// The window height of a layout for a FontClass (without the detail view).
-int WindowHeight(const SizeLayout& layout, int font_class);
+
+// The rows of a layout in pixels, each as tall as the table says or as `content_height` if
+// that is more, so that no text is clipped. Row two keeps the table's overlap with row one,
+// the detail view its distance below row two, and the client area ends below row two by the
+// gap between the toolbar and row one: the window is as tall as its contents, whatever the
+// fonts measure.
+struct RowPlaces {
+  int row_one_top;
+  int row_two_top;
+  int row_height;
+  int detail_top;
+  int client_height;  // without the detail view
+};
+RowPlaces PlaceRows(const SizeLayout& layout, int content_height, double dpi);
 double DateFontSize(const SizeLayout& layout, int font_class);
 
 inline constexpr int kTipTop = 360;

@@ -1,5 +1,6 @@
 #include "platform/help_viewer_window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vorn::platform {
 namespace {
@@ -140,19 +142,35 @@ void HelpViewerWindow::ShowPage(const QString& page) {
   } else {
     browser_->setHtml(MissingPageHtml(page));
   }
-  show();
-  raise();
-  activateWindow();
+  Present();
 }
 
 void HelpViewerWindow::ShowKeywordIndex(const QString& key) {
   if (entries_.empty()) browser_->setHtml(MissingPageHtml(kKeywordsPage));
   search_->setText(key);
   FilterKeywords(key);
+  Present();
+  search_->setFocus();
+}
+
+void HelpViewerWindow::Present() {
+  // A modal dialog blocks every window but its own: the viewer becomes a window of the
+  // dialog (kept in front of it by the window manager) and is shown anew, since a window's
+  // blocking is settled when it is shown.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != this) {
+    winId();
+    QWindow* owner = modal->window()->windowHandle();
+    if (windowHandle()->transientParent() != owner) {
+      hide();
+      windowHandle()->setTransientParent(owner);
+    }
+  } else if (windowHandle() && windowHandle()->transientParent()) {
+    windowHandle()->setTransientParent(nullptr);  // the dialog it belonged to has closed
+  }
   show();
   raise();
   activateWindow();
-  search_->setFocus();
 }
 
 QString HelpViewerWindow::ShownText() const { return browser_->toPlainText(); }

@@ -43,6 +43,8 @@ class HelpViewerWindow : public QWidget {
   QListWidget* KeywordList() const { return keywords_; }
 
  private:
+  // In front and taking input at once, also when a modal dialog asked for help.
+  void Present();
   void FilterKeywords(const QString& key);
   void OpenSelectedKeyword();
 

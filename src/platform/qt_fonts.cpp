@@ -1,36 +1,80 @@
 #include "platform/qt_fonts.h"
 
-#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace vorn::platform {
 namespace {
 
-struct Substitution {
-  const char* family;      // UTF-8
+struct StandIn {
+  const char* family;        // UTF-8, as the settings and the windows name it
   const char* replacements;  // comma-separated, best first
 };
 
-constexpr Substitution kSubstitutions[] = {
-    {"ＭＳ ゴシック", "IPAGothic,IPAexGothic,Noto Sans CJK JP,VL Gothic,Monospace"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic,IPAGothic,Noto Sans CJK JP,Sans Serif"},
-    {"ＭＳ 明朝", "IPAMincho,IPAexMincho,Noto Serif CJK JP,Serif"},
+// The IPA fonts have the metrics of the Windows fonts they stand in for: half-width glyphs
+// of the gothic and mincho faces are exactly half as wide as full-width ones.
+constexpr const char* kGothic = "IPAGothic,IPAexGothic,Noto Sans Mono CJK JP,VL Gothic,Monospace";
+constexpr const char* kPGothic = "IPAPGothic,IPAGothic,Noto Sans CJK JP,Sans Serif";
+constexpr const char* kMincho = "IPAMincho,IPAexMincho,Noto Serif CJK JP,Serif";
+constexpr const char* kPMincho = "IPAPMincho,IPAMincho,Noto Serif CJK JP,Serif";
+
+constexpr StandIn kStandIns[] = {
+    {"ＭＳ ゴシック", kGothic},   {"MS Gothic", kGothic},
+    {"ＭＳ Ｐゴシック", kPGothic}, {"MS PGothic", kPGothic},
+    {"ＭＳ 明朝", kMincho},       {"MS Mincho", kMincho},
+    {"ＭＳ Ｐ明朝", kPMincho},     {"MS PMincho", kPMincho},
+    {"System", kGothic},
     {"Times New Roman", "Liberation Serif,DejaVu Serif,IPAMincho,Serif"},
 };
+
+const char* FixedColumnFamily() { return kStandIns[0].family; }
+
+QStringList InstalledReplacements(const StandIn& s) {
+  QStringList installed;
+  for (const QString& r : QString::fromUtf8(s.replacements).split(QLatin1Char(','))) {
+    if (QFontDatabase::hasFamily(r)) installed << r;
+  }
+  return installed;
+}
+
+const StandIn* StandInOf(const QString& family) {
+  for (const StandIn& s : kStandIns) {
+    if (family.compare(QString::fromUtf8(s.family), Qt::CaseInsensitive) == 0) return &s;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 void InstallFontSubstitutions() {
-  for (const Substitution& s : kSubstitutions) {
+  for (const StandIn& s : kStandIns) {
     const QString family = QString::fromUtf8(s.family);
     if (QFontDatabase::hasFamily(family)) continue;
-    QStringList installed;
-    for (const QString& r : QString::fromUtf8(s.replacements).split(QLatin1Char(','))) {
-      if (QFontDatabase::hasFamily(r)) installed << r;
-    }
+    const QStringList installed = InstalledReplacements(s);
     if (!installed.isEmpty()) QFont::insertSubstitutions(family, installed);
   }
+}
+
+QString InstalledFamily(const QString& family) {
+  if (QFontDatabase::hasFamily(family)) return family;
+  if (const StandIn* s = StandInOf(family)) {
+    const QStringList installed = InstalledReplacements(*s);
+    if (!installed.isEmpty()) return installed.front();
+  }
+  return QFontInfo(QFont(family)).family();
+}
+
+QFont FixedColumnFont(double point_size) {
+  QFont font(InstalledFamily(QString::fromUtf8(FixedColumnFamily())));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setKerning(false);
+  // Hinting would round the half-width advance on its own (6.5 px to 7 px) and let the
+  // full-width one drift from twice it.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setPointSizeF(ApplicableFontSize(point_size));
+  return font;
 }
 
 double ApplicableFontSize(double points) {

@@ -1,14 +1,26 @@
-// The fonts the windows name ("ＭＳ ゴシック", "ＭＳ 明朝", "Times New Roman") mapped to
-// installed families when they are missing, so Japanese text always has a font.
+// The fonts the stored settings and the windows name ("ＭＳ ゴシック", "MS Mincho", "System")
+// mapped to installed families in one place, so Japanese text always has a font, and the
+// font of the lists read as fixed columns.
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 #include "platform/prompter.h"
 
 namespace vorn::platform {
 
+// Makes every window that names a Windows font get its installed stand-in.
 void InstallFontSubstitutions();
+
+// The installed family a stored font name stands for (resolved through the system's font
+// configuration): the stand-in of a Windows font, else the family itself when installed,
+// else the family the system would draw it with.
+QString InstalledFamily(const QString& family);
+
+// The font of every list of fixed-column lines: monospaced, with full-width characters
+// exactly twice as wide as half-width ones, so byte columns of cp932 text line up.
+QFont FixedColumnFont(double point_size);
 
 // A size the font dialog can apply; any other is replaced by 16 points.
 double ApplicableFontSize(double points);

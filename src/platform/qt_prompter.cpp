@@ -7,9 +7,12 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include "platform/file_filter.h"
+#include "platform/qt_box_placement.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_printer.h"
 
 namespace vorn::platform {
@@ -57,13 +60,61 @@ Answer FromQtButton(int button, Buttons buttons) {
   return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
 }
 
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// A message box that takes its place once it knows its size, which it computes only when
+// it is shown.
+class PlacedMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  std::function<void(QWidget&)> place;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (place) place(*this);
+  }
+};
+
 }  // namespace
 
 QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
 QtPrompter::~QtPrompter() = default;
 
+void QtPrompter::KeepUncovered(QWidget* window, std::function<QRect()> area) {
+  uncovered_window_ = window;
+  uncovered_area_ = std::move(area);
+}
+
+QWidget* QtPrompter::Owner() const { return BoxOwner(parent_); }
+
+void QtPrompter::Place(QWidget& box, QWidget* owner) const {
+  if (!owner || !owner->isVisible()) return;
+  std::optional<QRect> uncovered;
+  if (owner == uncovered_window_ && uncovered_area_) uncovered = uncovered_area_();
+  const QScreen* screen = owner->screen();
+  const QRect available = screen ? screen->availableGeometry() : owner->frameGeometry();
+  if (box.frameGeometry() != box.geometry()) {
+    box.move(BoxPosition(box.frameGeometry().size(), owner->frameGeometry(), uncovered, available));
+    return;
+  }
+  // The window manager has not framed the box yet: it will get the frame its owner has, and
+  // until then its place is that of its client area.
+  const QMargins frame = FrameMargins(*owner);
+  const QPoint frame_top_left =
+      BoxPosition(box.size().grownBy(frame), owner->frameGeometry(), uncovered, available);
+  box.move(frame_top_left + QPoint(frame.left(), frame.top()));
+}
+
 Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
-  QMessageBox box(ToQtIcon(icon), Title(), FromUtf8(text), ToQtButtons(buttons), parent_);
+  QWidget* owner = Owner();
+  PlacedMessageBox box(ToQtIcon(icon), Title(), FromUtf8(text), ToQtButtons(buttons), owner);
+  box.place = [this, owner](QWidget& shown) { Place(shown, owner); };
   box.setTextFormat(Qt::PlainText);
   // The first button is the default, as the old boxes had it.
   if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
@@ -75,22 +126,26 @@ Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
 }
 
 std::optional<std::string> QtPrompter::InputBox(std::string_view prompt, std::string_view initial) {
-  bool ok = false;
-  QString text = QInputDialog::getText(parent_, Title(), FromUtf8(prompt), QLineEdit::Normal,
-                                       FromUtf8(initial), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QWidget* owner = Owner();
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(Title());
+  dialog.setLabelText(FromUtf8(prompt));
+  dialog.setTextValue(FromUtf8(initial));
+  dialog.adjustSize();
+  Place(dialog, owner);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) {
-  QString file = QFileDialog::getOpenFileName(parent_, Title(), FromUtf8(request.initial_dir),
+  QString file = QFileDialog::getOpenFileName(Owner(), Title(), FromUtf8(request.initial_dir),
                                               FromUtf8(ToQtFileFilter(request.filter)));
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
 }
 
 std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {
-  QWidget* parent = parent_;
+  QWidget* parent = Owner();
   QColor start = ToQColor(initial, parent ? parent->palette() : QPalette());
   QColor chosen = QColorDialog::getColor(start, parent, Title());
   if (!chosen.isValid()) return std::nullopt;
@@ -98,20 +153,30 @@ std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {
 }
 
 std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool) {
-  QFont start(FromUtf8(initial.family));
+  // The dialog lists installed families only: a stored Windows name opens on its stand-in.
+  QFont start(InstalledFamily(FromUtf8(initial.family)));
   if (initial.point_size > 0) start.setPointSizeF(initial.point_size);
   start.setBold(initial.bold);
   start.setItalic(initial.italic);
   start.setUnderline(initial.underline);
   start.setStrikeOut(initial.strikeout);
-  bool ok = false;
-  QFont font = QFontDialog::getFont(&ok, start, parent_, Title());
-  if (!ok) return std::nullopt;
+  QFontDialog dialog(start, Owner());
+  dialog.setWindowTitle(Title());
+  // What the dialog could show of the font: its sizes are whole points, and a family without
+  // a bold or italic face shows the regular one.
+  const QFont shown = dialog.currentFont();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont font = dialog.selectedFont();
+  // What the user left as it was shown keeps its stored value, so OK without a change
+  // writes back the same font.
+  auto kept = [](auto stored, auto was_shown, auto chosen) {
+    return chosen == was_shown ? stored : chosen;
+  };
   FontChoice choice = initial;
-  choice.family = font.family().toStdString();
-  choice.point_size = font.pointSizeF();
-  choice.bold = font.bold();
-  choice.italic = font.italic();
+  choice.family = font.family() == shown.family() ? initial.family : font.family().toStdString();
+  choice.point_size = kept(initial.point_size, shown.pointSizeF(), font.pointSizeF());
+  choice.bold = kept(initial.bold, shown.bold(), font.bold());
+  choice.italic = kept(initial.italic, shown.italic(), font.italic());
   choice.underline = font.underline();
   choice.strikeout = font.strikeOut();
   return choice;
@@ -120,7 +185,7 @@ std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool
 QPrinter& QtPrompter::printer() { return ProgramPrinter(); }
 
 bool QtPrompter::SetUpPrinter() {
-  QPrintDialog dialog(&printer(), parent_);
+  QPrintDialog dialog(&printer(), Owner());
   dialog.setWindowTitle(Title());
   return dialog.exec() == QDialog::Accepted;
 }

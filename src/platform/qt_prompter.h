@@ -1,9 +1,14 @@
 // The prompter of the desktop program: Qt's message box, input dialog and common dialogs,
-// each with the title "Vornbook".
+// each with the title "Vornbook". Every box belongs to the window that raised it (the open
+// modal dialog, else the active window, else the parent) and stands over it, leaving
+// uncovered the area that window registered (the main window's entry strip, which the
+// questions are about).
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 
 #include "platform/prompter.h"
 
@@ -18,6 +23,8 @@ class QtPrompter final : public Prompter {
 
   // The window the boxes belong to (the main window once it exists).
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // Boxes raised over `window` never cover `area()` (global coordinates, asked each time).
+  void KeepUncovered(QWidget* window, std::function<QRect()> area);
 
   Answer Message(std::string_view text, Icon icon, Buttons buttons) override;
   std::optional<std::string> InputBox(std::string_view prompt, std::string_view initial) override;
@@ -30,7 +37,12 @@ class QtPrompter final : public Prompter {
   QPrinter& printer();
 
  private:
+  QWidget* Owner() const;
+  void Place(QWidget& box, QWidget* owner) const;
+
   QPointer<QWidget> parent_;
+  QPointer<QWidget> uncovered_window_;
+  std::function<QRect()> uncovered_area_;
 };
 
 }  // namespace vorn::platform

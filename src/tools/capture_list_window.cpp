@@ -1,7 +1,6 @@
 #include "tools/capture_list_window.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -13,6 +12,7 @@
 #include "capture/capture_state.h"
 #include "ledger/settings_keys.h"
 #include "platform/menu_caption.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
@@ -27,6 +27,7 @@ using platform::Buttons;
 using platform::Icon;
 
 constexpr int kHelpContext = 36000;
+constexpr double kListFontSize = 9;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
 constexpr int kCountPanelTwips = 800;
@@ -127,7 +128,7 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
   view_->setUniformItemSizes(true);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  view_->setFont(platform::FixedColumnFont(kListFontSize));
   view_->viewport()->installEventFilter(this);
 
   auto* central = new QWidget;

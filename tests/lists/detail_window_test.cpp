@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -473,13 +474,34 @@ TEST_F(DetailWindowTest, TheLayoutFollowsTheWindowAndKeepsAMinimumHeight) {
   EXPECT_GE(w->height(), tools::TwipsToPixels(*w, 1170));
 }
 
+TEST_F(DetailWindowTest, EveryMenuTitleShowsAtTheDefaultAndTheSmallestSize) {
+  auto w = Make();
+  auto* bar = w->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 3);
+  for (const QSize size : {w->size(), QSize(1, 1)}) {
+    w->resize(size);
+    QCoreApplication::processEvents();
+    for (QAction* menu : bar->actions()) {
+      const QRect place = bar->actionGeometry(menu);
+      EXPECT_LE(place.right(), bar->width() - 1) << menu->text().toStdString() << " at width " << w->width();
+    }
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "at width " << w->width();
+  }
+}
+
 TEST_F(DetailWindowTest, AnIdThatGetsNoDetailFileIsRefused) {
-  for (std::string_view id : {"A B", "..", "a/b"}) {
+  const std::string blank = "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
+  const std::string unsafe =
+      "このＩＤは詳細データのファイル名に使えない文字を含むため、詳細ウインドウを使用できません。";
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"A B", blank}, {"A\x81\x40" "B", blank}, {"..", unsafe}, {"../../zz", unsafe}, {"a/b", unsafe}};
+  for (const auto& [id, message] : cases) {
     prompter_.Clear();
     auto w = Make(id);
     EXPECT_FALSE(opened) << id;
-    EXPECT_EQ(prompter_.MessageTexts(),
-              (std::vector<std::string>{"空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。"}));
+    EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{message})) << id;
     EXPECT_FALSE(w->Save());
   }
 }

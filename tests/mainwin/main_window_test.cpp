@@ -70,8 +70,10 @@ class MainWindowTest : public ::testing::Test {
   }
   QAction* Act(Command c) const { return window_->Action(c); }
   std::vector<std::string> Messages() const { return prompter_.MessageTexts(); }
-  int ExpectedPixelHeight(int height_twips) const {
-    return window_->menuBar()->sizeHint().height() + window_->Pixels(height_twips - 540);
+  // The window as tall as its menu bar, its rows and the detail view when shown.
+  int ExpectedPixelHeight(bool detail_view) const {
+    return window_->menuBar()->sizeHint().height() + window_->Rows().client_height +
+           (detail_view ? window_->Pixels(3100) : 0);
   }
 
   testing::TempDir dir_;
@@ -106,9 +108,8 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsWithoutASettingsFile) {
   EXPECT_EQ(w.WindowSizeMode(), 0);
   EXPECT_EQ(w.Menu(0)->title(), QStringLiteral("ﾌｧｲﾙ(&Fﾊ)"));
   EXPECT_EQ(w.WidthTwips(), 5256);
-  EXPECT_EQ(w.HeightTwips(), 1920);
   EXPECT_EQ(w.width(), w.Pixels(5256));
-  EXPECT_EQ(w.height(), ExpectedPixelHeight(1920));
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(false));
   EXPECT_EQ(w.pos(), QPoint(0, 0));
 
   EXPECT_EQ(w.centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, ReadsItsSettingsAtStart) {
   EXPECT_TRUE(w.DetailView()->font().bold());
   // Mini with the detail view: the mini height and 3100 twips more.
   EXPECT_TRUE(Act(Command::SizeMini)->isChecked());
-  EXPECT_EQ(w.HeightTwips(), 1680 + 3100);
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(true));
   EXPECT_EQ(w.pos(), QPoint(100, 200));
   EXPECT_EQ(w.centralWidget()->palette().color(QPalette::Window), QColor(255, 0, 0));
   // A colour that does not parse keeps its default.
@@ -449,11 +450,11 @@ TEST_F(MainWindowTest, TogglesUpdateTheSharedOptionsAndTheWindow) {
 
   Act(Command::DetailView)->trigger();
   EXPECT_TRUE(w.DetailView()->isVisible());
-  EXPECT_EQ(w.HeightTwips(), 1920 + 3100);
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(true));
   EXPECT_EQ(w.DetailView()->width(), w.width() - w.Pixels(200));
   Act(Command::DetailView)->trigger();
   EXPECT_FALSE(w.DetailView()->isVisible());
-  EXPECT_EQ(w.HeightTwips(), 1920);
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(false));
 }
 
 TEST_F(MainWindowTest, DetailViewIsAlways200TwipsNarrowerThanTheWindow) {
@@ -510,9 +511,10 @@ TEST_F(MainWindowTest, SizeSubmenuAppliesAndKeepsTheLayout) {
   EXPECT_EQ(w.Menu(0)->title(), QStringLiteral("ﾌ(&Fﾊ)"));
   EXPECT_EQ(w.Menu(2)->title(), QStringLiteral("設(&Sﾄ)"));
   EXPECT_EQ(w.WidthTwips(), 4700);
-  EXPECT_EQ(w.HeightTwips(), 1680);
-  EXPECT_EQ(w.height(), ExpectedPixelHeight(1680));
-  EXPECT_EQ(w.IdField()->geometry(), QRect(w.Pixels(456), w.Pixels(360), w.Pixels(876), w.Pixels(264)));
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(false));
+  EXPECT_EQ(w.IdField()->geometry(),
+            QRect(w.Pixels(456), w.Pixels(360), w.Pixels(876), w.Rows().row_height));
+  EXPECT_GE(w.Rows().row_height, w.Pixels(264));
   EXPECT_EQ(w.IdField()->font().pointSizeF(), 9);
   // A disabled search button in the mini layouts shows its small disabled picture.
   EXPECT_EQ(w.Picture(Control::Search)->CurrentPicture(), QStringLiteral(":/icons/small/search_disabled.svg"));
@@ -523,7 +525,7 @@ TEST_F(MainWindowTest, SizeSubmenuAppliesAndKeepsTheLayout) {
 
   Act(Command::SizeMoreMini)->trigger();
   EXPECT_FALSE(w.ControlWidget(Control::Count)->isVisible());
-  EXPECT_EQ(w.HeightTwips(), 1670);
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(false));
   Act(Command::SizeStandard)->trigger();
   EXPECT_TRUE(w.ControlWidget(Control::Count)->isVisible());
   EXPECT_EQ(w.Menu(0)->title(), QStringLiteral("ﾌｧｲﾙ(&Fﾊ)"));
@@ -534,21 +536,50 @@ TEST_F(MainWindowTest, SizeChangeWithTheDetailViewAdds3100Twips) {
   MainWindow& w = Open();  // FontClass 24
   Act(Command::DetailView)->trigger();
   Act(Command::SizeMini)->trigger();
-  EXPECT_EQ(w.HeightTwips(), 1680 + 3100);
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(true));
   Act(Command::SizeStandard)->trigger();
   Act(Command::SizeMoreMini)->trigger();
-  EXPECT_EQ(w.HeightTwips(), 1670 + 3100);
-  EXPECT_EQ(w.height(), ExpectedPixelHeight(1670 + 3100));
+  EXPECT_EQ(w.height(), ExpectedPixelHeight(true));
   EXPECT_TRUE(w.DetailView()->isVisible());
-  EXPECT_EQ(w.DetailView()->y(), w.Pixels(1000));
+  EXPECT_EQ(w.DetailView()->y(), w.Rows().detail_top);
 }
 
-TEST_F(MainWindowTest, FontClassSelectsTheHeight) {
+TEST_F(MainWindowTest, FontClassSelectsTheDateFont) {
   MainWindowSetup setup;
   setup.font_class = 12;
   MainWindow& w = Open(setup);
-  EXPECT_EQ(w.HeightTwips(), 1680);
   EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labDATE"))->font().pointSizeF(), 9.75);
+}
+
+TEST_F(MainWindowTest, EverySizeEndsBelowItsRowsAndClipsNoText) {
+  MainWindow& w = Open();
+  const Command sizes[] = {Command::SizeStandard, Command::SizeMini, Command::SizeMoreMini};
+  const int widths[] = {5256, 4700, 4064};
+  for (int mode = 0; mode < kSizeModeCount; ++mode) {
+    Act(sizes[mode])->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.width(), w.Pixels(widths[mode])) << mode;
+    int rows_bottom = 0;
+    for (int i = 0; i < kControlCount; ++i) {
+      const auto c = static_cast<Control>(i);
+      QWidget* control = w.ControlWidget(c);
+      if (!RowOf(c) || !control->isVisible()) continue;
+      rows_bottom = qMax(rows_bottom, control->geometry().bottom() + 1);
+      EXPECT_GE(control->height(), control->minimumSizeHint().height())
+          << mode << " " << control->objectName().toStdString();
+    }
+    // No band under row two: the gap there is the one between the toolbar and row one.
+    EXPECT_EQ(w.centralWidget()->height() - rows_bottom, w.Pixels(360 - 324)) << mode;
+
+    // The entry strip that boxes leave uncovered: both rows, not the toolbar.
+    const QRect strip = w.EntryStripArea();
+    for (QWidget* field : {static_cast<QWidget*>(w.IdField()), static_cast<QWidget*>(w.MemoField()),
+                           w.ControlWidget(Control::DateLabel)}) {
+      EXPECT_TRUE(strip.contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()))) << mode;
+    }
+    QWidget* search = w.ControlWidget(Control::Search);
+    EXPECT_FALSE(strip.intersects(QRect(search->mapToGlobal(QPoint(0, 0)), search->size()))) << mode;
+  }
 }
 
 // ---- tips ----

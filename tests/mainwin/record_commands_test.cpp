@@ -486,12 +486,19 @@ TEST(DateCorrection, HandsTheDialogTheShownDateWithItsAsterisks) {
 // --- Detail window and detail view ---
 
 TEST(DetailWindow, RefusesIdsWithoutADetailFile) {
-  RecordsFixture f({Rec("A B", "h"), Rec("../x", "h")});
-  for (const char* id : {"A B", "../x"}) {
+  const std::string blank = "空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。";
+  const std::string unsafe =
+      "このＩＤは詳細データのファイル名に使えない文字を含むため、詳細ウインドウを使用できません。";
+  const struct {
+    const char* id;
+    const std::string& message;
+  } cases[] = {{"A B", blank}, {"../x", unsafe}, {"../../zz", unsafe}, {"a/b", unsafe}};
+  RecordsFixture f({Rec("A B", "h"), Rec("../x", "h"), Rec("../../zz", "h"), Rec("a/b", "h")});
+  for (const auto& c : cases) {
     f.prompter.Clear();
-    f.strip.Fill(id, "h");
+    f.strip.Fill(c.id, "h");
     f.records.OpenDetailWindow();
-    EXPECT_EQ(f.Messages(), Texts{"空白字が含まれているＩＤデータは、詳細ウインドウを使用できません。"}) << id;
+    EXPECT_EQ(f.Messages(), Texts{c.message}) << c.id;
   }
   EXPECT_TRUE(f.detail_requests.empty());
 }

@@ -15,12 +15,37 @@ TEST(WindowSizes, FontClassFromTheMeasuredLetter) {
   EXPECT_EQ(FontClassOf(90, 180), 24);
 }
 
-TEST(WindowSizes, HeightsByLayoutAndFontClass) {
-  const int classes[] = {12, 16, 20, 24};
-  const int expected[3][4] = {{1680, 1860, 1780, 1920}, {1420, 1600, 1540, 1680}, {1420, 1590, 1530, 1670}};
-  for (int mode = 0; mode < kSizeModeCount; ++mode) {
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(WindowHeight(LayoutOf(mode), classes[c]), expected[mode][c]);
+TEST(WindowSizes, RowsAsTallAsTheirContentsAndTheWindowEndsBelowThem) {
+  // At 1440 dpi a pixel is a twip: the table's own places.
+  const struct {
+    int mode;
+    int content;
+    RowPlaces rows;
+  } cases[] = {
+      // Contents that fit the table's rows keep them; the client ends 36 below row two.
+      {0, 300, {360, 720, 372, 1200, 1128}},
+      {1, 200, {360, 600, 264, 1000, 900}},
+      {2, 200, {360, 600, 252, 1000, 888}},
+      // Taller contents push row two, the detail view and the window's bottom down alike.
+      {0, 400, {360, 748, 400, 1256, 1184}},
+      {1, 300, {360, 636, 300, 1072, 972}},
+      {2, 264, {360, 612, 264, 1024, 912}},
+  };
+  for (const auto& c : cases) {
+    const RowPlaces rows = PlaceRows(LayoutOf(c.mode), c.content, 1440);
+    EXPECT_EQ(rows.row_one_top, c.rows.row_one_top) << c.mode << " " << c.content;
+    EXPECT_EQ(rows.row_two_top, c.rows.row_two_top) << c.mode << " " << c.content;
+    EXPECT_EQ(rows.row_height, c.rows.row_height) << c.mode << " " << c.content;
+    EXPECT_EQ(rows.detail_top, c.rows.detail_top) << c.mode << " " << c.content;
+    EXPECT_EQ(rows.client_height, c.rows.client_height) << c.mode << " " << c.content;
   }
+  EXPECT_EQ(RowOf(Control::GroupLabel), 1);
+  EXPECT_EQ(RowOf(Control::DateLabel), 2);
+  EXPECT_EQ(RowOf(Control::Search), 0);
+  EXPECT_EQ(RowOf(Control::DetailView), 0);
+}
+
+TEST(WindowSizes, WidthsOfTheLayouts) {
   EXPECT_EQ(LayoutOf(0).width, 5256);
   EXPECT_EQ(LayoutOf(1).width, 4700);
   EXPECT_EQ(LayoutOf(2).width, 4064);

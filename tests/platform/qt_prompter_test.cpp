@@ -1,7 +1,11 @@
 #include "platform/qt_prompter.h"
+#include "platform/qt_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -52,6 +56,151 @@ TEST(QtPrompter, MessageBoxesCarryTheTitleTheIconAndTheButtons) {
   });
   EXPECT_EQ(prompter.Message("停止", Icon::Stop, Buttons::Ok), Answer::Ok);
   EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtPrompter, StandardButtonsSpeakJapanese) {
+  ASSERT_TRUE(InstallJapaneseTranslations());
+  QtPrompter prompter;
+  QString yes, no;
+  WhenModalOpens([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    yes = box->button(QMessageBox::Yes)->text();
+    no = box->button(QMessageBox::No)->text();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(prompter.Message("よろしいですか？", Icon::Question, Buttons::YesNo), Answer::No);
+  EXPECT_EQ(no, QStringLiteral("いいえ(&N)"));
+  EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
+}
+
+void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
+  EXPECT_EQ(a.family, b.family);
+  EXPECT_EQ(a.point_size, b.point_size) << a.family;
+  EXPECT_EQ(a.bold, b.bold) << a.family;
+  EXPECT_EQ(a.italic, b.italic) << a.family;
+  EXPECT_EQ(a.underline, b.underline) << a.family;
+  EXPECT_EQ(a.strikeout, b.strikeout) << a.family;
+}
+
+TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
+  const struct {
+    FontChoice font;
+    QString opens_on;
+    int opens_at;
+  } cases[] = {
+      {{"ＭＳ ゴシック", 10.5, true, true, false, false, 0}, QStringLiteral("IPAGothic"), 11},
+      {{"ＭＳ 明朝", 8, false, false, true, true, 0}, QStringLiteral("IPAMincho"), 8},
+      {{"MS PGothic", 12, false, true, false, false, 0}, QStringLiteral("IPAPGothic"), 12},
+      {{"IPAGothic", 9, false, false, false, false, 0}, QStringLiteral("IPAGothic"), 9},
+  };
+  QtPrompter prompter;
+  for (const auto& c : cases) {
+    QFont opened;
+    WhenModalOpens([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFontDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vornbook"));
+      opened = dialog->currentFont();
+      dialog->accept();
+    });
+    const std::optional<FontChoice> chosen = prompter.ChooseFont(c.font, false);
+    EXPECT_EQ(opened.family(), c.opens_on);
+    EXPECT_EQ(opened.pointSize(), c.opens_at) << c.font.family;
+    EXPECT_EQ(opened.underline(), c.font.underline) << c.font.family;
+    ASSERT_TRUE(chosen.has_value());
+    ExpectSameFont(*chosen, c.font);
+  }
+
+  // A change is written as chosen; what was left as it was keeps its stored value.
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QFontDialog*>(w);
+    QFont other = dialog->currentFont();
+    other.setPointSize(14);
+    dialog->setCurrentFont(other);
+    dialog->accept();
+  });
+  const std::optional<FontChoice> resized =
+      prompter.ChooseFont({"ＭＳ ゴシック", 10.5, true, false, false, false, 0}, false);
+  ASSERT_TRUE(resized.has_value());
+  ExpectSameFont(*resized, {"ＭＳ ゴシック", 14, true, false, false, false, 0});
+
+  WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(prompter.ChooseFont({"ＭＳ ゴシック", 9}, false), std::nullopt);
+}
+
+// A main window with an entry strip that its boxes leave uncovered.
+struct MainWithStrip {
+  explicit MainWithStrip(QtPrompter& prompter) {
+    main.setGeometry(100, 100, 400, 120);
+    strip->setGeometry(0, 30, 400, 50);
+    main.show();
+    prompter.SetParent(&main);
+    prompter.KeepUncovered(&main, [this] { return StripArea(); });
+  }
+  QRect StripArea() const { return QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size()); }
+
+  QWidget main;
+  QWidget* strip = new QWidget(&main);
+};
+
+// The frame of the message box shown while `raise` runs.
+QRect BoxFrameWhile(const std::function<void()>& raise) {
+  QRect frame;
+  WhenModalOpens([&](QWidget* w) {
+    frame = w->frameGeometry();
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  raise();
+  return frame;
+}
+
+TEST(QtPrompter, BoxesOverTheMainWindowLeaveItsEntryStripUncovered) {
+  QtPrompter prompter;
+  MainWithStrip window(prompter);
+  auto ask = [&] { prompter.AskYesNo("表示データでよろしいですか？"); };
+
+  QRect box = BoxFrameWhile(ask);
+  EXPECT_FALSE(box.intersects(window.StripArea())) << "below the strip";
+  EXPECT_GT(box.top(), window.StripArea().bottom());
+
+  // No room below: beside the strip.
+  const QRect screen = window.main.screen()->availableGeometry();
+  window.main.move(screen.left() + 10, screen.bottom() - window.main.frameGeometry().height());
+  box = BoxFrameWhile(ask);
+  EXPECT_FALSE(box.intersects(window.StripArea())) << "beside the strip";
+  EXPECT_TRUE(box.left() > window.StripArea().right() || box.right() < window.StripArea().left());
+
+  // The input box follows the same rule.
+  window.main.move(100, 100);
+  box = BoxFrameWhile([&] { prompter.InputBox("ハンドル", ""); });
+  EXPECT_FALSE(box.intersects(window.StripArea())) << "input box";
+}
+
+TEST(QtPrompter, BoxesRaisedByAnotherWindowStandOverIt) {
+  QtPrompter prompter;
+  MainWithStrip window(prompter);
+
+  // A modal dialog (the date dialog) raising a warning.
+  QDialog dialog(&window.main);
+  dialog.setGeometry(450, 320, 240, 120);
+  QRect box, owner;
+  WhenModalOpens([&](QWidget*) {
+    owner = dialog.frameGeometry();
+    box = BoxFrameWhile([&] { prompter.Warn("日付が正しくありません。"); });
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_LE((box.center() - owner.center()).manhattanLength(), 2) << "over the modal dialog";
+
+  // The active window beside the main window (the capture list) raising a question.
+  QWidget list;
+  list.setGeometry(420, 300, 300, 250);
+  list.show();
+  list.activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &list);
+  box = BoxFrameWhile([&] { prompter.AskYesNo("一括登録しますか？"); });
+  EXPECT_LE((box.center() - list.frameGeometry().center()).manhattanLength(), 2) << "over the list";
 }
 
 TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {

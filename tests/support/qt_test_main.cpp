@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt_fonts.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The windows under test get the fonts they get in the program.
+  vorn::platform::InstallFontSubstitutions();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 #include "tools/capture_list_window.h"
 
 #include <QAction>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -85,6 +87,28 @@ TEST_F(CaptureListWindowTest, CarriesItsCaptionsAndMenus) {
   EXPECT_EQ(window->findChild<QMenu*>("mnuHELP")->title(), Shown("ヘルプ(&H&ｸ)"));
   Action("mnuCONECTHELP")->trigger();
   EXPECT_EQ(calls, std::vector<std::string>{"help 36000"});
+}
+
+TEST_F(CaptureListWindowTest, ColumnsLineUpWhateverTheWidthOfTheCharacters) {
+  // Each line shown, and its text before byte column 8 (cp932 columns).
+  const std::pair<const char*, const char*> lines[] = {
+      {"1234567890", "1234567"},
+      {"■ ABCDEFGH", "■ ABCD"},
+      {"ｱｲｳｴｵｶｷｸｹ", "ｱｲｳｴｵｶｷ"},
+      {"A９６／１２／２０", "A９６／"},
+  };
+  const QFont font = window->view().font();
+  EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAGothic"));
+  const QFontMetricsF metrics(font);
+  EXPECT_TRUE(metrics.inFont(QChar(u'■')));
+  for (const auto& [line, before] : lines) Fill({Sjis(line)});
+  const double column_eight = metrics.horizontalAdvance(QString::fromUtf8(lines[0].second));
+  for (int row = 0; row < window->model().rowCount(); ++row) {
+    const QString shown = window->model().index(row).data().toString();
+    const QString before = QString::fromUtf8(lines[row].second);
+    ASSERT_TRUE(shown.startsWith(before)) << row;
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(before), column_eight) << lines[row].first;
+  }
 }
 
 TEST_F(CaptureListWindowTest, ShowsLinesCountAndSource) {

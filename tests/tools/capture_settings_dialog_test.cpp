@@ -1,14 +1,18 @@
 #include "tools/capture_settings_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include "platform/help_viewer_window.h"
 #include "support/test_support.h"
 
 namespace vorn::tools {
@@ -151,6 +155,38 @@ TEST_F(CaptureSettingsDialogTest, IgnoreClearsTheBoxes) {
   EXPECT_FALSE(Chk(*d, 3)->isChecked());
   EXPECT_FALSE(Get<QCheckBox>(*d, "chkPRESAVEOK")->isChecked());
   EXPECT_FALSE(Get<QCheckBox>(*d, "chkPRESAVEOK")->isEnabled());
+}
+
+TEST_F(CaptureSettingsDialogTest, HelpFromTheOpenDialogIsInFrontAndTakesInput) {
+  testing::WriteBytes(dir / "help" / "index.html", "<html><body>目次</body></html>");
+  testing::WriteBytes(dir / "help" / "context-70000.html", "<html><body>取込リスト</body></html>");
+  platform::QtHelp viewer_help(QString::fromStdString((dir / "help").string()));
+  CaptureSettingsDialog d(settings, rules, false, 0, [&](int c) { viewer_help.ShowContext(c); });
+  QWidget* active = nullptr;
+  QString page_after_click;
+  bool dialog_open = false;
+  QTimer::singleShot(0, [&] {
+    Click(Get<QPushButton>(d, "cmdCOLISTSAVE(2)"));
+    platform::HelpViewerWindow* viewer = viewer_help.viewer();
+    ASSERT_NE(viewer, nullptr);
+    QCoreApplication::processEvents();
+    active = QApplication::activeWindow();
+    auto* contents = viewer->findChild<QPushButton*>("helpContents");
+    // Through the window system, where a window blocked by the modal dialog loses the click.
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {},
+                      contents->mapTo(viewer, contents->rect().center()));
+    page_after_click = viewer->CurrentPage();
+    dialog_open = d.isVisible();
+    d.reject();
+  });
+  d.exec();
+  EXPECT_EQ(active, viewer_help.viewer());
+  EXPECT_EQ(page_after_click, QStringLiteral("index.html"));
+  EXPECT_TRUE(dialog_open);
+
+  // Once the dialog has closed the viewer stands on its own.
+  viewer_help.ShowContext(70000);
+  EXPECT_EQ(viewer_help.viewer()->windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(CaptureSettingsDialogTest, CancelWritesNothingAndHelpOpensItsPage) {

@@ -1,0 +1,23 @@
+// Where a message box or common dialog stands: over the window it is about, never over the
+// part of that window the question concerns.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+class QWidget;
+
+namespace vorn::platform {
+
+// The top-left corner of a box of `box` size raised over `owner` (frame, global
+// coordinates): centred over the owner; when that would cover `uncovered`, below it, else
+// beside it (right, then left), else above it; always inside `screen`.
+QPoint BoxPosition(QSize box, const QRect& owner, const std::optional<QRect>& uncovered,
+                   const QRect& screen);
+
+// The window a box raised now belongs to: the open modal dialog, else the active window,
+// else `fallback`.
+QWidget* BoxOwner(QWidget* fallback);
+
+}  // namespace vorn::platform
