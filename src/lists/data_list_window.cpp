@@ -20,6 +20,7 @@
 #include "lists/record_selection.h"
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "tools/qt_window_placement.h"
@@ -38,7 +39,6 @@ constexpr int kDropDownItems = kListLastGroup + 1;
 constexpr std::array<const char*, kCellCommandCount> kOptionCaptions{
     "ｺﾋﾟｰ", "｢TO｣ｺﾋﾟｰ", "｢,｣ｺﾋﾟｰ", "送出", "＋送出", "ﾒｲﾝｳｲﾝﾄﾞｳ"};
 constexpr std::array<const char*, kFontPresetCount> kFontItems{"大きい", "まあまあ", "小さい"};
-const QString kGridFont = QStringLiteral("ＭＳ ゴシック");
 
 platform::ColorValue ReadColor(const ledger::Settings& settings, const ledger::TextKey& key) {
   return platform::ParseColorValue(settings.Read(key))
@@ -330,8 +330,8 @@ void DataListWindow::ChooseFontSize(int choice) {
 }
 
 void DataListWindow::ApplyFontSize(int choice) {
-  QFont font(kGridFont);
-  font.setPointSizeF(FontPresetOf(choice).points);
+  // Fields are shown as stored, padding and all: their columns line up only in this font.
+  const QFont font = platform::FixedColumnFont(FontPresetOf(choice).points);
   grid_->setFont(font);
   grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
   for (int k = 0; k < kFontPresetCount; ++k) font_items_[static_cast<size_t>(k)]->setChecked(k == choice);

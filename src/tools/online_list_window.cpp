@@ -1,7 +1,6 @@
 #include "tools/online_list_window.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -11,6 +10,7 @@
 
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
@@ -23,6 +23,7 @@ namespace keys = ledger::keys;
 
 constexpr int kHelpContext = 94000;
 constexpr int kTickMs = 500;
+constexpr double kListFontSize = 9;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
 constexpr int kBelowListTwips = 404;
@@ -67,7 +68,7 @@ OnlineListWindow::OnlineListWindow(AppState& state, platform::Prompter& prompter
   view_->setModel(model_);
   view_->setUniformItemSizes(true);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  view_->setFont(platform::FixedColumnFont(kListFontSize));
   view_->viewport()->installEventFilter(this);
   const char* panel_texts[] = {"", "0 分", "¥0"};
   for (size_t i = 0; i < panels_.size(); ++i) {

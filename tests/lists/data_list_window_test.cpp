@@ -1,5 +1,6 @@
 #include "lists/data_list_window.h"
 
+#include <QFontInfo>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include "lists/record_selection.h"
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 #include "tools/qt_window_placement.h"
 
 namespace vorn::lists {
@@ -281,6 +283,9 @@ TEST_F(DataListWindowTest, FontSizeItemsSetTheFontTheWidthsAndTheSetting) {
   Make();
   Trigger("mnuLISTFONTSIZE(1)");
   EXPECT_DOUBLE_EQ(window->grid().font().pointSizeF(), 9.75);
+  // Cells are shown as stored: their padding lines up only in the fixed-column font.
+  EXPECT_EQ(QFontInfo(window->grid().font()).family(),
+            QFontInfo(platform::FixedColumnFont(9.75)).family());
   EXPECT_EQ(window->grid().columnWidth(4), tools::TwipsToPixels(*window, 2650));
   EXPECT_TRUE(window->Item("mnuLISTFONTSIZE(1)")->isChecked());
   EXPECT_FALSE(window->Item("mnuLISTFONTSIZE(0)")->isChecked());

@@ -1,5 +1,7 @@
+#include "platform/qt_fonts.h"
 #include "tools/online_list_window.h"
 
+#include <QFontInfo>
 #include <QAction>
 #include <QLabel>
 #include <QListView>
@@ -71,6 +73,8 @@ TEST_F(OnlineListWindowTest, OpensWithTheMeterStartedAndItsCaptions) {
   window->Open();
   EXPECT_TRUE(state.flags.OnlineListOpen);
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vornbook ～連動リスト～"));
+  EXPECT_EQ(QFontInfo(window->findChild<QListView*>("lstCONECTONLINE")->font()).family(),
+            QFontInfo(platform::FixedColumnFont(9)).family());
   EXPECT_EQ(PanelText(0), QString::fromUtf8("23:59:30  2026-12-20"));
   EXPECT_EQ(PanelText(1), QString::fromUtf8("0 分"));
   EXPECT_EQ(PanelText(2), QString::fromUtf8("¥0"));
