@@ -18,10 +18,7 @@ void Dispatch(LineParse& p) {
   if (p.mode == call_mode::kIdPick) return IdPickLine(p);
   if (p.mode == call_mode::kDataFile) return DataFileLine(p);
   if (!IsLogMode(p.mode)) return;
-  for (const NamedRule& rule : LogRules()) {
-    if (rule.apply(p)) return;
-  }
-  p.NoMatch();
+  if (!ApplyLogRules(p)) p.NoMatch();
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ std::string WithSeconds(std::string hh_mm) { return hh_mm + ":00"; }
 }  // namespace
 
 // N1: "- ... MES(nn) name ... -".
-bool ForumHeaderDashed(LineParse& p) {
+static bool ForumHeaderDashed(LineParse& p) {
   const std::string_view l = p.line;
   if (!(l.starts_with("- ") && l.ends_with('-') && ContainsText(l, "MES("))) return false;
   if (p.Pasting()) {
@@ -111,9 +111,11 @@ bool ForumHeaderDashed(LineParse& p) {
   }
   return true;
 }
+extern const NamedRule kForumHeaderDashed{"N1", ForumHeaderDashed,
+    {"- MES(01) テストフォーラム -------------------"}};
 
 // N2: "－会議室nn  name ... 発言数 ... 未読".
-bool ForumHeaderRoom(LineParse& p) {
+static bool ForumHeaderRoom(LineParse& p) {
   const std::string_view l = p.line;
   if (!l.starts_with(Texts().room_header)) return false;
   const bool header = ContainsText(l, Texts().message_count) && ContainsText(l, Texts().unread);
@@ -123,9 +125,11 @@ bool ForumHeaderRoom(LineParse& p) {
   // "－会議室"); pasted, it is returned unchanged.
   return true;
 }
+extern const NamedRule kForumHeaderRoom{"N2", ForumHeaderRoom,
+    {"－会議室01  テスト会議室          発言数 10 未読 2"}};
 
 // N3: forum message list line.
-bool ForumListLine(LineParse& p) {
+static bool ForumListLine(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIs(l, 6, '/') && ColumnIsBlank(l, 12) && ColumnExists(l, 13) && ColumnExists(l, 23))) {
     return false;
@@ -133,9 +137,10 @@ bool ForumListLine(LineParse& p) {
   RememberForumEntry(p, 13, 23);
   return true;
 }
+extern const NamedRule kForumListLine{"N3", ForumListLine, {"    1/00012 ABC12345  フォーラム太郎"}};
 
 // N4: the same with a short number.
-bool ForumListLineShort(LineParse& p) {
+static bool ForumListLineShort(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIs(l, 4, '/') && ColumnsAre(l, 8, "   ") && ColumnExists(l, 11) &&
         ColumnExists(l, 21))) {
@@ -144,9 +149,11 @@ bool ForumListLineShort(LineParse& p) {
   RememberForumEntry(p, 11, 21);
   return true;
 }
+extern const NamedRule kForumListLineShort{"N4", ForumListLineShort,
+    {"  1/001   ABC12345  フォーラム花子"}};
 
 // N5: "(nn)   yy/mm/dd hh:mm" completes the remembered front part.
-bool ForumMessageHeader(LineParse& p) {
+static bool ForumMessageHeader(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIs(l, 1, '(') && ColumnsAre(l, 4, ")   ") && ColumnIs(l, 10, '/') &&
         ColumnIs(l, 13, '/') && ColumnIs(l, 19, ':'))) {
@@ -167,9 +174,10 @@ bool ForumMessageHeader(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
+extern const NamedRule kForumMessageHeader{"N5", ForumMessageHeader, {"(01)   96/05/12 12:34"}};
 
 // N6: CB or real-time conference member line.
-bool Conference(LineParse& p) {
+static bool Conference(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIsNot(l, 1, 'J') && ColumnIsNot(l, 4, ' ') && ColumnIsBlank(l, 5) &&
         ColumnIsNot(l, 9, ' ') && ColumnIsBlank(l, 11) && ColumnIsNot(l, 12, ' ') &&
@@ -182,13 +190,18 @@ bool Conference(LineParse& p) {
                  BuildCaptureLine(p.Take(2, 4), id, handle, kBlankDate, kBlankTime, Texts().nif_cb));
   return true;
 }
+extern const NamedRule kConference{"N6", Conference, {" 012 CH01  ABC12345 会議ハンドル"}};
 
-bool CbJobThreeDigits(LineParse& p) { return CbJob(p, {16, 27}); }
-bool CbJobTwoDigits(LineParse& p) { return CbJob(p, {14, 25}); }
-bool CbJobOneDigit(LineParse& p) { return CbJob(p, {12, 23}); }
+static bool CbJobThreeDigits(LineParse& p) { return CbJob(p, {16, 27}); }
+extern const NamedRule kCbJobThreeDigits{"N7", CbJobThreeDigits,
+    {"－ JOB番号１２３          (ABC12345)"}};
+static bool CbJobTwoDigits(LineParse& p) { return CbJob(p, {14, 25}); }
+extern const NamedRule kCbJobTwoDigits{"N8", CbJobTwoDigits, {"－ JOB番号１２          (ABC12345)"}};
+static bool CbJobOneDigit(LineParse& p) { return CbJob(p, {12, 23}); }
+extern const NamedRule kCbJobOneDigit{"N9", CbJobOneDigit, {"－ JOB番号５          (ABC12345)"}};
 
 // N10: bulletin-board entry; its handle follows on the next line (N11).
-bool BulletinEntry(LineParse& p) {
+static bool BulletinEntry(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIsNot(l, 3, ' ') && ColumnsAre(l, 4, "   ") && ColumnIsNot(l, 7, ' ') &&
         ColumnsAre(l, 15, "  ") && ColumnIs(l, 19, '/') && ColumnIsBlank(l, 30))) {
@@ -217,9 +230,10 @@ bool BulletinEntry(LineParse& p) {
   }
   return true;
 }
+extern const NamedRule kBulletinEntry{"N10", BulletinEntry, {"001   NIF00001  05/12 12:34   タイトル"}};
 
 // N11: "      handle ... 検索キー：" completes the bulletin entry listed just before.
-bool BulletinHandle(LineParse& p) {
+static bool BulletinHandle(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnsAre(l, 1, "      ") && ColumnIsNot(l, 7, ' ') && ColumnExists(l, 7) &&
         ColumnsAre(l, 25, Texts().search_key))) {
@@ -256,9 +270,10 @@ bool BulletinHandle(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
+extern const NamedRule kBulletinHandle{"N11", BulletinHandle, {"      掲示板ハンドル    検索キー："}};
 
 // N12: mail list; "PCV>" marks mail from PC-VAN through the gateway.
-bool MailList(LineParse& p) {
+static bool MailList(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnExists(l, 2) && (ColumnIsBlank(l, 4) || ColumnIs(l, 4, '#')) &&
         ColumnIsBlank(l, 22) && ColumnIs(l, 43, '/') && ColumnIs(l, 46, '/') &&
@@ -274,9 +289,12 @@ bool MailList(LineParse& p) {
                                   WithSeconds(p.Take(50, 54)), Texts().nif_mail));
   return true;
 }
+extern const NamedRule kMailList{"N12", MailList,
+    {"  1 メールハンドル    ABC12345 件名     96/05/12 12:34",
+     "  1 転送              PCV>XYZ98765      96/05/12 12:34"}};
 
 // N13: mail list, second layout.
-bool MailListSecond(LineParse& p) {
+static bool MailListSecond(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIs(l, 3, '/') && ColumnIs(l, 11, '/') && ColumnIs(l, 17, ':') && ColumnExists(l, 23))) {
     return false;
@@ -288,9 +306,11 @@ bool MailListSecond(LineParse& p) {
                                   WithSeconds(p.Take(15, 19)), Texts().nif_mail));
   return true;
 }
+extern const NamedRule kMailListSecond{"N13", MailListSecond,
+    {"05/12 1996/05 12:34   ABC12345      メール二郎"}};
 
 // N14: mail list, third layout.
-bool MailListThird(LineParse& p) {
+static bool MailListThird(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIs(l, 3, '/') && ColumnExists(l, 9) && ColumnsAre(l, 17, "  ") &&
         ColumnsAre(l, 6, "   "))) {
@@ -303,9 +323,10 @@ bool MailListThird(LineParse& p) {
                                   kBlankTime, Texts().nif_mail));
   return true;
 }
+extern const NamedRule kMailListThird{"N14", MailListThird, {"05/12   ABC12345  メール三郎"}};
 
 // N15: home-page guest line "[yy/mm/dd hh:mm]" with the handle at 38-77 (HP/VAN).
-bool HomePageWithHandle(LineParse& p) {
+static bool HomePageWithHandle(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnExists(l, 1) && ColumnIs(l, 6, '[') && ColumnIs(l, 9, '/') && ColumnIs(l, 12, '/') &&
         ColumnIsBlank(l, 15) && ColumnIs(l, 18, ':') && ColumnIs(l, 21, ']') &&
@@ -328,9 +349,11 @@ bool HomePageWithHandle(LineParse& p) {
                             WithSeconds(p.Take(16, 20)), Texts().nif_home_page));
   return true;
 }
+extern const NamedRule kHomePageWithHandle{"N15", HomePageWithHandle,
+    {"00001[96/05/12 12:34]  ABC12345      ホームページ来訪者"}};
 
 // N16: home-page guest line without a handle.
-bool HomePageWithoutHandle(LineParse& p) {
+static bool HomePageWithoutHandle(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnExists(l, 1) && ColumnIsBlank(l, 12) && ColumnExists(l, 13) && ColumnIs(l, 15, '/') &&
         ColumnIs(l, 18, '/') && ColumnIsBlank(l, 21) && ColumnIs(l, 24, ':') &&
@@ -344,9 +367,11 @@ bool HomePageWithoutHandle(LineParse& p) {
                             Texts().nif_home_page));
   return true;
 }
+extern const NamedRule kHomePageWithoutHandle{"N16", HomePageWithoutHandle,
+    {"ABC12345    96/05/12 12:34:56 xx"}};
 
 // N17: software payment line.
-bool SoftwarePayment(LineParse& p) {
+static bool SoftwarePayment(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIs(l, 3, '/') && ColumnIs(l, 9, ':') && ColumnIs(l, 12, ':') && ColumnIs(l, 24, '0') &&
         ColumnExists(l, 27) && ColumnIs(l, 60, '-') && ColumnIs(l, 65, '-'))) {
@@ -359,5 +384,7 @@ bool SoftwarePayment(LineParse& p) {
                                   p.Take(7, 14), Texts().nif_payment + p.Take(56, 69)));
   return true;
 }
+extern const NamedRule kSoftwarePayment{"N17", SoftwarePayment,
+    {"05/12 12:34:56         0  ABC12345  送金者ハンドル     1234-5678-90"}};
 
 }  // namespace vorn::capture
