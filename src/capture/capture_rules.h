@@ -8,17 +8,21 @@
 #include <string_view>
 
 #include "capture/line_parse.h"
+#include "capture/line_shape.h"
 
 namespace vorn::capture {
 
 using CaptureRule = bool (*)(LineParse&);
 
-// A log layout: its code (P1..P13 for PC-VAN, N1..N17 for NIFTY-Serve), its recogniser and
-// sample lines it must take, written in UTF-8 with their cp932 columns (a full-width
-// character counts two, a half-width kana one). The samples are checked against the whole
-// table, so a rule placed before another that swallows its lines is found at once.
+// A log layout: its code (P1..P13 for PC-VAN, N1..N17 for NIFTY-Serve), the fixed bytes of
+// its lines, its recogniser and sample lines it must take. The recogniser runs only on lines
+// that have the shape's bytes, and tests only what a shape cannot say. Samples are written in
+// UTF-8 with their cp932 columns (a full-width character counts two, a half-width kana one)
+// and checked against the whole table, so a rule placed before another that swallows its
+// lines is found at once.
 struct NamedRule {
   std::string_view code;
+  LineShape shape;
   CaptureRule apply;
   std::array<std::string_view, 2> samples;
 };
@@ -67,7 +71,7 @@ extern const NamedRule kSoftwarePayment;
 // The log rules in the order they are tried (the two services interleaved).
 std::span<const NamedRule* const> LogRules();
 
-// Runs the log rules on the line in order; the first that takes it, or nullptr.
+// Runs the log rules whose shape the line has, in order; the first that takes it, or nullptr.
 const NamedRule* ApplyLogRules(LineParse& p);
 
 // The lines of the two capture sources (source_rules.cpp); a line of another shape gives

@@ -1,5 +1,8 @@
 #include "capture/capture_rules.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace vorn::capture {
 
 std::span<const NamedRule* const> LogRules() {
@@ -18,9 +21,23 @@ std::span<const NamedRule* const> LogRules() {
   return kRules;
 }
 
+namespace {
+
+ShapeFilter CompileShapes() {
+  std::vector<LineShape> shapes;
+  for (const NamedRule* rule : LogRules()) shapes.push_back(rule->shape);
+  return ShapeFilter(shapes);
+}
+
+}  // namespace
+
 const NamedRule* ApplyLogRules(LineParse& p) {
-  for (const NamedRule* rule : LogRules()) {
-    if (rule->apply(p)) return rule;
+  static const ShapeFilter filter = CompileShapes();
+  const auto rules = LogRules();
+  const ShapeFilter::Line line(p.line);
+  for (std::uint64_t left = filter.Candidates(line); left != 0; left &= left - 1) {
+    const auto k = static_cast<size_t>(__builtin_ctzll(left));
+    if (filter.Fits(k, line) && rules[k]->apply(p)) return rules[k];
   }
   return nullptr;
 }
