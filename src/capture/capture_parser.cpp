@@ -29,6 +29,12 @@ void ParseCaptureLine(CaptureContext& ctx) {
   p.Finish();
 }
 
+void ParseCaptureLine(CaptureContext& ctx, std::string_view line) {
+  LineParse p(ctx, line);
+  Dispatch(p);
+  p.Finish();
+}
+
 void StripLineEnds(std::string& s) {
   auto is_end = [](char c) { return c == '\n' || c == '\r'; };
   for (int round = 0; round < 5; ++round) {

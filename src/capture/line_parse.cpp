@@ -29,10 +29,14 @@ LineParse::LineParse(CaptureContext& context)
   state.CurrentLine.clear();
 }
 
+LineParse::LineParse(CaptureContext& context, std::string_view read_line)
+    : viewed_(true), ctx(context), state(context.state), line(read_line),
+      mode(context.state.CallMode) {}
+
 // In the capture modes CurrentLine is left undefined; the line's buffer is handed back so
 // that the next line reuses it.
 void LineParse::Finish() {
-  if (Pasting() && result_given_) return;
+  if (viewed_ || (Pasting() && result_given_)) return;
   state.CurrentLine = std::move(owned_);
 }
 

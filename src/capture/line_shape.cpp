@@ -47,12 +47,30 @@ std::uint64_t Word(const std::array<unsigned char, ShapeFilter::kColumns>& bytes
 
 ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
   if (shapes.size() > 64) throw std::logic_error("more rules than candidate bits");
+  std::vector<ShapeBytes> laid_out;
+  for (const LineShape& shape : shapes) laid_out.push_back(Lay(shape));
+  for (size_t c = 0; c < kFirstColumns; ++c) key_columns_.push_back(static_cast<std::uint8_t>(c));
+  for (const ShapeBytes& laid : laid_out) {
+    const auto* first = std::find(laid.mask.begin(), laid.mask.end(), 0xFF);
+    const auto c = static_cast<std::uint8_t>(first - laid.mask.begin());
+    if (c >= kFirstColumns && c < kColumns &&
+        std::find(key_columns_.begin(), key_columns_.end(), c) == key_columns_.end()) {
+      key_columns_.push_back(c);
+    }
+  }
+  by_column_.resize(key_columns_.size());
+
   test_begin_.push_back(0);
-  for (size_t k = 0; k < shapes.size(); ++k) {
-    const ShapeBytes laid = Lay(shapes[k]);
+  for (size_t k = 0; k < laid_out.size(); ++k) {
+    const ShapeBytes& laid = laid_out[k];
     const std::uint64_t bit = std::uint64_t{1} << k;
-    for (size_t b = 0; b < 256; ++b) {
-      if (laid.mask[0] == 0 || laid.value[0] == b) by_first_byte_[b] |= bit;
+    for (size_t key = 0; key < key_columns_.size(); ++key) {
+      const size_t c = key_columns_[key];
+      for (size_t b = 0; b < 256; ++b) {
+        if (laid.mask[c] == 0 || laid.value[c] == b) by_column_[key][b] |= bit;
+      }
+      // A column past the line's end: the length table has decided.
+      by_column_[key][kAbsent] |= bit;
     }
     for (size_t n = laid.length; n <= kColumns; ++n) by_length_[n] |= bit;
     for (size_t w = 0; w < Line::kWords; ++w) {
@@ -68,10 +86,8 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
 
 // Zero past the end of the line: no shape asks for a byte past the line, because the length
 // table has already excluded it.
-ShapeFilter::Line::Line(std::string_view line)
-    : length_(std::min(line.size(), kColumns)),
-      first_(line.empty() ? 0 : static_cast<unsigned char>(line[0])) {
-  std::memcpy(words_.data(), line.data(), length_);
+ShapeFilter::Line::Line(std::string_view line) {
+  std::memcpy(words_.data(), line.data(), std::min(line.size(), kColumns));
 }
 
 }  // namespace vorn::capture

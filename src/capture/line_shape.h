@@ -50,13 +50,20 @@ class ShapeFilter {
     friend class ShapeFilter;
     static constexpr size_t kWords = kColumns / 8;
     std::array<std::uint64_t, kWords> words_{};
-    size_t length_;
-    unsigned char first_;
   };
 
-  // One bit per rule (bit k for shape k) that a first byte and a length leave.
-  std::uint64_t Candidates(const Line& line) const {
-    return by_first_byte_[line.first_] & by_length_[line.length_];
+  // One bit per rule (bit k for shape k) that the line's length and its first columns
+  // leave; the shapes' bytes further in are for Fits.
+  std::uint64_t Candidates(std::string_view line) const {
+    const size_t n = line.size() < kColumns ? line.size() : kColumns;
+    std::uint64_t left = by_length_[n];
+    // Most lines of ordinary text are left with no rule after a few columns.
+    for (size_t k = 0; k < key_columns_.size() && left != 0; ++k) {
+      const size_t c = key_columns_[k];
+      const size_t byte = c < n ? static_cast<unsigned char>(line[c]) : kAbsent;
+      left &= by_column_[k][byte];
+    }
+    return left;
   }
   // True when the line has every byte of shape k.
   bool Fits(size_t k, const Line& line) const {
@@ -67,7 +74,13 @@ class ShapeFilter {
   }
 
  private:
-  std::array<std::uint64_t, 256> by_first_byte_{};
+  // The key columns (0-based): the first sixteen, and the first column of every shape that
+  // asks for none of those, so that each shape is tested on at least one of its bytes. For
+  // each, the rules that each byte (or its absence) admits.
+  static constexpr size_t kFirstColumns = 16;
+  static constexpr size_t kAbsent = 256;
+  std::vector<std::uint8_t> key_columns_;
+  std::vector<std::array<std::uint64_t, 257>> by_column_;
   std::array<std::uint64_t, kColumns + 1> by_length_{};
   // The word tests of shape k are test_begin_[k] .. test_begin_[k + 1] - 1.
   std::vector<std::uint16_t> test_begin_;

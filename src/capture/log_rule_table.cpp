@@ -34,8 +34,10 @@ ShapeFilter CompileShapes() {
 const NamedRule* ApplyLogRules(LineParse& p) {
   static const ShapeFilter filter = CompileShapes();
   const auto rules = LogRules();
+  std::uint64_t left = filter.Candidates(p.line);
+  if (left == 0) return nullptr;
   const ShapeFilter::Line line(p.line);
-  for (std::uint64_t left = filter.Candidates(line); left != 0; left &= left - 1) {
+  for (; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
     if (filter.Fits(k, line) && rules[k]->apply(p)) return rules[k];
   }
