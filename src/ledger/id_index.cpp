@@ -32,21 +32,22 @@ bool IdIndex::MakeKey(std::string_view id, Key& key) {
 size_t IdIndex::Probe(const Key& key, bool& found) const {
   const size_t mask = control_.size() - 1;
   size_t i = key.hash & mask;
-  size_t free_slot = control_.size();
   while (true) {
     const std::uint8_t c = control_[i];
     if (c == kEmpty) {
       found = false;
-      return free_slot < control_.size() ? free_slot : i;
+      return i;
     }
-    if (c == kErased) {
-      if (free_slot == control_.size()) free_slot = i;
-    } else if (c == key.control && slots_[i].bytes == key.bytes) {
+    if (c == key.control && slots_[i].bytes == key.bytes) {
       found = true;
       return i;
     }
     i = (i + 1) & mask;
   }
+}
+
+size_t IdIndex::HomeOf(size_t slot) const {
+  return KeyFor(slots_[slot].bytes, control_[slot] & kLengthBits).hash & (control_.size() - 1);
 }
 
 std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
@@ -66,7 +67,7 @@ void IdIndex::Set(std::string_view id, Position position) {
   }
   bool found;
   const size_t i = Probe(key, found);
-  if (!found && control_[i] == kEmpty) ++used_;
+  if (!found) ++used_;
   control_[i] = key.control;
   slots_[i] = {key.bytes, position};
 }
@@ -75,8 +76,21 @@ void IdIndex::Erase(std::string_view id) {
   Key key;
   if (control_.empty() || !MakeKey(id, key)) return;
   bool found;
-  const size_t i = Probe(key, found);
-  if (found) control_[i] = kErased;
+  size_t hole = Probe(key, found);
+  if (!found) return;
+  --used_;
+  // Each later key of the run moves into the hole unless its home lies after the hole (in
+  // probe order), where a probe for it would stop at the hole.
+  const size_t mask = control_.size() - 1;
+  for (size_t j = (hole + 1) & mask; control_[j] != kEmpty; j = (j + 1) & mask) {
+    const size_t home = HomeOf(j);
+    const bool reaches_hole = ((j - home) & mask) >= ((j - hole) & mask);
+    if (!reaches_hole) continue;
+    control_[hole] = control_[j];
+    slots_[hole] = slots_[j];
+    hole = j;
+  }
+  control_[hole] = kEmpty;
 }
 
 void IdIndex::Clear() {
@@ -99,7 +113,7 @@ void IdIndex::Rehash(size_t capacity) {
   used_ = 0;
   for (size_t k = 0; k < old_control.size(); ++k) {
     const std::uint8_t c = old_control[k];
-    if (c == kEmpty || c == kErased) continue;
+    if (c == kEmpty) continue;
     bool found;
     const size_t i = Probe(KeyFor(old_slots[k].bytes, c & kLengthBits), found);
     control_[i] = c;
