@@ -65,7 +65,11 @@ std::string LineParse::Take(int from, int to) const {
 }
 
 std::string LineParse::TakeTrimmed(int from, int to) const {
-  return std::string(text::Trim(Take(from, to)));
+  std::string s = Take(from, to);
+  const std::string_view kept = text::Trim(s);
+  s.erase(static_cast<size_t>(kept.data() - s.data()) + kept.size());
+  s.erase(0, static_cast<size_t>(kept.data() - s.data()));
+  return s;
 }
 
 void LineParse::GiveIdAndHandle(std::string_view id, std::string_view handle) {

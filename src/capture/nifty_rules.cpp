@@ -23,10 +23,11 @@ using text::kBlankTime;
 constexpr int kForumFrontWidth = 36;
 
 // The front part of a forum entry: mark, blank number, ID and handle.
-std::string ForumFront(std::string_view id, std::string_view handle) {
-  std::string front = "       " + text::FixedField(id, ledger::kIdWidth) + " ";
-  front.append(text::FixedField(handle, ledger::kHandleWidth));
-  return front;
+void PutForumFront(std::string& front, std::string_view id, std::string_view handle) {
+  front.assign("       ");
+  AppendField(front, id, ledger::kIdWidth);
+  front.push_back(' ');
+  AppendField(front, handle, ledger::kHandleWidth);
 }
 
 bool IsForumFront(std::string_view s) {
@@ -43,7 +44,7 @@ void RememberForumEntry(LineParse& p, int id_from, int handle_from) {
     p.GiveHandle(handle);
   } else {
     // The list line itself is never an entry.
-    p.state.PendingText = ForumFront(id, handle);
+    PutForumFront(p.state.PendingText, id, handle);
   }
 }
 
@@ -154,12 +155,13 @@ static bool ForumMessageHeader(LineParse& p) {
   }
   // Without a front part from N3/N4 the ID columns would be bytes of some other text.
   if (!IsForumFront(p.state.PendingText)) return true;
-  std::string entry = p.state.PendingText;
+  std::string entry = std::move(p.state.PendingText);
+  p.state.PendingText.clear();
+  entry.reserve(kCaptureLineWidth);
   entry.append(" ").append(text::ReadDate(text::Columns(l, 8, 15)));
   entry.append(" ").append(text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21)))));
-  entry.append(" ").append(
-      text::FixedField(text::Trim(ForumLabel(l, p.state.PendingHeader)), kLabelWidth));
-  p.state.PendingText.clear();
+  entry.push_back(' ');
+  AppendField(entry, text::Trim(ForumLabel(l, p.state.PendingHeader)), kLabelWidth);
   p.Accept(std::move(entry));
   return true;
 }
