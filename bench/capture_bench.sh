@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures `vornbook-cli capture` on a generated 100 MB log in merge and all modes, and on
 # an 80 MB text without headers, each next to `wc -l` on the same file: median wall time of
-# RUNS runs, the peak memory of each, and the size of the printed list.
+# RUNS runs, the peak memory of each, and the size of the printed list; then the window's
+# file command on the log.
 #   bench/capture_bench.sh BUILD_DIR [SIZE_MB] [RUNS]
 set -euo pipefail
 
@@ -48,3 +49,12 @@ done
 echo "text without headers: $(stat -c %s "$plain") bytes, $(wc -l <"$plain") lines"
 measure "wc -l" wc -l "$plain"
 measure "merge" "$cli" --dir "$work" capture --mode merge "$plain"
+
+# The main window's file command on the same log, with the capture list window and meter
+# drawn offscreen: its own time and the longest wait for events, for each mode.
+window_bench="$build/bench/qt_capture_window_bench"
+if [ -x "$window_bench" ]; then
+  for mode in merge all; do
+    QT_QPA_PLATFORM=offscreen "$window_bench" "$work" "$log" "$mode" 2>/dev/null
+  done
+fi
