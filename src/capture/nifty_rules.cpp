@@ -12,7 +12,6 @@
 namespace vorn::capture {
 namespace {
 
-using text::ColumnExists;
 using text::ColumnIs;
 using text::ColumnIsBlank;
 using text::ColumnIsNot;

@@ -11,8 +11,6 @@
 namespace vorn::capture {
 namespace {
 
-using text::ColumnIs;
-using text::ColumnIsBlank;
 using text::ColumnsAre;
 using text::kBlankDate;
 using text::kBlankTime;
