@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures `vornbook-cli capture` on a generated 100 MB log in merge and all modes, next to
-# `wc -l` on the same file: median wall time of RUNS runs and the peak memory of each, and
-# the size of the printed list.
+# Measures `vornbook-cli capture` on a generated 100 MB log in merge and all modes, and on
+# an 80 MB text without headers, each next to `wc -l` on the same file: median wall time of
+# RUNS runs, the peak memory of each, and the size of the printed list; then the window's
+# file command on the log.
 #   bench/capture_bench.sh BUILD_DIR [SIZE_MB] [RUNS]
 set -euo pipefail
 
@@ -36,9 +37,24 @@ measure() {
   printf '%-8s median %7d ms   peak %8d KiB\n' "$label" "$median" "$peak"
 }
 
+plain="$work/plain.log"
+cat "$plain" >/dev/null
+
 echo "log: $(stat -c %s "$log") bytes, $(wc -l <"$log") lines; ledger: $(($(stat -c %s "$work/vorn.dat") / 74)) records"
 measure "wc -l" wc -l "$log"
 for mode in merge all; do
   measure "$mode" "$cli" --dir "$work" capture --mode "$mode" "$log"
   echo "         list: $("$cli" --dir "$work" capture --mode "$mode" "$log" | wc -c) bytes printed"
 done
+echo "text without headers: $(stat -c %s "$plain") bytes, $(wc -l <"$plain") lines"
+measure "wc -l" wc -l "$plain"
+measure "merge" "$cli" --dir "$work" capture --mode merge "$plain"
+
+# The main window's file command on the same log, with the capture list window and meter
+# drawn offscreen: its own time and the longest wait for events, for each mode.
+window_bench="$build/bench/qt_capture_window_bench"
+if [ -x "$window_bench" ]; then
+  for mode in merge all; do
+    QT_QPA_PLATFORM=offscreen "$window_bench" "$work" "$log" "$mode" 2>/dev/null
+  done
+fi

@@ -1,6 +1,7 @@
 // Writes a capture benchmark into a folder: "bench.log", a terminal log of about SIZE_MB
-// megabytes that mixes every PC-VAN and NIFTY-Serve layout with noise, and "vorn.dat", a
-// ledger of 30 000 records that knows some of the log's IDs.
+// megabytes that mixes every PC-VAN and NIFTY-Serve layout with noise, "plain.log", ordinary
+// text without any header of 0.8 times that size, and "vorn.dat", a ledger of 30 000 records
+// that knows some of the log's IDs.
 //   capture_gen DIR [SIZE_MB]
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,9 @@ class Generator {
     board_ = Cp932("#PCV/BBS　ベンチ掲示板");
     forum_ = Cp932("- MES(01) ベンチフォーラム                   -");
   }
+
+  // A line of ordinary text.
+  void EmitNoise(std::string& out) { Line(out, Noise()); }
 
   // One group of lines of a randomly chosen layout (or noise).
   void Emit(std::string& out) {
@@ -146,15 +150,18 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
 
   Generator gen(20261220);
-  std::ofstream log(dir / "bench.log", std::ios::binary | std::ios::trunc);
-  std::string block;
-  long long written = 0;
-  while (written < size) {
-    block.clear();
-    while (block.size() < (1 << 20)) gen.Emit(block);
-    log.write(block.data(), static_cast<std::streamsize>(block.size()));
-    written += static_cast<long long>(block.size());
-  }
+  const auto write = [&gen](const std::filesystem::path& path, long long bytes, auto emit) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string block;
+    for (long long written = 0; written < bytes; written += static_cast<long long>(block.size())) {
+      block.clear();
+      while (block.size() < (1 << 20)) (gen.*emit)(block);
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    return static_cast<bool>(out);
+  };
+  const bool log = write(dir / "bench.log", size, &Generator::Emit);
+  const bool plain = write(dir / "plain.log", size * 8 / 10, &Generator::EmitNoise);
 
   std::ofstream data(dir / "vorn.dat", std::ios::binary | std::ios::trunc);
   for (int k = 0; k < kLedgerRecords; ++k) {
@@ -162,5 +169,5 @@ int main(int argc, char** argv) {
                                                      "1996-01-01 00:00:00");
     data << record.ToBytes();
   }
-  return log && data ? 0 : 1;
+  return log && plain && data ? 0 : 1;
 }

@@ -69,7 +69,7 @@ void LookUpCapturedId(CaptureContext& ctx) {
     const ledger::IdRecord& record = ctx.ledger.Record(*found);
     const bool no_handle = CapturedHandle(entry).empty();
     if (!online) {
-      if (no_handle) entry = WithHandle(entry, record.Handle(), 84);
+      if (no_handle) PutHandle(entry, record.Handle(), 84);
     } else {
       // Online a known ID shows its registration date and memo.
       std::string known = text::FixedField(text::Columns(entry, 1, no_handle ? 16 : 37),

@@ -7,17 +7,20 @@
 namespace vorn::capture {
 
 enum class Acceptance {
-  Refused,  // failed the checks (or P1's stricter ones)
+  Refused,  // failed the checks
   Merged,   // mode 2: the ID was already listed
   Dropped,  // online with ReOnly: not in the ledger
   Listed,   // added as the last line of its list
 };
 
-// The checks of step 1: the ordinary ones, or those of the first member of a two-member chat
-// line (a blank handle refuses it; the number and column 7 are not tested).
+// The checks an entry must pass before it is looked up: an ID in columns 8-15 without blanks
+// or double-byte characters, column 8 not blank, and (ordinary checks) no "JOB" in columns
+// 4-6 and a blank column 7. The first member of a two-member chat line skips the last two but
+// is refused without a handle.
 enum class EntryChecks { Standard, ChatFirstMember };
 
-// Steps 1-5 for the entry in CurrentLine (capture modes only).
+// The entry in CurrentLine checked, merged with an earlier line of its ID (mode 2), marked by
+// the ledger, registered and noted online as the options say, and listed (capture modes only).
 Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks = EntryChecks::Standard);
 
 // Marks the entry in CurrentLine by the ledger (first record with the ID wins).

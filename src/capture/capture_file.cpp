@@ -52,13 +52,11 @@ ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& me
   std::vector<char> buffer(kTextBlock);
   TextDecoder decoder;
   LineSplitter splitter;
-  auto parse = [&ctx](std::string_view line) {
-    ctx.ui.PumpEvents();
-    ctx.state.CurrentLine.assign(line);
-    ParseCaptureLine(ctx);
-  };
+  auto parse = [&ctx](std::string_view line) { ParseCaptureLine(ctx, line); };
   bool first = true;
   while (true) {
+    // A block takes a few milliseconds: the window hears often enough between blocks.
+    ctx.ui.PumpEvents();
     const long long n = file.ReadBlock(buffer.data(), buffer.size());
     if (n < 0) return ReadStatus::ReadError;
     const bool last = static_cast<size_t>(n) < buffer.size();
@@ -92,16 +90,17 @@ void DataFileRecordLine(std::string_view record, std::string& line) {
 ReadStatus ReadRecords(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
   constexpr size_t kRecord = ledger::kRecordSize;
   std::vector<char> buffer(kRecord * kRecordsPerBlock);
+  std::string line;
   std::uint64_t done = 0;
   while (true) {
     const long long n = file.ReadBlock(buffer.data(), buffer.size());
     if (n < 0) return ReadStatus::ReadError;
     // A trailing partial record is not read.
     const size_t records = static_cast<size_t>(n) / kRecord;
+    ctx.ui.PumpEvents();
     for (size_t r = 0; r < records; ++r) {
-      ctx.ui.PumpEvents();
-      DataFileRecordLine(std::string_view(buffer.data() + r * kRecord, kRecord), ctx.state.CurrentLine);
-      ParseCaptureLine(ctx);
+      DataFileRecordLine(std::string_view(buffer.data() + r * kRecord, kRecord), line);
+      ParseCaptureLine(ctx, line);
       meter.Advance(++done * kRecord);
     }
     if (static_cast<size_t>(n) < buffer.size()) break;

@@ -38,6 +38,12 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
   return line;
 }
 
+void AppendField(std::string& line, std::string_view value, int width) {
+  const size_t at = line.size();
+  line.resize(at + static_cast<size_t>(std::max(width, 0)), ' ');
+  PutField(line, at, value, width);
+}
+
 std::string_view CapturedId(std::string_view line) { return text::Trim(text::Columns(line, 8, 15)); }
 
 std::string_view CapturedHandle(std::string_view line) {
@@ -49,15 +55,21 @@ std::string_view CapturedLabel(std::string_view line) {
 }
 
 std::string WithHandle(std::string_view line, std::string_view handle, int last_column) {
-  constexpr int kHandleTo = 16 + ledger::kHandleWidth;
-  const std::string_view rest = text::Columns(line, kHandleTo + 1, last_column);
-  std::string out;
-  out.reserve(kHandleTo + rest.size());
-  out.resize(kHandleTo, ' ');
-  PutField(out, 0, text::Columns(line, 1, 16), 16);
-  PutField(out, 16, handle, ledger::kHandleWidth);
-  out.append(rest);
+  std::string out(line.substr(0, static_cast<size_t>(std::max(last_column, 0))));
+  PutHandle(out, handle, last_column);
   return out;
+}
+
+void PutHandle(std::string& line, std::string_view handle, int last_column) {
+  constexpr size_t kHandleFrom = 16;
+  constexpr size_t kHandleTo = kHandleFrom + ledger::kHandleWidth;
+  // Columns 1-16 stay as they are (blank-padded), 37 to `last_column` follow the field.
+  if (line.size() > static_cast<size_t>(last_column)) {
+    line.resize(std::max(static_cast<size_t>(std::max(last_column, 0)), kHandleTo));
+  }
+  if (line.size() < kHandleTo) line.resize(kHandleTo, ' ');
+  std::fill_n(line.begin() + kHandleFrom, ledger::kHandleWidth, ' ');
+  PutField(line, kHandleFrom, handle, ledger::kHandleWidth);
 }
 
 void MarkShortForm(std::string& line, std::string_view mark, int to) {

@@ -20,6 +20,9 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
                              std::string_view handle, std::string_view date,
                              std::string_view time, std::string_view label);
 
+// text::FixedField appended to `line` without a value of its own.
+void AppendField(std::string& line, std::string_view value, int width);
+
 // The readers: trimmed columns 8-15, 17-36 and 58-83.
 std::string_view CapturedId(std::string_view line);
 std::string_view CapturedHandle(std::string_view line);
@@ -27,6 +30,8 @@ std::string_view CapturedLabel(std::string_view line);
 
 // Columns 1-16 of `line` + `handle` in its 20-column field + columns 37 to `last_column`.
 std::string WithHandle(std::string_view line, std::string_view handle, int last_column);
+// The same made in place.
+void PutHandle(std::string& line, std::string_view handle, int last_column);
 
 // `mark` (three columns) + columns 4..to of `line` without trailing blanks (the shortened list
 // forms), made in place.

@@ -18,16 +18,19 @@ void Dispatch(LineParse& p) {
   if (p.mode == call_mode::kIdPick) return IdPickLine(p);
   if (p.mode == call_mode::kDataFile) return DataFileLine(p);
   if (!IsLogMode(p.mode)) return;
-  for (const NamedRule& rule : LogRules()) {
-    if (rule.apply(p)) return;
-  }
-  p.NoMatch();
+  if (!ApplyLogRules(p)) p.NoMatch();
 }
 
 }  // namespace
 
 void ParseCaptureLine(CaptureContext& ctx) {
   LineParse p(ctx);
+  Dispatch(p);
+  p.Finish();
+}
+
+void ParseCaptureLine(CaptureContext& ctx, std::string_view line) {
+  LineParse p(ctx, line);
   Dispatch(p);
   p.Finish();
 }

@@ -13,6 +13,9 @@ namespace vorn::capture {
 // set CallMode to 10); capture modes (2, 3, 4, 18, 28) list the entry, if any, and leave
 // CurrentLine undefined.
 void ParseCaptureLine(CaptureContext& ctx);
+// Parses a line read from a file in the capture mode CallMode (2, 3, 18, 28) without copying
+// it into CurrentLine, which is left undefined.
+void ParseCaptureLine(CaptureContext& ctx, std::string_view line);
 
 // Removes CR and LF from both ends and trims blanks, in five rounds (after a paste).
 void StripLineEnds(std::string& text);

@@ -3,18 +3,28 @@
 // no later rule sees the line.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
 #include "capture/line_parse.h"
+#include "capture/line_shape.h"
 
 namespace vorn::capture {
 
 using CaptureRule = bool (*)(LineParse&);
 
+// A log layout: its code (P1..P13 for PC-VAN, N1..N17 for NIFTY-Serve), the fixed bytes of
+// its lines, its recogniser and sample lines it must take. The recogniser runs only on lines
+// that have the shape's bytes, and tests only what a shape cannot say. Samples are written in
+// UTF-8 with their cp932 columns (a full-width character counts two, a half-width kana one)
+// and checked against the whole table, so a rule placed before another that swallows its
+// lines is found at once.
 struct NamedRule {
-  std::string_view code;  // the layout's code: P1..P13 for PC-VAN, N1..N17 for NIFTY-Serve
+  std::string_view code;
+  LineShape shape;
   CaptureRule apply;
+  std::array<std::string_view, 2> samples;
 };
 
 // Left in PendingHeader by a board title while its handle line is awaited; contains a TAB, so
@@ -25,41 +35,44 @@ inline constexpr std::string_view kBoardTitleMarker = "\tBOARD TITLE\t";
 bool ContinueBoardTitle(LineParse& p);
 
 // PC-VAN (pcvan_rules.cpp).
-bool ChatTwoMembers(LineParse& p);       // P1
-bool ChatOneMember(LineParse& p);        // P2
-bool CircleMember(LineParse& p);         // P3
-bool BoardName(LineParse& p);            // P4
-bool BoardTitle(LineParse& p);           // P5
-bool MailDateLine(LineParse& p);         // P6
-bool MailSenderOrReceiver(LineParse& p); // P7
-bool GatewayMailAddress(LineParse& p);   // P8
-bool ChatDashed(LineParse& p);           // P9
-bool ChatDashedIndented(LineParse& p);   // P10
-bool ChatHandleBracketed(LineParse& p);  // P11
-bool ChatHandleDashed(LineParse& p);     // P12
-bool PaymentNotice(LineParse& p);        // P13
+extern const NamedRule kChatTwoMembers;
+extern const NamedRule kChatOneMember;
+extern const NamedRule kCircleMember;
+extern const NamedRule kBoardName;
+extern const NamedRule kBoardTitle;
+extern const NamedRule kMailDateLine;
+extern const NamedRule kMailSenderOrReceiver;
+extern const NamedRule kGatewayMailAddress;
+extern const NamedRule kChatDashed;
+extern const NamedRule kChatDashedIndented;
+extern const NamedRule kChatHandleBracketed;
+extern const NamedRule kChatHandleDashed;
+extern const NamedRule kPaymentNotice;
 
 // NIFTY-Serve (nifty_rules.cpp).
-bool ForumHeaderDashed(LineParse& p);    // N1
-bool ForumHeaderRoom(LineParse& p);      // N2
-bool ForumListLine(LineParse& p);        // N3
-bool ForumListLineShort(LineParse& p);   // N4
-bool ForumMessageHeader(LineParse& p);   // N5
-bool Conference(LineParse& p);           // N6
-bool CbJobThreeDigits(LineParse& p);     // N7
-bool CbJobTwoDigits(LineParse& p);       // N8
-bool CbJobOneDigit(LineParse& p);        // N9
-bool BulletinEntry(LineParse& p);        // N10
-bool BulletinHandle(LineParse& p);       // N11
-bool MailList(LineParse& p);             // N12
-bool MailListSecond(LineParse& p);       // N13
-bool MailListThird(LineParse& p);        // N14
-bool HomePageWithHandle(LineParse& p);   // N15
-bool HomePageWithoutHandle(LineParse& p);// N16
-bool SoftwarePayment(LineParse& p);      // N17
+extern const NamedRule kForumHeaderDashed;
+extern const NamedRule kForumHeaderRoom;
+extern const NamedRule kForumListLine;
+extern const NamedRule kForumListLineShort;
+extern const NamedRule kForumMessageHeader;
+extern const NamedRule kConference;
+extern const NamedRule kCbJobThreeDigits;
+extern const NamedRule kCbJobTwoDigits;
+extern const NamedRule kCbJobOneDigit;
+extern const NamedRule kBulletinEntry;
+extern const NamedRule kBulletinHandle;
+extern const NamedRule kMailList;
+extern const NamedRule kMailListSecond;
+extern const NamedRule kMailListThird;
+extern const NamedRule kHomePageWithHandle;
+extern const NamedRule kHomePageWithoutHandle;
+extern const NamedRule kSoftwarePayment;
 
 // The log rules in the order they are tried (the two services interleaved).
-std::span<const NamedRule> LogRules();
+std::span<const NamedRule* const> LogRules();
+
+// Runs the log rules whose shape the line has, in order; the first that takes it, or nullptr.
+const NamedRule* ApplyLogRules(LineParse& p);
 
 // The lines of the two capture sources (source_rules.cpp); a line of another shape gives
 // nothing.

@@ -27,15 +27,10 @@ struct CaptureTexts {
   std::string idpick;          // "IDPICKﾃﾞｰﾀ"
 
   // Marks in log lines.
-  std::string kanji_mark;      // "【漢字】"
-  std::string board_title;     // "★タイトル ("
   std::string sender;          // "発信者："
   std::string receiver;        // "受信者："
-  std::string room_header;     // "－会議室"
   std::string message_count;   // "発言数"
   std::string unread;          // "未読"
-  std::string job_number;      // "－ JOB番号"
-  std::string search_key;      // "検索キー："
 
   // ID PICK memo lines.
   std::string pick_sex;        // "性別 : "

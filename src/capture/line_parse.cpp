@@ -29,10 +29,14 @@ LineParse::LineParse(CaptureContext& context)
   state.CurrentLine.clear();
 }
 
+LineParse::LineParse(CaptureContext& context, std::string_view read_line)
+    : viewed_(true), ctx(context), state(context.state), line(read_line),
+      mode(context.state.CallMode) {}
+
 // In the capture modes CurrentLine is left undefined; the line's buffer is handed back so
 // that the next line reuses it.
 void LineParse::Finish() {
-  if (Pasting() && result_given_) return;
+  if (viewed_ || (Pasting() && result_given_)) return;
   state.CurrentLine = std::move(owned_);
 }
 
@@ -61,7 +65,11 @@ std::string LineParse::Take(int from, int to) const {
 }
 
 std::string LineParse::TakeTrimmed(int from, int to) const {
-  return std::string(text::Trim(Take(from, to)));
+  std::string s = Take(from, to);
+  const std::string_view kept = text::Trim(s);
+  s.erase(static_cast<size_t>(kept.data() - s.data()) + kept.size());
+  s.erase(0, static_cast<size_t>(kept.data() - s.data()));
+  return s;
 }
 
 void LineParse::GiveIdAndHandle(std::string_view id, std::string_view handle) {

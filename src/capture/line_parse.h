@@ -15,12 +15,16 @@ class LineParse {
   // Takes the line out of CurrentLine (no copy); Finish puts it back unless a paste result
   // replaced it.
   explicit LineParse(CaptureContext& context);
+  // Reads `read_line`, which outlives the parse, in a capture mode; CurrentLine is not used
+  // for the line, and Finish leaves it as the rules left it.
+  LineParse(CaptureContext& context, std::string_view read_line);
   LineParse(const LineParse&) = delete;
   LineParse& operator=(const LineParse&) = delete;
   void Finish();
 
  private:
   std::string owned_;
+  bool viewed_ = false;
   bool result_given_ = false;
   // True when byte offset `pos` of the line is the trail byte of a double-byte character, or
   // lies past a lead byte that ends the line.

@@ -3,7 +3,9 @@
 // line.
 #pragma once
 
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -17,13 +19,8 @@ class LineSplitter {
     size_t i = 0;
     if (after_cr_ && chunk[0] == '\n') i = 1;
     after_cr_ = false;
-    // The next LF and the next CR, each searched once and kept until passed.
-    size_t next_lf = Find(chunk, i, '\n');
-    size_t next_cr = Find(chunk, i, '\r');
     while (i < chunk.size()) {
-      if (next_lf < i) next_lf = Find(chunk, i, '\n');
-      if (next_cr < i) next_cr = Find(chunk, i, '\r');
-      const size_t end = next_lf < next_cr ? next_lf : next_cr;
+      const size_t end = FindLineEnd(chunk, i);
       if (end == std::string_view::npos) {
         partial_.append(chunk.substr(i));
         return;
@@ -56,11 +53,22 @@ class LineSplitter {
   }
 
  private:
-  static size_t Find(std::string_view s, size_t from, char c) {
-    if (from >= s.size()) return std::string_view::npos;
-    const void* hit = std::memchr(s.data() + from, c, s.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data())
-               : std::string_view::npos;
+  // The first CR or LF from `from`: one pass over the bytes for both, sixteen at a time.
+  static size_t FindLineEnd(std::string_view s, size_t from) {
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= s.size(); i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+      const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; i < s.size(); ++i) {
+      if (s[i] == '\n' || s[i] == '\r') return i;
+    }
+    return std::string_view::npos;
   }
 
   std::string partial_;

@@ -1,26 +1,47 @@
 #include "capture/capture_rules.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace vorn::capture {
 
-std::span<const NamedRule> LogRules() {
-  static constexpr NamedRule kRules[] = {
-      {"P1", ChatTwoMembers},        {"P2", ChatOneMember},
-      {"P3", CircleMember},          {"P4", BoardName},
-      {"P5", BoardTitle},            {"P6", MailDateLine},
-      {"P7", MailSenderOrReceiver},  {"P8", GatewayMailAddress},
-      {"P9", ChatDashed},            {"P10", ChatDashedIndented},
-      {"P11", ChatHandleBracketed},  {"P12", ChatHandleDashed},
-      {"N1", ForumHeaderDashed},     {"N2", ForumHeaderRoom},
-      {"N3", ForumListLine},         {"N4", ForumListLineShort},
-      {"N5", ForumMessageHeader},    {"N6", Conference},
-      {"N7", CbJobThreeDigits},      {"N8", CbJobTwoDigits},
-      {"N9", CbJobOneDigit},         {"N10", BulletinEntry},
-      {"N11", BulletinHandle},       {"N12", MailList},
-      {"N13", MailListSecond},       {"N14", MailListThird},
-      {"N15", HomePageWithHandle},   {"N16", HomePageWithoutHandle},
-      {"N17", SoftwarePayment},      {"P13", PaymentNotice},
+std::span<const NamedRule* const> LogRules() {
+  static constexpr const NamedRule* kRules[] = {
+      &kChatTwoMembers,      &kChatOneMember,        &kCircleMember,
+      &kBoardName,           &kBoardTitle,           &kMailDateLine,
+      &kMailSenderOrReceiver, &kGatewayMailAddress,  &kChatDashed,
+      &kChatDashedIndented,  &kChatHandleBracketed,  &kChatHandleDashed,
+      &kForumHeaderDashed,   &kForumHeaderRoom,      &kForumListLine,
+      &kForumListLineShort,  &kForumMessageHeader,   &kConference,
+      &kCbJobThreeDigits,    &kCbJobTwoDigits,       &kCbJobOneDigit,
+      &kBulletinEntry,       &kBulletinHandle,       &kMailList,
+      &kMailListSecond,      &kMailListThird,        &kHomePageWithHandle,
+      &kHomePageWithoutHandle, &kSoftwarePayment,    &kPaymentNotice,
   };
   return kRules;
+}
+
+namespace {
+
+ShapeFilter CompileShapes() {
+  std::vector<LineShape> shapes;
+  for (const NamedRule* rule : LogRules()) shapes.push_back(rule->shape);
+  return ShapeFilter(shapes);
+}
+
+}  // namespace
+
+const NamedRule* ApplyLogRules(LineParse& p) {
+  static const ShapeFilter filter = CompileShapes();
+  const auto rules = LogRules();
+  std::uint64_t left = filter.Candidates(p.line);
+  if (left == 0) return nullptr;
+  const ShapeFilter::Line line(p.line);
+  for (; left != 0; left &= left - 1) {
+    const auto k = static_cast<size_t>(__builtin_ctzll(left));
+    if (filter.Fits(k, line) && rules[k]->apply(p)) return rules[k];
+  }
+  return nullptr;
 }
 
 }  // namespace vorn::capture

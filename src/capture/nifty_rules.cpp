@@ -12,7 +12,6 @@
 namespace vorn::capture {
 namespace {
 
-using text::ColumnExists;
 using text::ColumnIs;
 using text::ColumnIsBlank;
 using text::ColumnIsNot;
@@ -23,10 +22,11 @@ using text::kBlankTime;
 constexpr int kForumFrontWidth = 36;
 
 // The front part of a forum entry: mark, blank number, ID and handle.
-std::string ForumFront(std::string_view id, std::string_view handle) {
-  std::string front = "       " + text::FixedField(id, ledger::kIdWidth) + " ";
-  front.append(text::FixedField(handle, ledger::kHandleWidth));
-  return front;
+void PutForumFront(std::string& front, std::string_view id, std::string_view handle) {
+  front.assign("       ");
+  AppendField(front, id, ledger::kIdWidth);
+  front.push_back(' ');
+  AppendField(front, handle, ledger::kHandleWidth);
 }
 
 bool IsForumFront(std::string_view s) {
@@ -43,7 +43,7 @@ void RememberForumEntry(LineParse& p, int id_from, int handle_from) {
     p.GiveHandle(handle);
   } else {
     // The list line itself is never an entry.
-    p.state.PendingText = ForumFront(id, handle);
+    PutForumFront(p.state.PendingText, id, handle);
   }
 }
 
@@ -80,13 +80,16 @@ struct JobColumns {
   int open_paren;
 };
 
+constexpr JobColumns kThreeDigits{16, 27};
+constexpr JobColumns kTwoDigits{14, 25};
+constexpr JobColumns kOneDigit{12, 23};
+
+constexpr LineShape JobShape(JobColumns c) {
+  return LineShape({{1, "－ JOB番号"}, {c.open_paren, "("}, {c.open_paren + 9, ")"}});
+}
+
 bool CbJob(LineParse& p, JobColumns c) {
   const std::string_view l = p.line;
-  // The parentheses first: two byte tests turn away most lines before the text compare.
-  if (!(ColumnIs(l, c.open_paren, '(') && ColumnIs(l, c.open_paren + 9, ')') &&
-        ColumnsAre(l, 1, Texts().job_number))) {
-    return false;
-  }
   const std::string id = p.Take(c.open_paren + 1, c.open_paren + 8);
   if (p.PasteId()) p.GiveIdAlone(id, false);
   if (p.Pasting()) return true;
@@ -101,9 +104,9 @@ std::string WithSeconds(std::string hh_mm) { return hh_mm + ":00"; }
 }  // namespace
 
 // N1: "- ... MES(nn) name ... -".
-bool ForumHeaderDashed(LineParse& p) {
+static bool ForumHeaderDashed(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(l.starts_with("- ") && l.ends_with('-') && ContainsText(l, "MES("))) return false;
+  if (!(l.ends_with('-') && ContainsText(l, "MES("))) return false;
   if (p.Pasting()) {
     p.NoMatch();
   } else {
@@ -111,11 +114,12 @@ bool ForumHeaderDashed(LineParse& p) {
   }
   return true;
 }
+extern constinit const NamedRule kForumHeaderDashed{"N1", {{{1, "- "}}}, ForumHeaderDashed,
+    {"- MES(01) テストフォーラム -------------------"}};
 
 // N2: "－会議室nn  name ... 発言数 ... 未読".
-bool ForumHeaderRoom(LineParse& p) {
+static bool ForumHeaderRoom(LineParse& p) {
   const std::string_view l = p.line;
-  if (!l.starts_with(Texts().room_header)) return false;
   const bool header = ContainsText(l, Texts().message_count) && ContainsText(l, Texts().unread);
   if (header && p.Pasting()) p.NoMatch();
   if (header && !p.Pasting()) p.state.PendingHeader = l;
@@ -123,57 +127,50 @@ bool ForumHeaderRoom(LineParse& p) {
   // "－会議室"); pasted, it is returned unchanged.
   return true;
 }
+extern constinit const NamedRule kForumHeaderRoom{"N2", {{{1, "－会議室"}}}, ForumHeaderRoom,
+    {"－会議室01  テスト会議室          発言数 10 未読 2"}};
 
 // N3: forum message list line.
-bool ForumListLine(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnIs(l, 6, '/') && ColumnIsBlank(l, 12) && ColumnExists(l, 13) && ColumnExists(l, 23))) {
-    return false;
-  }
+static bool ForumListLine(LineParse& p) {
   RememberForumEntry(p, 13, 23);
   return true;
 }
+extern constinit const NamedRule kForumListLine{"N3", {{{6, "/"}, {12, " "}}, 23}, ForumListLine, {"    1/00012 ABC12345  フォーラム太郎"}};
 
 // N4: the same with a short number.
-bool ForumListLineShort(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnIs(l, 4, '/') && ColumnsAre(l, 8, "   ") && ColumnExists(l, 11) &&
-        ColumnExists(l, 21))) {
-    return false;
-  }
+static bool ForumListLineShort(LineParse& p) {
   RememberForumEntry(p, 11, 21);
   return true;
 }
+extern constinit const NamedRule kForumListLineShort{"N4", {{{4, "/"}, {8, "   "}}, 21}, ForumListLineShort,
+    {"  1/001   ABC12345  フォーラム花子"}};
 
 // N5: "(nn)   yy/mm/dd hh:mm" completes the remembered front part.
-bool ForumMessageHeader(LineParse& p) {
+static bool ForumMessageHeader(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 1, '(') && ColumnsAre(l, 4, ")   ") && ColumnIs(l, 10, '/') &&
-        ColumnIs(l, 13, '/') && ColumnIs(l, 19, ':'))) {
-    return false;
-  }
   if (p.Pasting()) {
     p.NoMatch();
     return true;
   }
   // Without a front part from N3/N4 the ID columns would be bytes of some other text.
   if (!IsForumFront(p.state.PendingText)) return true;
-  std::string entry = p.state.PendingText;
+  std::string entry = std::move(p.state.PendingText);
+  p.state.PendingText.clear();
+  entry.reserve(kCaptureLineWidth);
   entry.append(" ").append(text::ReadDate(text::Columns(l, 8, 15)));
   entry.append(" ").append(text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21)))));
-  entry.append(" ").append(
-      text::FixedField(text::Trim(ForumLabel(l, p.state.PendingHeader)), kLabelWidth));
-  p.state.PendingText.clear();
+  entry.push_back(' ');
+  AppendField(entry, text::Trim(ForumLabel(l, p.state.PendingHeader)), kLabelWidth);
   p.Accept(std::move(entry));
   return true;
 }
+extern constinit const NamedRule kForumMessageHeader{"N5", {{{1, "("}, {4, ")   "}, {10, "/"}, {13, "/"}, {19, ":"}}}, ForumMessageHeader, {"(01)   96/05/12 12:34"}};
 
 // N6: CB or real-time conference member line.
-bool Conference(LineParse& p) {
+static bool Conference(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIsNot(l, 1, 'J') && ColumnIsNot(l, 4, ' ') && ColumnIsBlank(l, 5) &&
-        ColumnIsNot(l, 9, ' ') && ColumnIsBlank(l, 11) && ColumnIsNot(l, 12, ' ') &&
-        ColumnIsBlank(l, 20))) {
+  if (!(ColumnIsNot(l, 1, 'J') && ColumnIsNot(l, 4, ' ') && ColumnIsNot(l, 9, ' ') &&
+        ColumnIsNot(l, 12, ' '))) {
     return false;
   }
   const std::string id = p.Take(12, 19);
@@ -182,18 +179,20 @@ bool Conference(LineParse& p) {
                  BuildCaptureLine(p.Take(2, 4), id, handle, kBlankDate, kBlankTime, Texts().nif_cb));
   return true;
 }
+extern constinit const NamedRule kConference{"N6", {{{5, " "}, {11, " "}, {20, " "}}}, Conference, {" 012 CH01  ABC12345 会議ハンドル"}};
 
-bool CbJobThreeDigits(LineParse& p) { return CbJob(p, {16, 27}); }
-bool CbJobTwoDigits(LineParse& p) { return CbJob(p, {14, 25}); }
-bool CbJobOneDigit(LineParse& p) { return CbJob(p, {12, 23}); }
+static bool CbJobThreeDigits(LineParse& p) { return CbJob(p, kThreeDigits); }
+extern constinit const NamedRule kCbJobThreeDigits{"N7", JobShape(kThreeDigits), CbJobThreeDigits,
+    {"－ JOB番号１２３          (ABC12345)"}};
+static bool CbJobTwoDigits(LineParse& p) { return CbJob(p, kTwoDigits); }
+extern constinit const NamedRule kCbJobTwoDigits{"N8", JobShape(kTwoDigits), CbJobTwoDigits, {"－ JOB番号１２          (ABC12345)"}};
+static bool CbJobOneDigit(LineParse& p) { return CbJob(p, kOneDigit); }
+extern constinit const NamedRule kCbJobOneDigit{"N9", JobShape(kOneDigit), CbJobOneDigit, {"－ JOB番号５          (ABC12345)"}};
 
 // N10: bulletin-board entry; its handle follows on the next line (N11).
-bool BulletinEntry(LineParse& p) {
+static bool BulletinEntry(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIsNot(l, 3, ' ') && ColumnsAre(l, 4, "   ") && ColumnIsNot(l, 7, ' ') &&
-        ColumnsAre(l, 15, "  ") && ColumnIs(l, 19, '/') && ColumnIsBlank(l, 30))) {
-    return false;
-  }
+  if (!(ColumnIsNot(l, 3, ' ') && ColumnIsNot(l, 7, ' '))) return false;
   const std::string id = p.Take(7, 14);
   if (p.PasteId()) {
     const std::string handle(text::Trim(TakeColumns(FollowingLine(l), 7, 24)));
@@ -217,14 +216,12 @@ bool BulletinEntry(LineParse& p) {
   }
   return true;
 }
+extern constinit const NamedRule kBulletinEntry{"N10", {{{4, "   "}, {15, "  "}, {19, "/"}, {30, " "}}}, BulletinEntry, {"001   NIF00001  05/12 12:34   タイトル"}};
 
 // N11: "      handle ... 検索キー：" completes the bulletin entry listed just before.
-bool BulletinHandle(LineParse& p) {
+static bool BulletinHandle(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 1, "      ") && ColumnIsNot(l, 7, ' ') && ColumnExists(l, 7) &&
-        ColumnsAre(l, 25, Texts().search_key))) {
-    return false;
-  }
+  if (!ColumnIsNot(l, 7, ' ')) return false;
   if (p.Pasting()) return true;
   CaptureState& st = p.state;
   const std::string handle = text::FixedField(p.Take(7, 24), ledger::kHandleWidth);
@@ -256,15 +253,12 @@ bool BulletinHandle(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
+extern constinit const NamedRule kBulletinHandle{"N11", {{{1, "      "}, {25, "検索キー："}}}, BulletinHandle, {"      掲示板ハンドル    検索キー："}};
 
 // N12: mail list; "PCV>" marks mail from PC-VAN through the gateway.
-bool MailList(LineParse& p) {
+static bool MailList(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnExists(l, 2) && (ColumnIsBlank(l, 4) || ColumnIs(l, 4, '#')) &&
-        ColumnIsBlank(l, 22) && ColumnIs(l, 43, '/') && ColumnIs(l, 46, '/') &&
-        ColumnIsBlank(l, 49) && ColumnIs(l, 52, ':'))) {
-    return false;
-  }
+  if (!(ColumnIsBlank(l, 4) || ColumnIs(l, 4, '#'))) return false;
   const std::string handle = p.TakeTrimmed(5, 22);
   const bool from_pcvan = ColumnsAre(l, 23, "PCV>");
   p.GiveOrAccept(p.Take(23, 30), handle,
@@ -274,13 +268,13 @@ bool MailList(LineParse& p) {
                                   WithSeconds(p.Take(50, 54)), Texts().nif_mail));
   return true;
 }
+extern constinit const NamedRule kMailList{"N12", {{{22, " "}, {43, "/"}, {46, "/"}, {49, " "}, {52, ":"}}}, MailList,
+    {"  1 メールハンドル    ABC12345 件名     96/05/12 12:34",
+     "  1 転送              PCV>XYZ98765      96/05/12 12:34"}};
 
 // N13: mail list, second layout.
-bool MailListSecond(LineParse& p) {
+static bool MailListSecond(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 3, '/') && ColumnIs(l, 11, '/') && ColumnIs(l, 17, ':') && ColumnExists(l, 23))) {
-    return false;
-  }
   const std::string id = p.Take(23, 30);
   const std::string handle = p.TakeTrimmed(37, 54);
   p.GiveOrAccept(id, handle,
@@ -288,14 +282,12 @@ bool MailListSecond(LineParse& p) {
                                   WithSeconds(p.Take(15, 19)), Texts().nif_mail));
   return true;
 }
+extern constinit const NamedRule kMailListSecond{"N13", {{{3, "/"}, {11, "/"}, {17, ":"}}, 23}, MailListSecond,
+    {"05/12 1996/05 12:34   ABC12345      メール二郎"}};
 
 // N14: mail list, third layout.
-bool MailListThird(LineParse& p) {
+static bool MailListThird(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 3, '/') && ColumnExists(l, 9) && ColumnsAre(l, 17, "  ") &&
-        ColumnsAre(l, 6, "   "))) {
-    return false;
-  }
   const std::string id = p.Take(9, 16);
   const std::string handle = p.TakeTrimmed(19, 35);
   p.GiveOrAccept(id, handle,
@@ -303,15 +295,11 @@ bool MailListThird(LineParse& p) {
                                   kBlankTime, Texts().nif_mail));
   return true;
 }
+extern constinit const NamedRule kMailListThird{"N14", {{{3, "/"}, {6, "   "}, {17, "  "}}}, MailListThird, {"05/12   ABC12345  メール三郎"}};
 
 // N15: home-page guest line "[yy/mm/dd hh:mm]" with the handle at 38-77 (HP/VAN).
-bool HomePageWithHandle(LineParse& p) {
+static bool HomePageWithHandle(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnExists(l, 1) && ColumnIs(l, 6, '[') && ColumnIs(l, 9, '/') && ColumnIs(l, 12, '/') &&
-        ColumnIsBlank(l, 15) && ColumnIs(l, 18, ':') && ColumnIs(l, 21, ']') &&
-        ColumnExists(l, 24))) {
-    return false;
-  }
   const std::string id = p.Take(24, 31);
   const bool hp_van = p.ctx.options.HpVan == 1;
   const std::string handle =
@@ -328,15 +316,12 @@ bool HomePageWithHandle(LineParse& p) {
                             WithSeconds(p.Take(16, 20)), Texts().nif_home_page));
   return true;
 }
+extern constinit const NamedRule kHomePageWithHandle{"N15", {{{6, "["}, {9, "/"}, {12, "/"}, {15, " "}, {18, ":"}, {21, "]"}}, 24}, HomePageWithHandle,
+    {"00001[96/05/12 12:34]  ABC12345      ホームページ来訪者"}};
 
 // N16: home-page guest line without a handle.
-bool HomePageWithoutHandle(LineParse& p) {
+static bool HomePageWithoutHandle(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnExists(l, 1) && ColumnIsBlank(l, 12) && ColumnExists(l, 13) && ColumnIs(l, 15, '/') &&
-        ColumnIs(l, 18, '/') && ColumnIsBlank(l, 21) && ColumnIs(l, 24, ':') &&
-        ColumnIs(l, 27, ':') && ColumnIsBlank(l, 30))) {
-    return false;
-  }
   const std::string id = p.Take(1, 8);
   if (p.PasteId()) p.GiveIdAlone(id, true);
   if (p.Pasting()) return true;
@@ -344,14 +329,12 @@ bool HomePageWithoutHandle(LineParse& p) {
                             Texts().nif_home_page));
   return true;
 }
+extern constinit const NamedRule kHomePageWithoutHandle{"N16", {{{12, " "}, {15, "/"}, {18, "/"}, {21, " "}, {24, ":"}, {27, ":"}, {30, " "}}}, HomePageWithoutHandle,
+    {"ABC12345    96/05/12 12:34:56 xx"}};
 
 // N17: software payment line.
-bool SoftwarePayment(LineParse& p) {
+static bool SoftwarePayment(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 3, '/') && ColumnIs(l, 9, ':') && ColumnIs(l, 12, ':') && ColumnIs(l, 24, '0') &&
-        ColumnExists(l, 27) && ColumnIs(l, 60, '-') && ColumnIs(l, 65, '-'))) {
-    return false;
-  }
   const std::string id = p.Take(27, 34);
   const std::string handle = p.TakeTrimmed(37, 54);
   p.GiveOrAccept(id, handle,
@@ -359,5 +342,7 @@ bool SoftwarePayment(LineParse& p) {
                                   p.Take(7, 14), Texts().nif_payment + p.Take(56, 69)));
   return true;
 }
+extern constinit const NamedRule kSoftwarePayment{"N17", {{{3, "/"}, {9, ":"}, {12, ":"}, {24, "0"}, {60, "-"}, {65, "-"}}}, SoftwarePayment,
+    {"05/12 12:34:56         0  ABC12345  送金者ハンドル     1234-5678-90"}};
 
 }  // namespace vorn::capture

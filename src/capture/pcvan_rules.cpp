@@ -11,8 +11,6 @@
 namespace vorn::capture {
 namespace {
 
-using text::ColumnIs;
-using text::ColumnIsBlank;
 using text::ColumnsAre;
 using text::kBlankDate;
 using text::kBlankTime;
@@ -63,12 +61,7 @@ bool ContinueBoardTitle(LineParse& p) {
 }
 
 // P1: two members per line, the second from column 40.
-bool ChatTwoMembers(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 9, " [") && ColumnsAre(l, 31, Texts().kanji_mark) && ColumnIsBlank(l, 39) &&
-        ColumnsAre(l, 48, " [") && ColumnIs(l, 52, ':') && ColumnIs(l, 56, ':'))) {
-    return false;
-  }
+static bool ChatTwoMembers(LineParse& p) {
   constexpr ChatColumns kFirst{14, 1, 18};
   constexpr ChatColumns kSecond{53, 40, 57};
   if (p.Pasting()) {
@@ -83,21 +76,21 @@ bool ChatTwoMembers(LineParse& p) {
   p.Accept(std::move(second));
   return true;
 }
+extern constinit const NamedRule kChatTwoMembers{
+    "P1", {{{9, " ["}, {31, "【漢字】"}, {39, " "}, {48, " ["}, {52, ":"}, {56, ":"}}}, ChatTwoMembers,
+    {"ABC12345 [ch 012:ハンドル一号 【漢字】 XYZ98765 [ch:034:ﾊﾝﾄﾞﾙ二号"}};
 
 // P2: one member.
-bool ChatOneMember(LineParse& p) {
-  if (!(ColumnsAre(p.line, 9, " [") && ColumnsAre(p.line, 31, Texts().kanji_mark))) return false;
+static bool ChatOneMember(LineParse& p) {
   ChatMember(p, {14, 1, 18});
   return true;
 }
+extern constinit const NamedRule kChatOneMember{"P2", {{{9, " ["}, {31, "【漢字】"}}}, ChatOneMember,
+    {"ABC12345 [ch 012:ハンドル     【漢字】"}};
 
 // P3: circle or club member list with the date of joining.
-bool CircleMember(LineParse& p) {
+static bool CircleMember(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(text::ColumnExists(l, 2) && ColumnsAre(l, 10, "   ") && ColumnIs(l, 15, '/') &&
-        ColumnIs(l, 18, '/') && ColumnsAre(l, 21, "  "))) {
-    return false;
-  }
   const std::string id = p.Take(2, 9);
   const std::string handle = p.TakeTrimmed(23, 42);
   p.GiveOrAccept(id, handle,
@@ -105,13 +98,13 @@ bool CircleMember(LineParse& p) {
                                   kBlankTime, Texts().pcv_circle));
   return true;
 }
+extern constinit const NamedRule kCircleMember{"P3", {{{10, "   "}, {15, "/"}, {18, "/"}, {21, "  "}}},
+    CircleMember, {" ABC12345   96/05/12  サークル会員"}};
 
 // P4: "#" board name line; the name follows the first full-width blank.
-bool BoardName(LineParse& p) {
+static bool BoardName(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 1, '#') && text::Columns(l, 1, 10).find('/') != std::string_view::npos)) {
-    return false;
-  }
+  if (text::Columns(l, 1, 10).find('/') == std::string_view::npos) return false;
   if (p.Pasting()) {
     p.NoMatch();
     return true;
@@ -121,11 +114,11 @@ bool BoardName(LineParse& p) {
   p.state.PendingText = p.TakeTrimmed(from, from + 21);
   return true;
 }
+extern constinit const NamedRule kBoardName{"P4", {{{1, "#"}}}, BoardName, {"#PCV/BBS　テスト掲示板"}};
 
 // P5: "★タイトル (ID)  date time"; with HP/VAN the handle is on the next line.
-bool BoardTitle(LineParse& p) {
+static bool BoardTitle(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 1, Texts().board_title) && ColumnsAre(l, 21, ")  "))) return false;
   const std::string id = p.Take(13, 20);
   const bool hp_van = p.ctx.options.HpVan == 1;
   if (p.PasteId()) {
@@ -151,14 +144,13 @@ bool BoardTitle(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
+extern constinit const NamedRule kBoardTitle{"P5", {{{1, "★タイトル ("}, {21, ")  "}}}, BoardTitle,
+    {"★タイトル (QWE11111)  96/05/12  12:34 本文"}};
 
 // P6: "#" mail list line; its date and time serve the sender and receiver lines.
-bool MailDateLine(LineParse& p) {
+static bool MailDateLine(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 1, '#') && ColumnIs(l, 21, '/') && ColumnIs(l, 24, '/') &&
-        text::ColumnIsNot(l, 27, 'D') && ColumnIs(l, 33, ':') && ColumnIs(l, 36, ':'))) {
-    return false;
-  }
+  if (!text::ColumnIsNot(l, 27, 'D')) return false;
   if (p.mode == call_mode::kFileMerge || p.mode == call_mode::kFileAll) {
     p.state.PendingText = text::Columns(l, 19, 38);
   } else {
@@ -166,9 +158,12 @@ bool MailDateLine(LineParse& p) {
   }
   return true;
 }
+extern constinit const NamedRule kMailDateLine{
+    "P6", {{{1, "#"}, {21, "/"}, {24, "/"}, {33, ":"}, {36, ":"}}}, MailDateLine,
+    {"# 0001            96/05/12    12:34:56"}};
 
 // P7: "発信者：" / "受信者：" with the ID at 9-16 and the handle at 23-34.
-bool MailSenderOrReceiver(LineParse& p) {
+static bool MailSenderOrReceiver(LineParse& p) {
   const std::string_view l = p.line;
   const bool receiver = l.starts_with(Texts().receiver);
   if (!receiver && !l.starts_with(Texts().sender)) return false;
@@ -191,11 +186,14 @@ bool MailSenderOrReceiver(LineParse& p) {
   if (receiver) p.state.PendingText.clear();
   return true;
 }
+// Both marks end in "者：", which is all the shape can ask.
+extern constinit const NamedRule kMailSenderOrReceiver{"P7", {{{5, "者："}}}, MailSenderOrReceiver,
+    {"発信者：ABC12345      ハンドル", "受信者：XYZ98765      ハンドル"}};
 
 // P8: "From: " line of a gateway mail; completes the entry P7 left pending.
-bool GatewayMailAddress(LineParse& p) {
+static bool GatewayMailAddress(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(l.starts_with("From: ") && l.find('#') != std::string_view::npos)) return false;
+  if (l.find('#') == std::string_view::npos) return false;
   // Without a pending gateway mail the header columns would be bytes of the address.
   if (p.Pasting() || !GatewayMailPending(p.state)) return true;
   const std::string_view header = p.state.PendingHeader;
@@ -214,58 +212,46 @@ bool GatewayMailAddress(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
+extern constinit const NamedRule kGatewayMailAddress{"P8", {{{1, "From: "}}}, GatewayMailAddress,
+    {"From: someone#pcvan"}};
 
 // P9: "-------- [" chat line.
-bool ChatDashed(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 1, "-------- [") && ColumnIs(l, 13, ':') && ColumnIs(l, 17, ':') &&
-        ColumnIs(l, 26, ':'))) {
-    return false;
-  }
+static bool ChatDashed(LineParse& p) {
   ChatMember(p, {14, 18, 27});
   return true;
 }
+extern constinit const NamedRule kChatDashed{"P9", {{{1, "-------- ["}, {13, ":"}, {17, ":"}, {26, ":"}}},
+    ChatDashed, {"-------- [12:034:ABC12345:ハンドル"}};
 
 // P10: the same, one column further in.
-bool ChatDashedIndented(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 2, "-------- [") && ColumnIs(l, 14, ':') && ColumnIs(l, 18, ':') &&
-        ColumnIs(l, 27, ':'))) {
-    return false;
-  }
+static bool ChatDashedIndented(LineParse& p) {
   ChatMember(p, {15, 19, 28});
   return true;
 }
+extern constinit const NamedRule kChatDashedIndented{
+    "P10", {{{2, "-------- ["}, {14, ":"}, {18, ":"}, {27, ":"}}}, ChatDashedIndented,
+    {" -------- [12:034:ABC12345:ハンドル"}};
 
 // P11 and P12 give a handle to paste and nothing else.
-bool ChatHandleBracketed(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnIs(l, 1, '[') && ColumnIs(l, 4, ':') && ColumnIs(l, 8, ':') && ColumnIs(l, 21, ']'))) {
-    return false;
-  }
+static bool ChatHandleBracketed(LineParse& p) {
   if (p.PasteId()) p.NoMatch();
   if (p.PasteHandle()) p.GiveHandle(p.TakeTrimmed(9, 20));
   return true;
 }
+extern constinit const NamedRule kChatHandleBracketed{
+    "P11", {{{1, "["}, {4, ":"}, {8, ":"}, {21, "]"}}}, ChatHandleBracketed, {"[01:234:ﾊﾝﾄﾞﾙ       ]"}};
 
-bool ChatHandleDashed(LineParse& p) {
-  const std::string_view l = p.line;
-  if (!(ColumnsAre(l, 1, "--------") && ColumnIs(l, 10, '[') && ColumnIs(l, 13, ':') &&
-        ColumnIs(l, 17, ':'))) {
-    return false;
-  }
+static bool ChatHandleDashed(LineParse& p) {
   if (p.PasteId()) p.NoMatch();
   if (p.PasteHandle()) p.GiveHandle(p.TakeTrimmed(18, 29));
   return true;
 }
+extern constinit const NamedRule kChatHandleDashed{
+    "P12", {{{1, "--------"}, {10, "["}, {13, ":"}, {17, ":"}}}, ChatHandleDashed, {"-------- [01:234:ﾊﾝﾄﾞﾙ"}};
 
 // P13: software payment notice (tried last of all).
-bool PaymentNotice(LineParse& p) {
+static bool PaymentNotice(LineParse& p) {
   const std::string_view l = p.line;
-  if (!(ColumnIs(l, 7, '.') && ColumnIs(l, 12, '/') && ColumnIs(l, 15, '/') &&
-        ColumnIs(l, 23, ':') && ColumnIs(l, 26, ':') && text::ColumnExists(l, 32))) {
-    return false;
-  }
   const std::string id = p.Take(32, 39);
   if (p.PasteId()) p.GiveIdAlone(id, true);
   if (p.Pasting()) return true;
@@ -273,5 +259,8 @@ bool PaymentNotice(LineParse& p) {
                             p.Take(21, 28), Texts().pcv_payment));
   return true;
 }
+extern constinit const NamedRule kPaymentNotice{
+    "P13", {{{7, "."}, {12, "/"}, {15, "/"}, {23, ":"}, {26, ":"}}, 32}, PaymentNotice,
+    {"123456.  96/05/12   12:34:56   ABC12345"}};
 
 }  // namespace vorn::capture

@@ -5,6 +5,8 @@
 namespace vorn::ledger {
 namespace {
 
+constexpr std::uint64_t kTagMask = 0x0F;
+
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
   x *= 0xBF58476D1CE4E5B9ULL;
@@ -15,72 +17,72 @@ std::uint64_t Mix(std::uint64_t x) {
 
 }  // namespace
 
-IdIndex::Key IdIndex::KeyFor(std::uint64_t bytes, std::uint8_t length_tag) {
-  const std::uint64_t hash = Mix(bytes ^ length_tag);
-  // The slot comes from the low bits of the hash, the control byte's four bits from the top.
-  return {bytes, hash, static_cast<std::uint8_t>(length_tag | ((hash >> 60) << 4))};
+size_t IdIndex::HashOf(std::uint64_t bytes, std::uint64_t tag) {
+  return static_cast<size_t>(Mix(bytes ^ tag));
 }
 
 bool IdIndex::MakeKey(std::string_view id, Key& key) {
   if (id.size() > kMaxIdBytes) return false;
-  std::uint64_t bytes = 0;
-  std::memcpy(&bytes, id.data(), id.size());
-  key = KeyFor(bytes, static_cast<std::uint8_t>(id.size() + 1));
+  key.bytes = 0;
+  std::memcpy(&key.bytes, id.data(), id.size());
+  key.tag = id.size() + 1;
   return true;
 }
 
 size_t IdIndex::Probe(const Key& key, bool& found) const {
-  const size_t mask = control_.size() - 1;
-  size_t i = key.hash & mask;
-  size_t free_slot = control_.size();
-  while (true) {
-    const std::uint8_t c = control_[i];
-    if (c == kEmpty) {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = HashOf(key.bytes, key.tag) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.tagged == 0) {
       found = false;
-      return free_slot < control_.size() ? free_slot : i;
+      return i;
     }
-    if (c == kErased) {
-      if (free_slot == control_.size()) free_slot = i;
-    } else if (c == key.control && slots_[i].bytes == key.bytes) {
+    if ((s.tagged & kTagMask) == key.tag && s.bytes == key.bytes) {
       found = true;
       return i;
     }
-    i = (i + 1) & mask;
   }
 }
 
 std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
   Key key;
-  if (control_.empty() || !MakeKey(id, key)) return std::nullopt;
+  if (slots_.empty() || !MakeKey(id, key)) return std::nullopt;
   bool found;
   const size_t i = Probe(key, found);
   if (!found) return std::nullopt;
-  return slots_[i].position;
+  return static_cast<Position>(slots_[i].tagged >> kTagBits);
 }
 
 void IdIndex::Set(std::string_view id, Position position) {
   Key key;
   if (!MakeKey(id, key)) return;
-  if ((used_ + 1) * 10 > control_.size() * 7) {
-    Rehash(control_.size() < 16 ? 16 : control_.size() * 2);
-  }
+  if ((used_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
   bool found;
   const size_t i = Probe(key, found);
-  if (!found && control_[i] == kEmpty) ++used_;
-  control_[i] = key.control;
-  slots_[i] = {key.bytes, position};
+  if (!found) ++used_;
+  slots_[i] = {key.bytes, static_cast<std::uint64_t>(position) << kTagBits | key.tag};
 }
 
 void IdIndex::Erase(std::string_view id) {
   Key key;
-  if (control_.empty() || !MakeKey(id, key)) return;
+  if (slots_.empty() || !MakeKey(id, key)) return;
   bool found;
-  const size_t i = Probe(key, found);
-  if (found) control_[i] = kErased;
+  size_t hole = Probe(key, found);
+  if (!found) return;
+  --used_;
+  // Each later key of the run moves into the hole unless its home lies after the hole (in
+  // probe order), where a probe for it would stop at the hole.
+  const size_t mask = slots_.size() - 1;
+  for (size_t j = (hole + 1) & mask; slots_[j].tagged != 0; j = (j + 1) & mask) {
+    const size_t home = HashOf(slots_[j].bytes, slots_[j].tagged & kTagMask) & mask;
+    if (((j - home) & mask) < ((j - hole) & mask)) continue;
+    slots_[hole] = slots_[j];
+    hole = j;
+  }
+  slots_[hole] = Slot{};
 }
 
 void IdIndex::Clear() {
-  control_.clear();
   slots_.clear();
   used_ = 0;
 }
@@ -88,22 +90,18 @@ void IdIndex::Clear() {
 void IdIndex::Reserve(size_t count) {
   size_t capacity = 16;
   while (capacity * 7 < count * 10) capacity *= 2;
-  if (capacity > control_.size()) Rehash(capacity);
+  if (capacity > slots_.size()) Rehash(capacity);
 }
 
 void IdIndex::Rehash(size_t capacity) {
-  const std::vector<std::uint8_t> old_control = std::move(control_);
-  const std::vector<Slot> old_slots = std::move(slots_);
-  control_.assign(capacity, kEmpty);
+  const std::vector<Slot> old = std::move(slots_);
   slots_.assign(capacity, Slot{});
   used_ = 0;
-  for (size_t k = 0; k < old_control.size(); ++k) {
-    const std::uint8_t c = old_control[k];
-    if (c == kEmpty || c == kErased) continue;
+  for (const Slot& s : old) {
+    if (s.tagged == 0) continue;
     bool found;
-    const size_t i = Probe(KeyFor(old_slots[k].bytes, c & kLengthBits), found);
-    control_[i] = c;
-    slots_[i] = old_slots[k];
+    const size_t i = Probe({s.bytes, s.tagged & kTagMask}, found);
+    slots_[i] = s;
     ++used_;
   }
 }

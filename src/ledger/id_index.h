@@ -1,5 +1,5 @@
-// A map from trimmed IDs (at most eight bytes) to positions, kept flat in arrays so that a
-// look-up touches few cache lines: the ledger's and the capture list's index by ID.
+// A map from trimmed IDs (at most eight bytes) to positions, kept flat in one array so that a
+// look-up touches one cache line: the ledger's and the capture list's index by ID.
 #pragma once
 
 #include <cstdint>
@@ -14,40 +14,37 @@ class IdIndex {
   using Position = std::int64_t;
 
   std::optional<Position> Find(std::string_view id) const;
-  // Sets the position of `id`, adding it when it is new.
+  // Sets the position of `id` (0 to 2^59 - 1), adding it when it is new.
   void Set(std::string_view id, Position position);
   void Erase(std::string_view id);
   void Clear();
   void Reserve(size_t count);
 
  private:
-  // Each slot has a control byte in an array of its own: empty, erased, or the key's length
-  // + 1 in the low four bits and four bits of its hash above them. A probe reads the small
-  // control array and touches a slot only when its control byte matches, so that an ID
-  // missing from the index seldom reaches the slots at all.
+  // A slot holds the ID's bytes and, in one word, its position and its length + 1 (zero for
+  // an empty slot). Keys and positions share the slot, so a probe reads one cache line for a
+  // key that is there as for one that is not. Erasing moves the keys after the slot back
+  // towards their home slots: no marker is left behind, and a long run of changes keeps
+  // every probe as short as a fresh index would.
   struct Slot {
     std::uint64_t bytes = 0;
-    Position position = 0;
+    std::uint64_t tagged = 0;  // position << 4 | (length + 1); 0 when empty
   };
-  static constexpr std::uint8_t kEmpty = 0;
-  static constexpr std::uint8_t kLengthBits = 0x0F;
-  static constexpr std::uint8_t kErased = 0x0F;  // no length: lengths + 1 run 1 to 9
   static constexpr size_t kMaxIdBytes = 8;
+  static constexpr int kTagBits = 4;
 
   struct Key {
     std::uint64_t bytes;
-    std::uint64_t hash;
-    std::uint8_t control;
+    std::uint64_t tag;  // length + 1
   };
-  static Key KeyFor(std::uint64_t bytes, std::uint8_t length_tag);
   static bool MakeKey(std::string_view id, Key& key);
-  // The slot holding the key, or the slot where it would go.
+  static size_t HashOf(std::uint64_t bytes, std::uint64_t tag);
+  // The slot holding the key, or the empty slot where it would go.
   size_t Probe(const Key& key, bool& found) const;
   void Rehash(size_t capacity);
 
-  std::vector<std::uint8_t> control_;
   std::vector<Slot> slots_;
-  size_t used_ = 0;  // live and erased slots
+  size_t used_ = 0;
 };
 
 }  // namespace vorn::ledger

@@ -1,5 +1,7 @@
 #include "tools/capture_list_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +33,8 @@ constexpr double kListFontSize = 9;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
 constexpr int kCountPanelTwips = 800;
+// A batch of new lines a few times a second: each batch costs the view a pass of its own.
+constexpr int kBatchMs = 200;
 
 
 // The right-trimmed ID and handle that the hand-over and the handle copy take.
@@ -46,45 +50,87 @@ QAction* Item(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 int CaptureListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : lines_.Count();
+  return parent.isValid() ? 0 : shown_;
 }
 
 QVariant CaptureListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.Count()) return {};
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
   return platform::FromCp932(lines_.Line(index.row()));
 }
 
-void CaptureListModel::Append(std::string line) {
-  const int k = lines_.Count();
-  beginInsertRows(QModelIndex(), k, k);
-  lines_.Append(std::move(line));
+void CaptureListModel::ShowChanges() {
+  if (changed_from_ <= changed_to_) {
+    emit dataChanged(index(changed_from_), index(changed_to_), {Qt::DisplayRole});
+    changed_from_ = 0;
+    changed_to_ = -1;
+  }
+  if (lines_.Count() <= shown_) return;
+  beginInsertRows(QModelIndex(), shown_, lines_.Count() - 1);
+  shown_ = lines_.Count();
   endInsertRows();
+}
+
+void CaptureListModel::QueueShow() {
+  if (!batched_) return ShowChanges();
+  if (show_queued_) return;
+  show_queued_ = true;
+  QTimer::singleShot(kBatchMs, this, [this] {
+    show_queued_ = false;
+    ShowChanges();
+  });
+}
+
+void CaptureListModel::SetBatched(bool on) {
+  batched_ = on;
+  if (!on) ShowChanges();
+}
+
+void CaptureListModel::Append(std::string line) {
+  lines_.Append(std::move(line));
+  QueueShow();
 }
 
 void CaptureListModel::Replace(int k, std::string line) {
   lines_.Replace(k, std::move(line));
-  const QModelIndex at = index(k);
-  emit dataChanged(at, at, {Qt::DisplayRole});
+  if (k >= shown_) return;
+  if (changed_from_ > changed_to_) {
+    changed_from_ = changed_to_ = k;
+  } else {
+    changed_from_ = std::min(changed_from_, k);
+    changed_to_ = std::max(changed_to_, k);
+  }
+  QueueShow();
 }
 
 void CaptureListModel::RemoveFirst() {
   if (lines_.Count() == 0) return;
+  ShowChanges();
   beginRemoveRows(QModelIndex(), 0, 0);
   lines_.RemoveFirst();
+  --shown_;
   endRemoveRows();
 }
 
 void CaptureListModel::RemoveLast() {
   if (lines_.Count() == 0) return;
+  if (lines_.Count() > shown_) {
+    lines_.RemoveLast();  // not yet shown
+    return;
+  }
+  ShowChanges();
   const int k = lines_.Count() - 1;
   beginRemoveRows(QModelIndex(), k, k);
   lines_.RemoveLast();
+  --shown_;
   endRemoveRows();
 }
 
 void CaptureListModel::Clear() {
   beginResetModel();
   lines_.Clear();
+  shown_ = 0;
+  changed_from_ = 0;
+  changed_to_ = -1;
   endResetModel();
 }
 
@@ -98,6 +144,9 @@ void CaptureListModel::RemoveWhere(const std::function<bool(int)>& remove) {
   beginResetModel();
   lines_.Clear();
   for (auto& line : kept) lines_.Append(std::move(line));
+  shown_ = lines_.Count();
+  changed_from_ = 0;
+  changed_to_ = -1;
   endResetModel();
 }
 
@@ -191,6 +240,11 @@ void CaptureListWindow::Open() {
     delete_action_->setEnabled(!idpick_read);
   }
   show();
+}
+
+void CaptureListWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) model_->SetBatched(!isEnabled());
+  QMainWindow::changeEvent(event);
 }
 
 void CaptureListWindow::closeEvent(QCloseEvent* event) {

@@ -44,12 +44,27 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override {
     return lines_.FirstWithId(trimmed_id);
   }
+  bool HasHandle(int k) const override { return lines_.HasHandle(k); }
 
   // Removes every line for which `remove(k)` holds, keeping the order of the others.
   void RemoveWhere(const std::function<bool(int)>& remove);
 
+  // While batched, appended and changed lines reach the views together a few times a second
+  // instead of one row at a time; ending it shows the rest at once. The parser's side
+  // (Count, Line) always sees every line.
+  void SetBatched(bool on);
+
  private:
+  void QueueShow();
+  void ShowChanges();
+
   capture::VectorCaptureList lines_;
+  int shown_ = 0;  // the rows the views know: the first shown_ lines
+  // Shown rows changed since the views last heard, while batched; empty when from > to.
+  int changed_from_ = 0;
+  int changed_to_ = -1;
+  bool batched_ = false;
+  bool show_queued_ = false;
 };
 
 // What the capture list needs of the main window.
@@ -108,6 +123,8 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A disabled list (a read or a registration is running) takes its new lines in batches.
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

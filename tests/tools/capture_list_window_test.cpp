@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,47 @@ TEST_F(CaptureListWindowTest, ShowsLinesCountAndSource) {
             QString::fromStdString(testing::Utf8(New("NEW00001", "はんどる"))));
   EXPECT_TRUE(window->view().uniformItemSizes());
   EXPECT_EQ(window->view().selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+// While a read runs the window is disabled: its lines reach the view in a few batches, and
+// the parser still sees every line at once.
+TEST_F(CaptureListWindowTest, ADisabledListShowsNewLinesInBatches) {
+  window->Open();
+  Fill({New("ID000000", ""), New("ID000001", "")});
+  QSignalSpy inserted(&window->model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(&window->model(), &QAbstractItemModel::dataChanged);
+  window->setEnabled(false);
+  for (int i = 2; i < 1000; ++i) window->model().Append(New("ID" + std::to_string(100000 + i), ""));
+  window->model().Replace(0, New("ID000000", "late handle"));
+  window->model().Replace(1, New("ID000001", "late handle"));
+  window->model().RemoveLast();  // not shown yet: the view never hears of it
+  EXPECT_EQ(window->model().Count(), 999);
+  EXPECT_EQ(window->model().FirstWithId("ID100998"), 998);
+  EXPECT_EQ(window->model().rowCount(), 2);
+  EXPECT_EQ(inserted.count(), 0);
+  EXPECT_EQ(changed.count(), 0);
+
+  window->setEnabled(true);
+  EXPECT_EQ(window->model().rowCount(), 999);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 2);
+  EXPECT_EQ(inserted[0][2].toInt(), 998);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+  EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+  EXPECT_EQ(CountText(), "999");
+  EXPECT_TRUE(window->model().data(window->model().index(998), Qt::DisplayRole).toString().contains("ID100998"));
+}
+
+TEST_F(CaptureListWindowTest, ADisabledListShowsItsLinesWhileEventsRun) {
+  window->Open();
+  window->setEnabled(false);
+  Fill({New("ID000000", "a"), New("ID000001", "b")});
+  EXPECT_EQ(window->model().rowCount(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(window->model().rowCount(), 2, 2000);
+  window->model().RemoveFirst();
+  EXPECT_EQ(window->model().rowCount(), 1);
+  EXPECT_EQ(window->model().Line(0).substr(7, 8), "ID000001");
 }
 
 TEST_F(CaptureListWindowTest, HoldsAHundredThousandLines) {

@@ -1,0 +1,93 @@
+#include "capture/line_shape.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "text/cp932.h"
+
+namespace vorn::capture {
+namespace {
+
+// A shape as a byte mask and the bytes under it over the first columns.
+struct ShapeBytes {
+  std::array<unsigned char, ShapeFilter::kColumns> mask{};
+  std::array<unsigned char, ShapeFilter::kColumns> value{};
+  size_t length = 0;  // the least line length
+};
+
+ShapeBytes Lay(const LineShape& shape) {
+  ShapeBytes out;
+  out.length = static_cast<size_t>(std::max(shape.min_length, 0));
+  for (const ColumnText& t : shape.texts) {
+    if (t.text.empty()) continue;
+    const std::string bytes = text::Cp932(t.text);
+    const size_t at = static_cast<size_t>(t.column - 1);
+    if (t.column < 1 || at + bytes.size() > ShapeFilter::kColumns) {
+      throw std::logic_error("a line shape reaches past its columns");
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      out.mask[at + i] = 0xFF;
+      out.value[at + i] = static_cast<unsigned char>(bytes[i]);
+    }
+    out.length = std::max(out.length, at + bytes.size());
+  }
+  if (out.length > ShapeFilter::kColumns) throw std::logic_error("a line shape is too long");
+  return out;
+}
+
+std::uint64_t Word(const std::array<unsigned char, ShapeFilter::kColumns>& bytes, size_t w) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes.data() + w * 8, 8);
+  return word;
+}
+
+}  // namespace
+
+ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
+  if (shapes.size() > 64) throw std::logic_error("more rules than candidate bits");
+  std::vector<ShapeBytes> laid_out;
+  for (const LineShape& shape : shapes) laid_out.push_back(Lay(shape));
+  for (size_t c = 0; c < kFirstColumns; ++c) key_columns_.push_back(static_cast<std::uint8_t>(c));
+  for (const ShapeBytes& laid : laid_out) {
+    const auto* first = std::find(laid.mask.begin(), laid.mask.end(), 0xFF);
+    const auto c = static_cast<std::uint8_t>(first - laid.mask.begin());
+    if (c >= kFirstColumns && c < kColumns &&
+        std::find(key_columns_.begin(), key_columns_.end(), c) == key_columns_.end()) {
+      key_columns_.push_back(c);
+    }
+  }
+  by_column_.resize(key_columns_.size());
+
+  test_begin_.push_back(0);
+  for (size_t k = 0; k < laid_out.size(); ++k) {
+    const ShapeBytes& laid = laid_out[k];
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    for (size_t key = 0; key < key_columns_.size(); ++key) {
+      const size_t c = key_columns_[key];
+      for (size_t b = 0; b < 256; ++b) {
+        if (laid.mask[c] == 0 || laid.value[c] == b) by_column_[key][b] |= bit;
+      }
+      // A column past the line's end: the length table has decided.
+      by_column_[key][kAbsent] |= bit;
+    }
+    for (size_t n = laid.length; n <= kColumns; ++n) by_length_[n] |= bit;
+    for (size_t w = 0; w < Line::kWords; ++w) {
+      const std::uint64_t mask = Word(laid.mask, w);
+      if (mask == 0) continue;
+      word_.push_back(static_cast<std::uint8_t>(w));
+      mask_.push_back(mask);
+      value_.push_back(Word(laid.value, w));
+    }
+    test_begin_.push_back(static_cast<std::uint16_t>(word_.size()));
+  }
+}
+
+// Zero past the end of the line: no shape asks for a byte past the line, because the length
+// table has already excluded it.
+ShapeFilter::Line::Line(std::string_view line) {
+  std::memcpy(words_.data(), line.data(), std::min(line.size(), kColumns));
+}
+
+}  // namespace vorn::capture

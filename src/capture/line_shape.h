@@ -1,0 +1,92 @@
+// The fixed bytes a log rule needs before it is worth running, and the table that tests
+// every rule's bytes in one pass over the first columns of a line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vorn::capture {
+
+// A text that must stand at a column (1-based), in UTF-8; compared as its cp932 bytes.
+struct ColumnText {
+  int column = 0;
+  std::string_view text;
+};
+
+// Texts at fixed columns and a least length; the line is at least as long as its last text.
+struct LineShape {
+  static constexpr size_t kMaxTexts = 8;
+
+  constexpr LineShape(std::initializer_list<ColumnText> column_texts, int least_length = 0)
+      : min_length(least_length) {
+    // More texts than fit fail to compile: the rules are constant-initialised.
+    if (column_texts.size() > kMaxTexts) throw "a line shape has too many texts";
+    size_t k = 0;
+    for (const ColumnText& t : column_texts) texts[k++] = t;
+  }
+
+  std::array<ColumnText, kMaxTexts> texts{};
+  int min_length = 0;
+};
+
+// The shapes of a list of rules, compiled: which rules a line can belong to, in list order.
+class ShapeFilter {
+ public:
+  // The columns a shape may reach.
+  static constexpr size_t kColumns = 72;
+
+  explicit ShapeFilter(std::span<const LineShape> shapes);
+
+  // The first columns of one line, ready for the shape tests.
+  class Line {
+   public:
+    explicit Line(std::string_view line);
+
+   private:
+    friend class ShapeFilter;
+    static constexpr size_t kWords = kColumns / 8;
+    std::array<std::uint64_t, kWords> words_{};
+  };
+
+  // One bit per rule (bit k for shape k) that the line's length and its first columns
+  // leave; the shapes' bytes further in are for Fits.
+  std::uint64_t Candidates(std::string_view line) const {
+    const size_t n = line.size() < kColumns ? line.size() : kColumns;
+    std::uint64_t left = by_length_[n];
+    // Most lines of ordinary text are left with no rule after a few columns.
+    for (size_t k = 0; k < key_columns_.size() && left != 0; ++k) {
+      const size_t c = key_columns_[k];
+      const size_t byte = c < n ? static_cast<unsigned char>(line[c]) : kAbsent;
+      left &= by_column_[k][byte];
+    }
+    return left;
+  }
+  // True when the line has every byte of shape k.
+  bool Fits(size_t k, const Line& line) const {
+    for (std::uint16_t t = test_begin_[k]; t < test_begin_[k + 1]; ++t) {
+      if ((line.words_[word_[t]] & mask_[t]) != value_[t]) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The key columns (0-based): the first sixteen, and the first column of every shape that
+  // asks for none of those, so that each shape is tested on at least one of its bytes. For
+  // each, the rules that each byte (or its absence) admits.
+  static constexpr size_t kFirstColumns = 16;
+  static constexpr size_t kAbsent = 256;
+  std::vector<std::uint8_t> key_columns_;
+  std::vector<std::array<std::uint64_t, 257>> by_column_;
+  std::array<std::uint64_t, kColumns + 1> by_length_{};
+  // The word tests of shape k are test_begin_[k] .. test_begin_[k + 1] - 1.
+  std::vector<std::uint16_t> test_begin_;
+  std::vector<std::uint8_t> word_;
+  std::vector<std::uint64_t> mask_;
+  std::vector<std::uint64_t> value_;
+};
+
+}  // namespace vorn::capture
