@@ -1,9 +1,9 @@
 #include "lists/data_list_window.h"
 
-#include <QFontInfo>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,7 @@
-#include "platform/qt_fonts.h"
 #include "tools/online_list_window.h"
 
-#include <QFontInfo>
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include "bulk_registration_fixture.h"
 #include "platform/menu_caption.h"
 #include "platform/qt_color.h"
+#include "platform/qt_fonts.h"
 #include "platform/scripted_prompter.h"
 #include "tools/qt_companion_windows.h"
 #include "tools/qt_window_placement.h"
