@@ -60,6 +60,8 @@ RunResult RunCli(const std::vector<std::string>& args) {
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // A run without --dir keeps its files in a folder of its own, never the tester's.
+    ::setenv("XDG_DATA_HOME", (capture / "data").c_str(), 1);
     std::vector<char*> argv;
     std::string program = VORN_CLI_PATH;
     argv.push_back(program.data());

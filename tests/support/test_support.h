@@ -32,7 +32,8 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs vornbook-cli with the arguments (no shell involved).
+// Runs vornbook-cli with the arguments (no shell involved), its user data folder in a
+// temporary folder.
 RunResult RunCli(const std::vector<std::string>& args);
 
 // A fixture line written in UTF-8 in the test, as the cp932 bytes a log holds.
