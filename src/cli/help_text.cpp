@@ -35,10 +35,12 @@ std::string OptionSynopsis(const OptionUsage& option) {
   return text;
 }
 
-std::string CommandLine(const CommandUsage& command) {
+std::string CommandWithOptions(const CommandUsage& command) {
   std::string text(command.name);
   for (const OptionUsage& option : command.options) text += " [" + OptionSynopsis(option) + ']';
-  for (const OperandUsage& operand : command.operands) text += ' ' + std::string(operand.placeholder);
+  for (const OperandUsage& operand : command.operands) {
+    text += ' ' + std::string(operand.placeholder);
+  }
   return text;
 }
 
@@ -52,7 +54,7 @@ std::string OptionsText(const std::vector<OptionUsage>& options, size_t indent) 
 }
 
 std::string CommandText(const CommandUsage& command) {
-  std::string out = "  " + CommandLine(command) + '\n';
+  std::string out = "  " + CommandWithOptions(command) + '\n';
   out += Wrapped(command.text, 6);
   if (!command.exit_status.empty()) out += Wrapped(command.exit_status, 6);
   return out + OptionsText(command.options, 6);
@@ -63,7 +65,7 @@ std::string CommandText(const CommandUsage& command) {
 std::string Synopsis(const CommandUsage& command) {
   std::string text(kProgramName);
   for (const OptionUsage& option : GlobalOptions()) text += " [" + OptionSynopsis(option) + ']';
-  return text + ' ' + CommandLine(command);
+  return text + ' ' + CommandWithOptions(command);
 }
 
 std::string UsageLines() {

@@ -51,7 +51,8 @@ const std::vector<CommandUsage>& Commands() {
        .text = "Captures FILE as capture does, registers the captured IDs in one run under the "
                "capture rules of the settings file, writes the ledger and prints the end report.",
        .exit_status = "A run that is cancelled or cannot write the ledger ends with 1.",
-       .examples = {{"Register every ID of a log, answering yes whenever it asks whether to update a known ID:",
+       .examples = {{"Register every ID of a log, answering yes whenever it asks whether to "
+                     "update a known ID:",
                      "vornbook-cli register session.log"},
                     {"Add only the new IDs of an ID PICK list, leaving known IDs alone:",
                      "vornbook-cli register --which unregistered --answer no picked.lst"}}},

@@ -50,7 +50,9 @@ std::string Drain(int fd) {
 
 }  // namespace
 
-RunResult RunCli(const std::vector<std::string>& args) {
+RunResult RunCli(const std::vector<std::string>& args) { return RunProgram(VORN_CLI_PATH, args); }
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
   TempDir capture;
   const auto out_path = capture / "out";
   const auto err_path = capture / "err";
@@ -62,10 +64,9 @@ RunResult RunCli(const std::vector<std::string>& args) {
     ::dup2(err, 2);
     // A run without --dir keeps its files in a folder of its own, never the tester's.
     ::setenv("XDG_DATA_HOME", (capture / "data").c_str(), 1);
-    std::vector<char*> argv;
-    std::string program = VORN_CLI_PATH;
-    argv.push_back(program.data());
     std::vector<std::string> copies = args;
+    copies.insert(copies.begin(), program);
+    std::vector<char*> argv;
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());

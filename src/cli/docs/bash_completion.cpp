@@ -43,8 +43,8 @@ std::string ValueCases(const std::vector<OptionUsage>& options, const std::strin
   std::string out;
   for (const OptionUsage& option : options) {
     if (option.kind == ValueKind::kNone) continue;
-    out += indent + "  " + std::string(option.name) + ") " + ValueReply(option.kind, option.choices) +
-           "; return ;;\n";
+    out += indent + "  " + std::string(option.name) + ") " +
+           ValueReply(option.kind, option.choices) + "; return ;;\n";
   }
   return out.empty() ? out : indent + "case $prev in\n" + out + indent + "esac\n";
 }

@@ -29,7 +29,7 @@ std::string OptionRoff(const OptionUsage& option) {
   return text;
 }
 
-std::string Synopsis() {
+std::string SynopsisSection() {
   std::string out;
   for (const CommandUsage& command : Commands()) {
     out += ".SY " + Roff(kProgramName) + '\n';
@@ -85,7 +85,8 @@ std::string ExampleList() {
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
+  for (size_t pos = text.find(from); pos != std::string::npos;
+       pos = text.find(from, pos + to.size())) {
     text.replace(pos, from.size(), to);
   }
   return text;
@@ -112,7 +113,7 @@ std::string RenderManPage(std::string_view templ, const std::filesystem::path& i
                           std::string& error) {
   static const std::map<std::string_view, std::function<std::string()>> kSections = {
       {"@SUMMARY@", [] { return Roff(kSummary) + '\n'; }},
-      {"@SYNOPSIS@", Synopsis},
+      {"@SYNOPSIS@", SynopsisSection},
       {"@COMMANDS@", CommandSections},
       {"@OPTIONS@", [] { return OptionList(GlobalOptions()) + OptionList(StandaloneOptions()); }},
       {"@EXIT_STATUS@", ExitStatusList},
