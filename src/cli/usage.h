@@ -13,7 +13,7 @@ inline constexpr std::string_view kProgramName = "vornbook-cli";
 inline constexpr std::string_view kSummary =
     "The ledger and the capture engine of Vornbook without a window, for scripts. The result of "
     "a command goes to standard output; every other message goes to standard error, and a "
-    "question gets the answer its command line gives, else the cautious one.";
+    "question is answered as the command's options say.";
 
 // What follows an option (or stands as an operand): nothing, one word of a fixed set, a file,
 // a folder, or free text.
