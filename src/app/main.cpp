@@ -25,6 +25,39 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: vornbook [--dir DIR]\n"
+    "       vornbook --help | --version\n";
+constexpr const char* kHelpBody =
+    "\n"
+    "Starts Vornbook, the ledger of PC-VAN and NIFTY-Serve member IDs.\n"
+    "\n"
+    "Options:\n"
+    "  --dir DIR\n"
+    "      Keep the ledger, the detail texts and the settings in DIR instead of the\n"
+    "      program folder.\n"
+    "  --help\n"
+    "      Print this help and exit.\n"
+    "  --version\n"
+    "      Print the version and exit.\n";
+
+// --help and --version are answered before Qt starts, so that they work without a display.
+std::optional<int> AnswerInformationOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelpBody, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("vornbook " VORN_VERSION);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
 struct CommandLine {
   std::optional<std::filesystem::path> dir;
   bool valid = true;
@@ -48,10 +81,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = AnswerInformationOption(argc, argv)) return *status;
   QApplication app(argc, argv);
   const CommandLine line = ParseCommandLine(argc, argv);
   if (!line.valid) {
-    std::fputs("usage: vornbook [--dir DIR]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   QApplication::setApplicationName(QStringLiteral("Vornbook"));

@@ -1,6 +1,7 @@
 // vornbook-cli: the ledger and the capture engine without a window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -8,24 +9,14 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "ledger/program_dir.h"
 
 namespace vorn::cli {
 
 int UsageError(const std::string& problem) {
   if (!problem.empty()) std::cerr << "vornbook-cli: " << problem << '\n';
-  std::cerr << "usage: vornbook-cli [--dir DIR] count\n"
-               "       vornbook-cli [--dir DIR] capture [--mode merge|all|idpick|datafile|online]"
-               " [--encoding cp932|utf-8] FILE\n"
-               "       vornbook-cli [--dir DIR] register [--mode merge|all|idpick|datafile]"
-               " [--which all|unregistered] [--answer yes|no|cancel] FILE\n"
-               "       vornbook-cli [--dir DIR] export [--format plain|csv] [--view VIEW]"
-               " [--output FILE]\n"
-               "       vornbook-cli [--dir DIR] print [--view VIEW] --output FILE.pdf\n"
-               "       vornbook-cli [--dir DIR] feed [--follow] [FILE|-]\n"
-               "       vornbook-cli [--dir DIR] link get TOPIC ITEM\n"
-               "  VIEW: all (default), sorted, group:N (1-9), id:TEXT, handle:TEXT, memo:TEXT,"
-               " date:TEXT\n";
+  std::cerr << UsageLines();
   return kExitUsage;
 }
 
@@ -52,6 +43,10 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) return UsageError("no command");
   const std::string name = argv[i++];
+  if (name == "--help" || name == "--version") {
+    std::cout << (name == "--help" ? HelpText() : VersionText() + '\n');
+    return kExitOk;
+  }
   static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
       {"count", RunCount},     {"capture", RunCapture}, {"register", RunRegister},
       {"export", RunExport},   {"print", RunPrint},     {"feed", RunFeed},
@@ -60,11 +55,18 @@ int main(int argc, char** argv) {
   if (command == kCommands.end()) return UsageError("unknown command " + name);
 
   CommandLine cmd;
+  cmd.args.assign(argv + i, argv + argc);
+  if (std::ranges::find(cmd.args, "--help") != cmd.args.end()) {
+    const CommandUsage* usage = FindCommand(name);
+    // A command of two words ("link get") is named by its first argument too.
+    if (!usage && !cmd.args.empty()) usage = FindCommand(name + " " + cmd.args[0]);
+    std::cout << (usage ? CommandHelpText(*usage) : HelpText());
+    return kExitOk;
+  }
   if (dir && !std::filesystem::is_directory(*dir)) {
     std::cerr << "vornbook-cli: " << dir->string() << ": no such folder\n";
     return kExitFailed;
   }
   cmd.program_dir = vorn::ledger::ProgramDir(ExecutablePath(argv[0]), dir);
-  cmd.args.assign(argv + i, argv + argc);
   return command->second(cmd);
 }

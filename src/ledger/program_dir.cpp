@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -89,16 +88,31 @@ std::filesystem::path UserDataDir() {
   return base / "vornbook";
 }
 
+// A copy of the program kept in one folder with its ledger or its settings (as the program
+// was used of old) goes on using that folder. A data file of another name is only ever used
+// through the settings file, so the default name is the only one to look for.
+bool HoldsProgramFiles(const std::filesystem::path& dir) {
+  for (const std::string_view name :
+       {keys::DataFileName.default_utf8, kSettingsFileName, kOldSettingsFileName}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ResolveInDir(dir, name), ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::filesystem::path ProgramDir(const std::filesystem::path& executable,
                                  const std::optional<std::filesystem::path>& override_dir) {
   if (override_dir) return std::filesystem::absolute(*override_dir).lexically_normal();
   const auto exe_dir = executable.parent_path();
-  if (::access(exe_dir.c_str(), W_OK) == 0) return exe_dir;
+  if (HoldsProgramFiles(exe_dir)) return exe_dir;
+  // The user's own folder, private as the base directory rules ask; a failure to make it
+  // shows when the ledger is first written.
   const auto user_dir = UserDataDir();
   std::error_code ec;
-  std::filesystem::create_directories(user_dir, ec);
+  std::filesystem::create_directories(user_dir.parent_path(), ec);
+  ::mkdir(user_dir.c_str(), 0700);
   return user_dir;
 }
 

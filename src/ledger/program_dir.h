@@ -7,9 +7,10 @@
 
 namespace vorn::ledger {
 
-// The folder of the running executable; `override_dir` (the --dir option) wins; when the
-// executable's folder cannot be written, the per-user data folder ~/.local/share/vornbook
-// (created if needed) serves.
+// `override_dir` (the --dir option) when given; else the executable's folder when it already
+// holds a data file or a settings file (a portable copy); else the per-user data folder
+// $XDG_DATA_HOME/vornbook, by default ~/.local/share/vornbook, created if needed. So a build
+// folder never holds a new ledger that cleaning it would delete.
 std::filesystem::path ProgramDir(const std::filesystem::path& executable,
                                  const std::optional<std::filesystem::path>& override_dir);
 

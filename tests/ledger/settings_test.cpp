@@ -1,7 +1,6 @@
 #include "ledger/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -150,15 +149,33 @@ TEST(Settings, TheOldSettingsFileMovesToItsNewName) {
   EXPECT_EQ(Settings(path).Read(keys::TopWindow), 0);
 }
 
-TEST(ProgramDirTest, TheOptionWinsAndAnUnwritableFolderFallsBackToTheUsersOwn) {
-  TempDir dir;
-  EXPECT_EQ(ProgramDir("/usr/bin/vornbook", dir.path()), dir.path());
-  EXPECT_EQ(ProgramDir(dir / "vornbook", std::nullopt), dir.path());
-  if (::access("/proc", W_OK) != 0) {
-    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-    EXPECT_EQ(ProgramDir("/proc/vornbook", std::nullopt), dir / "vornbook");
-    unsetenv("XDG_DATA_HOME");
+// A portable copy keeps its files beside it; every other copy, a build folder among them,
+// keeps them in the user's data folder.
+TEST(ProgramDirTest, TheOptionThenAPortableCopyThenTheUsersDataFolder) {
+  TempDir data_home;
+  TempDir exe;
+  setenv("XDG_DATA_HOME", data_home.path().c_str(), 1);
+  EXPECT_EQ(ProgramDir("/usr/bin/vornbook", exe.path()), exe.path());
+
+  EXPECT_EQ(ProgramDir(exe / "vornbook", std::nullopt), data_home / "vornbook");
+  const auto perms = std::filesystem::status(data_home / "vornbook").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  WriteBytes(exe / "club.dat", "");  // only reachable through a settings file
+  EXPECT_EQ(ProgramDir(exe / "vornbook", std::nullopt), data_home / "vornbook");
+
+  for (const char* name : {"vorn.dat", "VORN.DAT", "VORN_E.INI", "vorn.ini"}) {
+    TempDir portable;
+    WriteBytes(portable / name, "");
+    EXPECT_EQ(ProgramDir(portable / "vornbook", std::nullopt), portable.path()) << name;
   }
+
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", data_home.path().c_str(), 1);
+  EXPECT_EQ(ProgramDir(exe / "vornbook", std::nullopt),
+            data_home / ".local" / "share" / "vornbook");
+  EXPECT_TRUE(std::filesystem::is_directory(data_home / ".local" / "share" / "vornbook"));
+  setenv("HOME", home.c_str(), 1);
 }
 
 TEST(ResolveInDirTest, MatchesNamesWithoutRegardToAsciiCase) {

@@ -60,13 +60,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    std::vector<char*> argv;
-    std::string name = program;
-    argv.push_back(name.data());
+    // A run without --dir keeps its files in a folder of its own, never the tester's.
+    ::setenv("XDG_DATA_HOME", (capture / "data").c_str(), 1);
     std::vector<std::string> copies = args;
+    copies.insert(copies.begin(), program);
+    std::vector<char*> argv;
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execvp(name.c_str(), argv.data());
+    ::execvp(program.c_str(), argv.data());
     ::_exit(127);
   }
   int status = 0;

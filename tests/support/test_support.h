@@ -32,10 +32,11 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs a program found on PATH (or by its path) with the arguments, no shell involved.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
-// Runs vornbook-cli with the arguments.
+// Runs vornbook-cli with the arguments (no shell involved), its user data folder in a
+// temporary folder.
 RunResult RunCli(const std::vector<std::string>& args);
+// The same for any program.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 // A fixture line written in UTF-8 in the test, as the cp932 bytes a log holds.
 std::string Sjis(std::string_view utf8);

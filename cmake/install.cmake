@@ -1,0 +1,66 @@
+# Installing Vornbook as a desktop program (`cmake --install`, `make install`) and its Debian
+# package (`cpack`, `make package`).
+include(GNUInstallDirs)
+
+# The manual pages and the bash completion are made by a small program of the build from
+# the usage table of vornbook-cli, so they cannot drift from its --help.
+add_executable(vornbook-docs ${CMAKE_SOURCE_DIR}/src/cli/usage.cpp
+               ${CMAKE_SOURCE_DIR}/src/cli/docs/man_page.cpp
+               ${CMAKE_SOURCE_DIR}/src/cli/docs/bash_completion.cpp
+               ${CMAKE_SOURCE_DIR}/src/cli/docs/main.cpp)
+target_include_directories(vornbook-docs PRIVATE ${CMAKE_SOURCE_DIR}/src)
+vorn_warnings(vornbook-docs)
+
+set(VORN_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+set(VORN_COMPLETION ${CMAKE_BINARY_DIR}/completion/vornbook-cli)
+file(GLOB man_fragments CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.man)
+set(man_pages "")
+foreach(page vornbook vornbook-cli)
+  add_custom_command(OUTPUT ${VORN_MAN_DIR}/${page}.1
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_MAN_DIR}
+    COMMAND vornbook-docs man ${CMAKE_SOURCE_DIR}/docs/man/${page}.1.in ${VORN_MAN_DIR}/${page}.1
+    DEPENDS vornbook-docs ${CMAKE_SOURCE_DIR}/docs/man/${page}.1.in ${man_fragments}
+    VERBATIM)
+  list(APPEND man_pages ${VORN_MAN_DIR}/${page}.1)
+endforeach()
+add_custom_command(OUTPUT ${VORN_COMPLETION}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/completion
+  COMMAND vornbook-docs completion ${VORN_COMPLETION}
+  DEPENDS vornbook-docs VERBATIM)
+add_custom_target(vornbook-man-pages ALL DEPENDS ${man_pages} ${VORN_COMPLETION})
+
+install(TARGETS vornbook vornbook-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/resources/vornbook.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/vornbook.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VORN_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/file-formats.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vornbook)
+
+set(VORNBOOK_MAINTAINER "Vornbook maintainers <vornbook@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package: name <address>")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vornbook)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ledger of PC-VAN and NIFTY-Serve member IDs")
+# Lines of the long description as the control file shows them, each under 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Vornbook keeps a ledger of other members' IDs of the PC-VAN and NIFTY-Serve"
+       "online services: handle, memo, group mark, the date an ID was last seen and a"
+       "free detail text. IDs are typed in, taken from the clipboard, captured from"
+       "terminal logs and list files, or captured live from the lines the terminal"
+       "passes during a session."
+       ""
+       "The package holds the desktop program vornbook and vornbook-cli, the same"
+       "ledger and capture engine for scripts.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VORNBOOK_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Japanese fonts the windows are drawn with, and Qt's own Japanese dialogs and buttons.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+include(CPack)

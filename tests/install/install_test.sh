@@ -1,0 +1,41 @@
+# An install into a DESTDIR holds exactly the expected files, and the installed programs run
+# from a folder they cannot write, keeping the user's files in the user's data folder.
+source "$(dirname "$0")/test_lib.sh"
+
+install_into_scratch /usr/local
+prefix=$scratch/root/usr/local
+installed=$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
+expected=$(LC_ALL=C sort "$here/installed-files.txt")
+expect_eq "installed files" "$installed" "$expected"
+if [ -n "$(find "$scratch/root" -mindepth 1 -maxdepth 1 ! -name usr)" ] ||
+   [ -n "$(find "$scratch/root/usr" -mindepth 1 -maxdepth 1 ! -name local)" ]; then
+  fail "files installed outside the prefix"
+fi
+
+bin=$prefix/bin
+chmod a-w "$bin"
+export HOME=$scratch/home
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+expect_eq "vornbook-cli --version" "$("$bin/vornbook-cli" --version)" "vornbook-cli $version"
+expect_eq "vornbook --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/vornbook" --version)" \
+  "vornbook $version"
+expect_eq "count of a first run" "$("$bin/vornbook-cli" count)" "vorn.dat の登録件数は 0 件です。"
+[ -f "$HOME/.local/share/vornbook/vorn.dat" ] || fail "no ledger in ~/.local/share/vornbook"
+expect_eq "files beside the installed programs" "$(ls "$bin" | LC_ALL=C sort | tr '\n' ' ')" \
+  "vornbook vornbook-cli "
+
+# A copy kept with its settings file goes on using its own folder.
+portable=$scratch/portable
+mkdir "$portable"
+cp "$bin/vornbook-cli" "$portable/"
+printf '[System]\r\n' >"$portable/VORN_E.INI"
+"$portable/vornbook-cli" count >/dev/null
+[ -f "$portable/vorn.dat" ] || fail "the portable copy did not keep its ledger beside it"
+
+for page in vornbook.1 vornbook-cli.1; do
+  warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man1/$page" 2>&1)
+  expect_eq "groff warnings of $page" "$warnings" ""
+done
+
+finish

@@ -1,0 +1,37 @@
+# The Debian package: its name, control fields and the files it installs.
+source "$(dirname "$0")/test_lib.sh"
+
+arch=$(dpkg --print-architecture)
+(cd "$build" && cpack -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1) ||
+  cat "$scratch/cpack.log" >&2
+deb=$scratch/vornbook_${version}_$arch.deb
+if [ ! -f "$deb" ]; then
+  fail "no $(basename "$deb") among: $(ls "$scratch")"
+  finish
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+expect_eq Package "$(field Package)" vornbook
+expect_eq Version "$(field Version)" "$version"
+expect_eq Architecture "$(field Architecture)" "$arch"
+expect_eq Maintainer "$(field Maintainer)" "$maintainer"
+# Named ones and some of those computed from the binaries' libraries.
+depends=", $(field Depends),"
+for dep in fonts-ipafont-gothic qt6-translations-l10n libc6 libqt6widgets6 libqt6network6 \
+           libxdo3 libx11-6 libstdc++6; do
+  [[ $depends == *", $dep "* || $depends == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
+done
+description=$(field Description)
+expect_eq "short description" "$(head -n 1 <<<"$description")" \
+  "ledger of PC-VAN and NIFTY-Serve member IDs"
+[ "$(wc -l <<<"$description")" -ge 3 ] || fail "no long description: $description"
+while IFS= read -r line; do
+  [ "${#line}" -le 80 ] || fail "description line longer than 80 columns: $line"
+done <<<"$description"
+
+files=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
+expect_eq "files of the package" "$files" "$(LC_ALL=C sort "$here/installed-files.txt")"
+dpkg-deb -c "$deb" | awk '$6 !~ /^\.\/usr\// && $6 != "./" { print; bad = 1 } END { exit bad }' ||
+  fail "entries outside /usr"
+
+finish
