@@ -11,6 +11,7 @@
 
 #include "ledger/id_index.h"
 #include "ledger/id_record.h"
+#include "ledger/note_journal.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
 
@@ -34,7 +35,8 @@ class Ledger {
   const IdRecord& Record(int k) const { return records_[static_cast<size_t>(k - 1)]; }
   const std::vector<IdRecord>& Records() const { return records_; }
 
-  // The start-up order: ConvertOldFormat for the default name, the detail folder, LoadLedger.
+  // The start-up order: the removal of leftover temporary files, ConvertOldFormat for the
+  // default name, the detail folder, the journal of an interrupted bulk run, LoadLedger.
   LoadResult Open(platform::Prompter& prompter, platform::UiHooks& ui);
 
   // Reads every whole record; a missing file is created empty. Over 32767 records shows the
@@ -57,6 +59,10 @@ class Ledger {
   void AppendInMemory(const IdRecord& record);
   // Replaces the data file atomically with every record in memory.
   bool RewriteAll();
+  // The same together with detail notes, as one unit (see note_journal.h): false, with no
+  // note written, when the data file could not be replaced. Notes that fail afterwards are
+  // counted in `failures`.
+  bool RewriteAll(const PlannedNotes& notes, NoteFailures& failures);
 
   // The lowest index whose trimmed Id, Handle and Memo equal the trimmed inputs.
   std::optional<int> FindExact(std::string_view id, std::string_view handle,
@@ -69,11 +75,13 @@ class Ledger {
   bool DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui);
 
   // The detail file of a trimmed ID: nothing for an ID with a half-width or full-width blank,
-  // or one that could leave the detail folder ("/", "\", "..", NUL, control bytes).
+  // one that could leave the detail folder ("/", "\", "..", NUL, control bytes), or one
+  // whose bytes are not cp932 (two such IDs could otherwise share a file name).
   std::optional<std::filesystem::path> DetailFilePath(std::string_view id) const;
 
  private:
   void RebuildIndex();
+  NoteCommit CommitPaths() const;
   // Refuses writes after a load that failed, so an unreadable ledger is never overwritten.
   bool Writable() const { return !load_failed_; }
 
@@ -90,6 +98,8 @@ namespace messages {
 std::string LedgerFull(std::string_view data_file_name);
 std::string TooManyRecords(std::string_view data_file_name);
 std::string CountReport(std::string_view data_file_name, int record_count);
+// Detail notes that could not be written: their number and the first one's file.
+std::string NotesNotWritten(int count, std::string_view first);
 }  // namespace messages
 
 // The delete command of the main window with the texts of its three fields (cp932).
