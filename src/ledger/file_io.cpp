@@ -85,6 +85,11 @@ int OpenForWriting(const std::filesystem::path& path, int flags) {
   return ::open(path.c_str(), flags | O_CLOEXEC, 0644);
 }
 
+int OpenForWriting(int dir_fd, const std::string& name, int flags) {
+  if (Faulted(FileOp::Open)) return -1;
+  return ::openat(dir_fd, name.c_str(), flags | O_CLOEXEC, 0644);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   if (FaultedWrite(fd, bytes, -1)) return false;
   while (!bytes.empty()) {

@@ -54,6 +54,8 @@ void InstallFileFaults(FileFaults* faults);
 // The single operations, for writers that need more than the functions above. Each fails
 // with errno set.
 int OpenForWriting(const std::filesystem::path& path, int flags);
+// `name` inside the open folder `dir_fd`.
+int OpenForWriting(int dir_fd, const std::string& name, int flags);
 bool WriteAll(int fd, std::string_view bytes);
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
 // Flushes the whole file system that holds `folder` (one flush for many files).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "ledger/file_io.h"
@@ -36,10 +37,26 @@ bool IsPlainName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
+// The detail folder, open for the names inside it (shorter look-ups than whole paths).
+class OpenFolder {
+ public:
+  explicit OpenFolder(const std::filesystem::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~OpenFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // The size of the file, -1 when there is none.
-std::int64_t FileSize(const std::filesystem::path& file) {
+std::int64_t FileSize(const OpenFolder& folder, const std::string& name) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return -1;
+  if (::fstatat(folder.fd(), name.c_str(), &st, 0) != 0) return -1;
   return st.st_size;
 }
 
@@ -61,9 +78,19 @@ std::optional<size_t> AlreadyWritten(int fd, const Journal::Entry& entry, off_t 
 
 // Makes the file hold its old bytes followed by the entry's; a file that fails keeps what
 // it held, and one that was not there before the run is removed again.
-bool ApplyEntry(const std::filesystem::path& folder, const Journal::Entry& entry) {
-  const auto file = folder / entry.name;
-  const int fd = OpenForWriting(file, O_RDWR | O_CREAT);
+bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
+  if (entry.size_before == -1) {
+    // Still absent, as on the first application: the file is new and all of it is the note's.
+    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd >= 0) {
+      bool ok = WriteAllAt(fd, entry.bytes, 0);
+      ok = ::close(fd) == 0 && ok;
+      if (!ok) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+      return ok;
+    }
+    if (errno != EEXIST) return false;
+  }
+  const int fd = OpenForWriting(folder.fd(), entry.name, O_RDWR | O_CREAT);
   if (fd < 0) return false;
   struct stat st {};
   std::optional<size_t> written;
@@ -77,14 +104,17 @@ bool ApplyEntry(const std::filesystem::path& folder, const Journal::Entry& entry
     }
   }
   ::close(fd);
-  if (!ok && entry.size_before == -1 && FileSize(file) == 0) ::unlink(file.c_str());
+  if (!ok && entry.size_before == -1 && FileSize(folder, entry.name) == 0) {
+    ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+  }
   return ok;
 }
 
 // Applies every entry; the journal is deleted once the notes are on disk.
 void Apply(const NoteCommit& where, const Journal& journal, NoteFailures& failures) {
+  const OpenFolder folder(where.detail_folder);
   for (const auto& entry : journal.entries) {
-    if (!ApplyEntry(where.detail_folder, entry)) {
+    if (folder.fd() < 0 || !ApplyEntry(folder, entry)) {
       failures.Add(entry.notes, (where.detail_folder / entry.name).string());
     }
   }
@@ -156,9 +186,8 @@ bool CommitWithNotes(const NoteCommit& where, std::string_view data, const Plann
   if (notes.empty()) return ReplaceFileAtomically(where.data_file, data);
   Journal journal{data.size(), DataHash(data), {}};
   journal.entries.reserve(notes.files().size());
-  for (const auto& f : notes.files()) {
-    journal.entries.push_back({f.name, FileSize(where.detail_folder / f.name), f.bytes, f.notes});
-  }
+  const OpenFolder folder(where.detail_folder);
+  for (const auto& f : notes.files()) journal.entries.push_back({f.name, FileSize(folder, f.name), f.bytes, f.notes});
   if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal))) return false;
   if (!ReplaceFileAtomically(where.data_file, data)) {
     const int error = errno;

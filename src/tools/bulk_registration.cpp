@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "capture/capture_line.h"
@@ -112,6 +113,7 @@ class Registration {
   std::string GroupDigit() const { return std::to_string(run_.rules.LogListGpNo); }
   void DetailStep(int i, std::string_view line_id);
   void AppendDetail(std::string_view id, std::string_view text);
+  const std::optional<std::filesystem::path>& DetailPath(std::string_view id);
   void ReplaceLine(int i, std::string line);
   void Save();
   void Report();
@@ -124,6 +126,8 @@ class Registration {
   std::vector<std::pair<int, std::string>> changed_lines_;  // originals, to undo a failed save
   ledger::PlannedNotes notes_;      // written with the data file, as one unit
   ledger::NoteFailures unwritten_;  // notes without a detail file, then those that failed
+  // Each ID's detail file, looked up once per run.
+  std::unordered_map<std::string, std::optional<std::filesystem::path>> detail_paths_;
 };
 
 RegistrationResult Registration::Run() {
@@ -285,8 +289,15 @@ void Registration::DetailStep(int i, std::string_view line_id) {
   AppendDetail(line_id, run_.pick_memos[static_cast<size_t>(i)]);
 }
 
+const std::optional<std::filesystem::path>& Registration::DetailPath(std::string_view id) {
+  const std::string key(text::Trim(id));
+  auto it = detail_paths_.find(key);
+  if (it == detail_paths_.end()) it = detail_paths_.emplace(key, run_.ledger.DetailFilePath(key)).first;
+  return it->second;
+}
+
 void Registration::AppendDetail(std::string_view id, std::string_view text) {
-  const auto path = run_.ledger.DetailFilePath(id);
+  const auto& path = DetailPath(id);
   if (!path) {
     unwritten_.Add(1, PrintableId(id));
     return;
