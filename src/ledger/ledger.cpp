@@ -249,10 +249,6 @@ bool Ledger::UpdateRecord(int k, const IdRecord& record) {
   return false;
 }
 
-bool Ledger::RewriteAll() {
-  return Writable() && ReplaceFileAtomically(DataFilePath(), SerializeAll(records_));
-}
-
 bool Ledger::RewriteAll(const PlannedNotes& notes, NoteFailures& failures) {
   return Writable() && CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures);
 }

@@ -57,11 +57,9 @@ class Ledger {
   bool UpdateRecord(int k, const IdRecord& record);
   // Appends in memory only (the bulk registration rewrites the whole file at its end).
   void AppendInMemory(const IdRecord& record);
-  // Replaces the data file atomically with every record in memory.
-  bool RewriteAll();
-  // The same together with detail notes, as one unit (see note_journal.h): false, with no
-  // note written, when the data file could not be replaced. Notes that fail afterwards are
-  // counted in `failures`.
+  // Replaces the data file atomically with every record in memory, together with the detail
+  // notes as one unit (see note_journal.h): false, with no note written, when the data file
+  // could not be replaced. Notes that fail afterwards are counted in `failures`.
   bool RewriteAll(const PlannedNotes& notes, NoteFailures& failures);
 
   // The lowest index whose trimmed Id, Handle and Memo equal the trimmed inputs.

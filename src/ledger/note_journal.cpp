@@ -118,8 +118,9 @@ void Apply(const NoteCommit& where, const Journal& journal, NoteFailures& failur
       failures.Add(entry.notes, (where.detail_folder / entry.name).string());
     }
   }
-  // Without the flush the journal stays, and the next start applies it again.
-  if (SyncFileSystemOf(where.detail_folder)) ::unlink(where.journal.c_str());
+  // Without the flush the journal stays, and the next start applies it again; without a
+  // detail folder nothing was written that could be flushed.
+  if (folder.fd() < 0 || SyncFileSystemOf(where.detail_folder)) ::unlink(where.journal.c_str());
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ledger.FindById(record.Id()) > k) std::abort();  // the index finds the first of an ID
     ledger.DetailFilePath(record.Id());
   }
-  if (ledger.RecordCount() > 0 && ledger.RewriteAll()) {
+  ledger::NoteFailures failures;
+  if (ledger.RecordCount() > 0 && ledger.RewriteAll({}, failures)) {
     const auto rewritten = ledger::ReadWholeFile(dir / name).value_or("");
     if (rewritten.size() != static_cast<size_t>(ledger.RecordCount()) * ledger::kRecordSize) std::abort();
   }

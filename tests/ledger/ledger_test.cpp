@@ -152,7 +152,8 @@ TEST_F(LedgerTest, AnUnreadableLedgerIsNeverOverwritten) {
   Ledger ledger(dir.path(), "vorn.dat");
   EXPECT_EQ(ledger.Open(prompter, platform::NoUiHooks()), LoadResult::Failed);
   EXPECT_FALSE(ledger.AppendRecord(Rec("AAA")));
-  EXPECT_FALSE(ledger.RewriteAll());
+  NoteFailures failures;
+  EXPECT_FALSE(ledger.RewriteAll({}, failures));
 }
 
 TEST_F(LedgerTest, MoreThanTheLimitIsRefusedAtLoad) {
