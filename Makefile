@@ -1,8 +1,12 @@
 BUILD_DIR ?= build
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# Seconds each fuzz target runs: `make fuzz` and the short run of `make test`.
+FUZZ_SECONDS ?= 300
+TEST_FUZZ_SECONDS ?= 20
 
-.PHONY: run test build deps install package clean
+.PHONY: run test build deps install package clean fuzz fuzz-build
 
 deps:
 	@scripts/install-deps
@@ -14,8 +18,18 @@ build: deps
 run: build
 	$(BUILD_DIR)/vornbook
 
-test: build
+test: build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@scripts/run-fuzzers $(FUZZ_DIR) $(TEST_FUZZ_SECONDS)
+
+# The core and its fuzz targets under clang with libFuzzer, ASan and UBSan.
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVORN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	@scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # PREFIX (default /usr/local) and DESTDIR as usual: make install DESTDIR=/tmp/stage PREFIX=/usr
 install: build
@@ -35,4 +49,4 @@ clean:
 	  echo "move them (and their detail folders) to ~/.local/share/vornbook first" >&2; \
 	  exit 1; \
 	fi
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

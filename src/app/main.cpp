@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 #include "mainwin/main_window.h"
 #include "mainwin/qt_application.h"
@@ -81,6 +82,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vorn::ledger::IgnoreFileSizeLimitSignal();
   if (const auto status = AnswerInformationOption(argc, argv)) return *status;
   QApplication app(argc, argv);
   const CommandLine line = ParseCommandLine(argc, argv);

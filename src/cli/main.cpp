@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 
 namespace vorn::cli {
@@ -34,6 +35,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   using namespace vorn::cli;
+  vorn::ledger::IgnoreFileSizeLimitSignal();
   std::optional<std::filesystem::path> dir;
   int i = 1;
   if (i < argc && std::string(argv[i]) == "--dir") {

@@ -146,7 +146,10 @@ int RunRegister(const CommandLine& cmd) {
                              prompter, clock, platform::NoUiHooks(), meter, windows, {},
                              [](const std::string& report) { std::cout << report << '\n'; }};
   const tools::RegistrationResult result = tools::register_captured(options.which, run);
-  return result.outcome == tools::RegistrationResult::Outcome::Finished ? kExitOk : kExitFailed;
+  // Notes that could not be written fail the run, though the ledger was saved.
+  const bool all_written =
+      result.outcome == tools::RegistrationResult::Outcome::Finished && result.detail_failures == 0;
+  return all_written ? kExitOk : kExitFailed;
 }
 
 }  // namespace vorn::cli

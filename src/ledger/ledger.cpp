@@ -6,6 +6,7 @@
 
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
+#include "ledger/settings_keys.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 #include "text/date_text.h"
@@ -20,6 +21,7 @@ using platform::Icon;
 constexpr std::string_view kDeleteWorkingFile = "VORN.$B$";
 constexpr std::string_view kConvertWorkingFile = "VORN.$A$";
 constexpr std::string_view kBackupFile = "VORN.BAK";
+constexpr std::string_view kJournalSuffix = ".journal";
 constexpr int kOldRecordSize = 55;
 constexpr int kListLimit = 2000;
 
@@ -30,6 +32,27 @@ bool IsSafeDetailName(std::string_view id) {
     const auto b = static_cast<unsigned char>(c);
     return c == '/' || c == '\\' || b < 0x20 || b == 0x7F;
   });
+}
+
+// The files of the program folder that are replaced through a temporary file.
+bool IsRewrittenFile(std::string_view name) {
+  auto ends_with = [&](std::string_view suffix) {
+    return name.size() > suffix.size() &&
+           text::EqualsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
+  };
+  return ends_with(".dat") || ends_with(kJournalSuffix) ||
+         text::EqualsIgnoringAsciiCase(name, kSettingsFileName) || text::EqualsIgnoringAsciiCase(name, kBackupFile);
+}
+
+// Temporary files of an atomic rewrite that a killed run left behind.
+void RemoveLeftoverTempFiles(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const auto target = TempFileTarget(entry.path().filename().string());
+    if (target && IsRewrittenFile(*target) && entry.is_regular_file(ec) && !entry.is_symlink(ec)) {
+      std::filesystem::remove(entry.path(), ec);
+    }
+  }
 }
 
 std::string SerializeAll(const std::vector<IdRecord>& records) {
@@ -85,6 +108,10 @@ std::string CountReport(std::string_view name, int count) {
   return report;
 }
 
+std::string NotesNotWritten(int count, std::string_view first) {
+  return "詳細データ " + std::to_string(count) + " 件を書き込めませんでした。\n" + std::string(first);
+}
+
 }  // namespace messages
 
 Ledger::Ledger(std::filesystem::path program_dir, std::string data_file_name)
@@ -105,8 +132,10 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
     prompter.Warn(messages::UnsafeDataFileName(data_file_name_));
     data_file_name_ = kDefaultDataFileName;
   }
+  RemoveLeftoverTempFiles(program_dir_);
   if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
   CreateDetailFolder();
+  FinishInterruptedRegistration(prompter);
   return LoadLedger(prompter);
 }
 
@@ -115,6 +144,13 @@ void Ledger::CreateDetailFolder() const {
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
   }
+}
+
+void Ledger::FinishInterruptedRegistration(platform::Prompter& prompter) {
+  if (DetailFolder().empty()) return;
+  NoteFailures failures;
+  FinishJournal(CommitPaths(), failures);
+  if (failures.count > 0) prompter.Warn(messages::NotesNotWritten(failures.count, failures.first));
 }
 
 LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
@@ -186,9 +222,7 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   // the conversion can leave the folder without the ledger.
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
   KeepExistingBackup(backup);
-  std::error_code ec;
-  std::filesystem::copy_file(path, backup, ec);
-  if (ec || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
+  if (!ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
     prompter.Warn(path.string() + " を変換できませんでした。\nデータファイルは変更されていません。");
     return;
   }
@@ -231,8 +265,14 @@ bool Ledger::UpdateRecord(int k, const IdRecord& record) {
   return false;
 }
 
-bool Ledger::RewriteAll() {
-  return Writable() && ReplaceFileAtomically(DataFilePath(), SerializeAll(records_));
+bool Ledger::RewriteAll(const PlannedNotes& notes, NoteFailures& failures) {
+  return Writable() && CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures);
+}
+
+NoteCommit Ledger::CommitPaths() const {
+  const auto data_file = DataFilePath();
+  return {data_file, program_dir_ / (data_file.filename().string() + std::string(kJournalSuffix)),
+          DetailFolder()};
 }
 
 std::optional<int> Ledger::FindExact(std::string_view id, std::string_view handle,
@@ -288,7 +328,9 @@ std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id)
   id = text::Trim(id);
   const auto folder = DetailFolder();
   if (folder.empty() || !IsSafeDetailName(id)) return std::nullopt;
-  return ResolveInDir(folder, text::Cp932ToUtf8(id) + ".TXT");
+  const auto name = text::Cp932ToUtf8Exactly(id);
+  if (!name) return std::nullopt;
+  return ResolveInDir(folder, *name + ".TXT");
 }
 
 bool RunDeleteCommand(Ledger& ledger, std::string_view id, std::string_view handle,

@@ -12,6 +12,7 @@
 #include "ledger/data_file_name.h"
 #include "ledger/id_index.h"
 #include "ledger/id_record.h"
+#include "ledger/note_journal.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
 
@@ -36,8 +37,8 @@ class Ledger {
   const std::vector<IdRecord>& Records() const { return records_; }
 
   // The start-up order: a name that is no safe data file name is replaced by the default
-  // (with a warning naming it), ConvertOldFormat for the default name, the detail folder,
-  // LoadLedger.
+  // (with a warning naming it), the removal of leftover temporary files, ConvertOldFormat for
+  // the default name, the detail folder, the journal of an interrupted bulk run, LoadLedger.
   LoadResult Open(platform::Prompter& prompter, platform::UiHooks& ui);
   // Makes the detail folder when it is missing; a folder that cannot be made shows when a
   // detail text is written into it.
@@ -61,8 +62,10 @@ class Ledger {
   bool UpdateRecord(int k, const IdRecord& record);
   // Appends in memory only (the bulk registration rewrites the whole file at its end).
   void AppendInMemory(const IdRecord& record);
-  // Replaces the data file atomically with every record in memory.
-  bool RewriteAll();
+  // Replaces the data file atomically with every record in memory, together with the detail
+  // notes as one unit (see note_journal.h): false, with no note written, when the data file
+  // could not be replaced. Notes that fail afterwards are counted in `failures`.
+  bool RewriteAll(const PlannedNotes& notes, NoteFailures& failures);
 
   // The lowest index whose trimmed Id, Handle and Memo equal the trimmed inputs.
   std::optional<int> FindExact(std::string_view id, std::string_view handle,
@@ -75,11 +78,15 @@ class Ledger {
   bool DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui);
 
   // The detail file of a trimmed ID: nothing for an ID with a half-width or full-width blank,
-  // or one that could leave the detail folder ("/", "\", "..", NUL, control bytes).
+  // one that could leave the detail folder ("/", "\", "..", NUL, control bytes), or one
+  // whose bytes are not cp932 (two such IDs could otherwise share a file name).
   std::optional<std::filesystem::path> DetailFilePath(std::string_view id) const;
 
  private:
   void RebuildIndex();
+  NoteCommit CommitPaths() const;
+  // Applies the journal of a registration whose data file was committed; drops any other.
+  void FinishInterruptedRegistration(platform::Prompter& prompter);
   // Refuses writes after a load that failed, so an unreadable ledger is never overwritten.
   bool Writable() const { return !load_failed_; }
 
@@ -99,6 +106,8 @@ std::string TooManyRecords(std::string_view data_file_name);
 std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
 std::string CannotRead(const std::filesystem::path& path, std::string_view reason);
 std::string CountReport(std::string_view data_file_name, int record_count);
+// Detail notes that could not be written: their number and the first one's file.
+std::string NotesNotWritten(int count, std::string_view first);
 }  // namespace messages
 
 // The delete command of the main window with the texts of its three fields (cp932).

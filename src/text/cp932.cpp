@@ -138,6 +138,13 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
+std::optional<std::string> Cp932ToUtf8Exactly(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  if (FromCp932().Convert(cp932, out) != 0) return std::nullopt;
+  return out;
+}
+
 std::string Cp932(std::string_view utf8) {
   auto converted = Utf8ToCp932(utf8);
   if (!converted) std::abort();  // a literal of the program without a cp932 form

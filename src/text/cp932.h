@@ -35,6 +35,9 @@ std::string Utf8ToCp932Lossy(std::string_view utf8);
 // cp932 to UTF-8; bytes that are not cp932 are shown as U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// cp932 to UTF-8; nothing when the bytes are not cp932 throughout.
+std::optional<std::string> Cp932ToUtf8Exactly(std::string_view cp932);
+
 // A literal of the program, written in UTF-8 in the source, as cp932 bytes. For texts known
 // to have a cp932 form.
 std::string Cp932(std::string_view utf8);

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "capture/capture_line.h"
 #include "capture/capture_state.h"
 #include "capture/capture_texts.h"
-#include "ledger/file_io.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
@@ -76,6 +76,15 @@ int MeterStep(int n) {
   return q;
 }
 
+// An ID as a message shows it: control bytes as "?".
+std::string PrintableId(std::string_view id) {
+  std::string shown(text::Trim(id));
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return "ID " + text::Cp932ToUtf8(shown);
+}
+
 std::optional<std::string> FileTimeStamp(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -104,6 +113,7 @@ class Registration {
   std::string GroupDigit() const { return std::to_string(run_.rules.LogListGpNo); }
   void DetailStep(int i, std::string_view line_id);
   void AppendDetail(std::string_view id, std::string_view text);
+  const std::optional<std::filesystem::path>& DetailPath(std::string_view id);
   void ReplaceLine(int i, std::string line);
   void Save();
   void Report();
@@ -114,7 +124,10 @@ class Registration {
   bool idpick_details_ = false;
   RegistrationResult result_;
   std::vector<std::pair<int, std::string>> changed_lines_;  // originals, to undo a failed save
-  std::optional<std::filesystem::path> first_detail_failure_;
+  ledger::PlannedNotes notes_;      // written with the data file, as one unit
+  ledger::NoteFailures unwritten_;  // notes without a detail file, then those that failed
+  // Each ID's detail file, looked up once per run.
+  std::unordered_map<std::string, std::optional<std::filesystem::path>> detail_paths_;
 };
 
 RegistrationResult Registration::Run() {
@@ -276,10 +289,22 @@ void Registration::DetailStep(int i, std::string_view line_id) {
   AppendDetail(line_id, run_.pick_memos[static_cast<size_t>(i)]);
 }
 
+const std::optional<std::filesystem::path>& Registration::DetailPath(std::string_view id) {
+  const std::string key(text::Trim(id));
+  auto it = detail_paths_.find(key);
+  if (it == detail_paths_.end()) it = detail_paths_.emplace(key, run_.ledger.DetailFilePath(key)).first;
+  return it->second;
+}
+
 void Registration::AppendDetail(std::string_view id, std::string_view text) {
-  if (append_capture_detail(run_.ledger, id, text) != DetailAppend::Failed) return;
-  ++result_.detail_failures;
-  if (!first_detail_failure_) first_detail_failure_ = run_.ledger.DetailFilePath(id);
+  const auto& path = DetailPath(id);
+  if (!path) {
+    unwritten_.Add(1, PrintableId(id));
+    return;
+  }
+  std::string bytes(text);
+  bytes += "\r\n";
+  notes_.Add(*path, bytes);
 }
 
 void Registration::ReplaceLine(int i, std::string line) {
@@ -287,11 +312,15 @@ void Registration::ReplaceLine(int i, std::string line) {
   run_.list.Replace(i, std::move(line));
 }
 
-// The whole ledger goes to the data file at once. When that fails the run is undone in
-// memory too (the ledger read back, the list lines as they were), so what the user sees is
-// what the file holds.
+// The whole ledger goes to the data file at once, with the run's detail notes. When that
+// fails the run is undone in memory too (the ledger read back, the list lines as they were),
+// so what the user sees is what the files hold.
 void Registration::Save() {
-  if (run_.ledger.RecordCount() == 0 || run_.ledger.RewriteAll()) return;
+  if (run_.ledger.RecordCount() == 0 && notes_.empty()) return;
+  if (run_.ledger.RewriteAll(notes_, unwritten_)) {
+    result_.detail_failures = unwritten_.count;
+    return;
+  }
   result_.outcome = RegistrationResult::Outcome::SaveFailed;
   run_.ledger.LoadLedger(run_.prompter);
   for (auto it = changed_lines_.rbegin(); it != changed_lines_.rend(); ++it) {
@@ -301,8 +330,7 @@ void Registration::Save() {
 
 void Registration::Report() {
   if (result_.detail_failures > 0) {
-    run_.prompter.Warn(registration_messages::DetailFailed(
-        result_.detail_failures, first_detail_failure_.value_or(std::filesystem::path())));
+    run_.prompter.Warn(ledger::messages::NotesNotWritten(result_.detail_failures, unwritten_.first));
   }
   if (result_.outcome == RegistrationResult::Outcome::SaveFailed) {
     run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath()));
@@ -358,15 +386,6 @@ RegistrationResult register_captured(RegisterMode mode, RegistrationRun& run) {
   return Registration(mode, run).Run();
 }
 
-DetailAppend append_capture_detail(const ledger::Ledger& ledger, std::string_view id,
-                                   std::string_view text) {
-  const auto path = ledger.DetailFilePath(id);
-  if (!path) return DetailAppend::NoDetailFile;
-  std::string bytes(text);
-  bytes += "\r\n";
-  return ledger::AppendToFile(*path, bytes) ? DetailAppend::Written : DetailAppend::Failed;
-}
-
 bool OlderDateReplaces(std::string_view stored, std::string_view new_date, std::string_view line) {
   const bool stored_complete =
       PartPresent(stored, 1, 4) && PartPresent(stored, 6, 7) && PartPresent(stored, 9, 10);
@@ -405,10 +424,6 @@ std::string SourceMissing(const std::filesystem::path& path) {
   return path.string() +
          " が見つからないため、ﾌｧｲﾙのタイムスタンプを取得できません。\n"
          "登録処理は行いませんでした。";
-}
-
-std::string DetailFailed(int count, const std::filesystem::path& first) {
-  return "詳細データ " + std::to_string(count) + " 件を書き込めませんでした。\n" + first.string();
 }
 
 std::string SaveFailed(const std::filesystem::path& data_file) {

@@ -104,17 +104,10 @@ struct RegistrationResult {
   };
   Outcome outcome = Outcome::Cancelled;
   int added = 0;
-  int detail_failures = 0;
+  int detail_failures = 0;  // notes not written: no detail file for the ID, or a failed write
 };
 
 RegistrationResult register_captured(RegisterMode mode, RegistrationRun& run);
-
-enum class DetailAppend { Written, NoDetailFile, Failed };
-
-// Appends the text and a line end to the ID's detail file (created when missing). An ID
-// that may have no detail file gets nothing.
-DetailAppend append_capture_detail(const ledger::Ledger& ledger, std::string_view id,
-                                   std::string_view text);
 
 // The messages of the run (UTF-8).
 namespace registration_messages {
@@ -122,7 +115,6 @@ std::string Question(RegisterMode mode);
 std::string OverwriteQuestion(const ledger::IdRecord& record);
 std::string EndReport(int added);
 std::string SourceMissing(const std::filesystem::path& path);
-std::string DetailFailed(int count, const std::filesystem::path& first);
 std::string SaveFailed(const std::filesystem::path& data_file);
 }  // namespace registration_messages
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <utime.h>
+
+#include <csignal>
 
 #include "ledger/id_record.h"
 #include "ledger/settings.h"
@@ -108,6 +111,43 @@ TEST_F(RegisterCliTest, AnIdPickListWritesTheDetailFiles) {
   const std::string detail = testing::Utf8(ReadBytes(dir / "vorn" / "NEW00001.TXT"));
   EXPECT_TRUE(detail.starts_with("Memo1 : m1\r\n")) << detail;
   EXPECT_TRUE(detail.ends_with("\r\n\r\n")) << detail;
+}
+
+TEST_F(RegisterCliTest, NotesThatCannotBeWrittenFailTheRun) {
+  Rule("LogListIdpickOpt", -1);
+  WriteBytes(dir / "vorn", "a plain file where the detail folder belongs");
+  const auto pick = dir / "pick.lst";
+  WriteBytes(pick, Sjis("NEW00001\tはんどる\tm1\tm2\tm3\tm4\t男\t東京\t3\t96/05/03\t96/05/04\r\n"));
+  const auto result = Register({pick.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, Report(1));  // the ledger itself was saved
+  EXPECT_EQ(result.err, kAllQuestion + "詳細データ 1 件を書き込めませんでした。\n" +
+                            (dir / "vorn" / "NEW00001.TXT").string() + "\n");
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat").size(), 148u);
+}
+
+TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {
+  std::vector<IdRecord> records;
+  for (int i = 0; i < 20; ++i) records.push_back(Rec("ID" + std::to_string(i), "h"));
+  WriteBytes(dir / "vorn.dat", Bytes(records));
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n-------- [12:034:NEW00002:new\n"));
+  // The child gets the limit (the ledger may not grow; its standard error file can hold the
+  // messages) and the default action of the signal it raises.
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 20 * 74 + 10;
+  const auto old_action = std::signal(SIGXFSZ, SIG_DFL);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const auto result = Register({log.string()});
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_action);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, kAllQuestion + (dir / "vorn.dat").string() +
+                            " に書き込めませんでした。\n"
+                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n");
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
 }
 
 TEST_F(RegisterCliTest, AFullLedgerWarnsOnStandardError) {

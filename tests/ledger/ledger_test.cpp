@@ -152,7 +152,8 @@ TEST_F(LedgerTest, AnUnreadableLedgerIsNeverOverwritten) {
   Ledger ledger(dir.path(), "vorn.dat");
   EXPECT_EQ(ledger.Open(prompter, platform::NoUiHooks()), LoadResult::Failed);
   EXPECT_FALSE(ledger.AppendRecord(Rec("AAA")));
-  EXPECT_FALSE(ledger.RewriteAll());
+  NoteFailures failures;
+  EXPECT_FALSE(ledger.RewriteAll({}, failures));
 }
 
 TEST_F(LedgerTest, MoreThanTheLimitIsRefusedAtLoad) {
@@ -175,9 +176,29 @@ TEST_F(LedgerTest, DetailFilesStayInsideTheirFolder) {
   Ledger ledger = Open("my.dat");
   EXPECT_EQ(ledger.DetailFilePath(" ABC "), dir / "my" / "ABC.TXT");
   for (const std::string& bad : std::vector<std::string>{"A B", "../x", "a/b", "a\\b", "..", "", std::string("a\0b", 3),
-                                std::string("a\tb"), Sjis("A　B")}) {
+                                std::string("a\tb"), Sjis("A　B"),
+                                // not cp932: both would show as the same replacement characters
+                                "\xa0\xa0", "\xfd\xfe", "AB\x81"}) {
     EXPECT_EQ(ledger.DetailFilePath(bad), std::nullopt) << bad;
   }
+  EXPECT_EQ(ledger.DetailFilePath(Sjis("ﾅｶ")), dir / "my" / "ﾅｶ.TXT");
+}
+
+TEST_F(LedgerTest, LeftoverTemporaryFilesOfTheProgramAreRemovedAtStart) {
+  const std::vector<std::string> leftovers = {".vorn.dat.Ab12Cd", ".VORN_E.INI.xYz123",
+                                              ".other.DAT.000000", ".vorn.dat.journal.q1w2e3",
+                                              ".VORN.BAK.zzzzzz"};
+  const std::vector<std::string> kept = {".vorn.dat.Ab12C",  ".notes.txt.abcdef", "vorn.dat.Ab12Cd",
+                                         ".vorn.dat.Ab-12C", "..dat.abcdef"};
+  for (const auto& name : leftovers) WriteBytes(dir / name, "torn");
+  for (const auto& name : kept) WriteBytes(dir / name, "mine");
+  std::filesystem::create_directory(dir / ".x.dat.folder");
+  std::filesystem::create_symlink(dir / "elsewhere", dir / ".y.dat.link00");
+  Open();
+  for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(ReadBytes(dir / name), "mine") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".x.dat.folder"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".y.dat.link00"));
 }
 
 TEST(CountReport, AddsTheAdviceAbove2000) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failing_device.h"
 #include "support/test_support.h"
 
 namespace vorn::lists {
@@ -102,6 +103,24 @@ TEST(SaveDetailText, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
   // A folder that is gone.
   EXPECT_EQ(save_detail_text(dir / "gone" / "A.TXT", "new"), DetailSaveStatus::WriteFailed);
+}
+
+TEST(SaveDetailText, AnyFailingFileOperationLeavesTheOldTextOrTheNewOne) {
+  const int failing = testing::ForEveryFailingOperation([](int k) {
+    TempDir dir;
+    WriteBytes(dir / "A.TXT", "old\r\n");
+    testing::FailingDevice device(k);
+    const DetailSaveStatus status = save_detail_text(dir / "A.TXT", "new text");
+    EXPECT_EQ(ReadBytes(dir / "A.TXT"), status == DetailSaveStatus::Saved ? "new text\r\n" : "old\r\n")
+        << "k=" << k;
+    EXPECT_EQ(status == DetailSaveStatus::Saved, !device.Failed()) << "k=" << k;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "k=" << k;
+    return device.Failed();
+  });
+  EXPECT_GE(failing, 3);
 }
 
 TEST(DetailLineEnds, ConvertBetweenWidgetAndFile) {

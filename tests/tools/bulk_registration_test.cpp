@@ -9,6 +9,7 @@
 
 #include "bulk_registration_fixture.h"
 #include "platform/scripted_prompter.h"
+#include "support/failing_device.h"
 
 namespace vorn::tools {
 namespace {
@@ -544,15 +545,94 @@ TEST_F(BulkRegistrationTest, ADataFileThatCannotBeWrittenLeavesMemoryAsTheDiskHo
   EXPECT_EQ(entries, 2);
 }
 
-TEST_F(BulkRegistrationTest, AppendCaptureDetailFollowsTheDetailPathRule) {
-  Seed({});
-  Ledger();
-  EXPECT_EQ(append_capture_detail(Ledger(), "AB001", "one"), DetailAppend::Written);
-  EXPECT_EQ(append_capture_detail(Ledger(), "AB001", "two"), DetailAppend::Written);
-  EXPECT_EQ(ReadBytes(dir / "vorn" / "AB001.TXT"), "one\r\ntwo\r\n");
-  EXPECT_EQ(append_capture_detail(Ledger(), "../x", "t"), DetailAppend::NoDetailFile);
-  EXPECT_EQ(append_capture_detail(Ledger(), "A B", "t"), DetailAppend::NoDetailFile);
-  EXPECT_FALSE(std::filesystem::exists(dir / "x.TXT"));
+TEST_F(BulkRegistrationTest, NotesOfIdsWithoutADetailFileAreCountedWithTheUnwritten) {
+  rules.LogListIdpickOpt = -1;
+  rules.LogListOverWrite = 0;
+  rules.LogListHandle = -1;
+  rules.LogListHanOpt = 0;
+  caption = "(IDPICKﾌｧｲﾙ) /x/pick.lst";
+  Seed({Rec("../y", "old")});
+  list.lines = {New("../x", "a"), Known("../y", "new"), New("\xa0\xa0", "b"), New("A\x1b" "B", "c"),
+                New("OK001", "d")};
+  memos = {"1", "2", "3", "4", "5"};
+  const auto result = Run(RegisterMode::All);
+  EXPECT_EQ(result.added, 4);
+  // ../x's memo, ../y's moved handle and memo, the memos of the non-cp932 and the ESC ID.
+  EXPECT_EQ(result.detail_failures, 5);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         kAllQuestion, "詳細データ 5 件を書き込めませんでした。\nID ../x", Report(4)}));
+  EXPECT_EQ(Handle(1), "new");
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "vorn")) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"OK001.TXT"});
+}
+
+TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOneWithItsNotes) {
+  rules.LogListIdpickOpt = -1;
+  rules.LogListOverWrite = 0;
+  rules.LogListHandle = -1;
+  rules.LogListHanOpt = 0;
+  caption = "(IDPICKﾌｧｲﾙ) /x/pick.lst";
+  const std::string old_ledger = Bytes({Rec("KNOWN001", "old")});
+  const std::string new_ledger =
+      Bytes({Rec("KNOWN001", "new"), IdRecord::Make("NEW00001", "n", "", "0", kNow)});
+  const std::string old_detail = "earlier\r\n";
+  const std::string new_detail = old_detail + "old\r\nm1\r\n";
+  const std::string save_failed = " に書き込めませんでした。\n今回の登録内容は保存されていません。";
+
+  const int failing = testing::ForEveryFailingOperation([&](int k) {
+    TempDir run_dir;
+    WriteBytes(run_dir / "vorn.dat", old_ledger);
+    std::filesystem::create_directory(run_dir / "vorn");
+    WriteBytes(run_dir / "vorn" / "KNOWN001.TXT", old_detail);
+    ledger::Ledger ledger(run_dir.path(), "vorn.dat");
+    platform::ScriptedPrompter told;
+    ledger.Open(told, platform::NoUiHooks());
+    TestCaptureList run_list;
+    run_list.lines = {Known("KNOWN001", "new"), New("NEW00001", "n")};
+    const std::vector<std::string> run_memos = {"m1", "m2"};
+    told.Queue(Answer::Ok);
+    RegistrationRun run{ledger, run_list, run_memos, caption, rules, false, told, clock,
+                        platform::NoUiHooks(), meter, windows, {}, {}};
+    bool failed = false;
+    {
+      testing::FailingDevice device(k);
+      register_captured(RegisterMode::All, run);
+      failed = device.Failed();
+    }
+    // A start after the failure finishes or discards what it left.
+    platform::ScriptedPrompter at_start;
+    ledger::Ledger(run_dir.path(), "vorn.dat").Open(at_start, platform::NoUiHooks());
+    EXPECT_TRUE(at_start.boxes().empty()) << "k=" << k;
+
+    const std::string data = ReadBytes(run_dir / "vorn.dat");
+    const std::string known = ReadBytes(run_dir / "vorn" / "KNOWN001.TXT");
+    const bool new_written = std::filesystem::exists(run_dir / "vorn" / "NEW00001.TXT");
+    const std::string all_told = ::testing::PrintToString(told.MessageTexts());
+    if (data == old_ledger) {
+      EXPECT_EQ(known, old_detail) << "k=" << k;
+      EXPECT_FALSE(new_written) << "k=" << k;
+      EXPECT_NE(all_told.find(save_failed), std::string::npos) << "k=" << k << all_told;
+    } else {
+      EXPECT_EQ(data, new_ledger) << "k=" << k;
+      EXPECT_TRUE(known == old_detail || known == new_detail) << "k=" << k << known;
+      if (new_written) {
+        EXPECT_EQ(ReadBytes(run_dir / "vorn" / "NEW00001.TXT"), "m2\r\n") << "k=" << k;
+      }
+      const int unwritten = (known == old_detail ? 2 : 0) + (new_written ? 0 : 1);
+      if (unwritten > 0) {
+        EXPECT_NE(all_told.find("詳細データ " + std::to_string(unwritten) + " 件を書き込めませんでした。"),
+                  std::string::npos)
+            << "k=" << k << all_told;
+      }
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(run_dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"vorn", "vorn.dat"})) << "k=" << k;
+    return failed;
+  });
+  EXPECT_GE(failing, 11);  // the journal, the data file, two notes, the flush
 }
 
 TEST(SourceCaptionTest, NamesTheSourceFile) {

@@ -1,0 +1,215 @@
+#include "ledger/note_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "ledger/file_io.h"
+
+namespace vorn::ledger {
+namespace {
+
+constexpr std::string_view kMagic = "VORN NOTE JOURNAL 1\n";
+constexpr std::string_view kEnd = "END\n";
+
+// Reads "<number> " or "<number>\n" from the front of `in`.
+template <typename T>
+bool TakeNumber(std::string_view& in, T& out, char end) {
+  const auto [ptr, ec] = std::from_chars(in.data(), in.data() + in.size(), out);
+  if (ec != std::errc() || ptr == in.data() + in.size() || *ptr != end) return false;
+  in.remove_prefix(static_cast<size_t>(ptr - in.data()) + 1);
+  return true;
+}
+
+bool TakeBytes(std::string_view& in, std::uint64_t n, std::string& out) {
+  if (n > in.size()) return false;
+  out.assign(in.substr(0, n));
+  in.remove_prefix(n);
+  return true;
+}
+
+// A journal entry names a file directly inside the detail folder.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+// The detail folder, open for the names inside it (shorter look-ups than whole paths).
+class OpenFolder {
+ public:
+  explicit OpenFolder(const std::filesystem::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~OpenFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The size of the file, -1 when there is none.
+std::int64_t FileSize(const OpenFolder& folder, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(folder.fd(), name.c_str(), &st, 0) != 0) return -1;
+  return st.st_size;
+}
+
+// How much of the entry the file already holds after its old end: nothing when the file is
+// not in a state this entry can have left (someone else changed it).
+std::optional<size_t> AlreadyWritten(int fd, const Journal::Entry& entry, off_t size) {
+  const off_t before = std::max<std::int64_t>(entry.size_before, 0);
+  if (size < before) return std::nullopt;
+  const auto present = static_cast<size_t>(size - before);
+  if (present == 0) return 0;
+  if (present > entry.bytes.size()) return std::nullopt;
+  std::string tail(present, '\0');
+  if (::pread(fd, tail.data(), present, before) != static_cast<ssize_t>(present) ||
+      std::string_view(entry.bytes).substr(0, present) != tail) {
+    return std::nullopt;
+  }
+  return present;
+}
+
+// Makes the file hold its old bytes followed by the entry's; a file that fails keeps what
+// it held, and one that was not there before the run is removed again.
+bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
+  if (entry.size_before == -1) {
+    // Still absent, as on the first application: the file is new and all of it is the note's.
+    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd >= 0) {
+      bool ok = WriteAllAt(fd, entry.bytes, 0);
+      ok = ::close(fd) == 0 && ok;
+      if (!ok) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+      return ok;
+    }
+    if (errno != EEXIST) return false;
+  }
+  const int fd = OpenForWriting(folder.fd(), entry.name, O_RDWR | O_CREAT);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::optional<size_t> written;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) written = AlreadyWritten(fd, entry, st.st_size);
+  bool ok = written.has_value();
+  if (ok && *written < entry.bytes.size()) {
+    ok = WriteAllAt(fd, std::string_view(entry.bytes).substr(*written), st.st_size);
+    // A failed write leaves the file as it was.
+    if (!ok) {
+      [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
+    }
+  }
+  ::close(fd);
+  if (!ok && entry.size_before == -1 && FileSize(folder, entry.name) == 0) {
+    ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+  }
+  return ok;
+}
+
+// Applies every entry; the journal is deleted once the notes are on disk.
+void Apply(const NoteCommit& where, const Journal& journal, NoteFailures& failures) {
+  const OpenFolder folder(where.detail_folder);
+  for (const auto& entry : journal.entries) {
+    if (folder.fd() < 0 || !ApplyEntry(folder, entry)) {
+      failures.Add(entry.notes, (where.detail_folder / entry.name).string());
+    }
+  }
+  // Without the flush the journal stays, and the next start applies it again; without a
+  // detail folder nothing was written that could be flushed.
+  if (folder.fd() < 0 || SyncFileSystemOf(where.detail_folder)) ::unlink(where.journal.c_str());
+}
+
+}  // namespace
+
+void PlannedNotes::Add(const std::filesystem::path& detail_file, std::string_view bytes) {
+  const std::string name = detail_file.filename().string();
+  auto [it, fresh] = by_name_.try_emplace(name, files_.size());
+  if (fresh) files_.push_back({name, {}, 0});
+  File& file = files_[it->second];
+  file.bytes += bytes;
+  ++file.notes;
+}
+
+std::uint64_t DataHash(std::string_view data) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : data) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string SerializeJournal(const Journal& journal) {
+  std::string out(kMagic);
+  out += std::to_string(journal.data_size) + " " + std::to_string(journal.data_hash) + " " +
+         std::to_string(journal.entries.size()) + "\n";
+  for (const auto& e : journal.entries) {
+    out += std::to_string(e.size_before) + " " + std::to_string(e.notes) + " " +
+           std::to_string(e.name.size()) + " " + std::to_string(e.bytes.size()) + "\n";
+    out += e.name;
+    out += e.bytes;
+  }
+  out += kEnd;
+  return out;
+}
+
+std::optional<Journal> ParseJournal(std::string_view in) {
+  if (!in.starts_with(kMagic)) return std::nullopt;
+  in.remove_prefix(kMagic.size());
+  Journal journal;
+  std::uint64_t count = 0;
+  if (!TakeNumber(in, journal.data_size, ' ') || !TakeNumber(in, journal.data_hash, ' ') ||
+      !TakeNumber(in, count, '\n')) {
+    return std::nullopt;
+  }
+  for (std::uint64_t i = 0; i < count; ++i) {
+    Journal::Entry e;
+    std::uint64_t name_size = 0;
+    std::uint64_t bytes_size = 0;
+    if (!TakeNumber(in, e.size_before, ' ') || !TakeNumber(in, e.notes, ' ') ||
+        !TakeNumber(in, name_size, ' ') || !TakeNumber(in, bytes_size, '\n') ||
+        !TakeBytes(in, name_size, e.name) || !TakeBytes(in, bytes_size, e.bytes) ||
+        !IsPlainName(e.name) || e.size_before < -1 || e.notes < 0) {
+      return std::nullopt;
+    }
+    journal.entries.push_back(std::move(e));
+  }
+  if (in != kEnd) return std::nullopt;
+  return journal;
+}
+
+bool CommitWithNotes(const NoteCommit& where, std::string_view data, const PlannedNotes& notes,
+                     NoteFailures& failures) {
+  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data);
+  Journal journal{data.size(), DataHash(data), {}};
+  journal.entries.reserve(notes.files().size());
+  const OpenFolder folder(where.detail_folder);
+  for (const auto& f : notes.files()) journal.entries.push_back({f.name, FileSize(folder, f.name), f.bytes, f.notes});
+  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal))) return false;
+  if (!ReplaceFileAtomically(where.data_file, data)) {
+    const int error = errno;
+    ::unlink(where.journal.c_str());
+    errno = error;
+    return false;
+  }
+  Apply(where, journal, failures);
+  return true;
+}
+
+void FinishJournal(const NoteCommit& where, NoteFailures& failures) {
+  const auto stored = ReadWholeFile(where.journal);
+  if (!stored) return;
+  const auto journal = ParseJournal(*stored);
+  const auto data = ReadWholeFile(where.data_file);
+  if (journal && data && data->size() == journal->data_size && DataHash(*data) == journal->data_hash) {
+    Apply(where, *journal, failures);
+  } else {
+    ::unlink(where.journal.c_str());
+  }
+}
+
+}  // namespace vorn::ledger

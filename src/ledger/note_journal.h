@@ -1,0 +1,80 @@
+// Detail notes that are saved together with the data file as one unit. The planned appends
+// go to a journal in the program folder, flushed, before the new data file is renamed over
+// the old one; that rename is the commit. Then the appends are made (a single flush of the
+// file system for all of them) and the journal is deleted. A journal found at start is
+// finished when the data file is the one it was written for, and discarded otherwise.
+// Applying a journal twice appends nothing twice.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorn::ledger {
+
+// The appends of one run, grouped by detail file in the order they were planned.
+class PlannedNotes {
+ public:
+  struct File {
+    std::string name;   // the file's name inside the detail folder
+    std::string bytes;  // every note for it, in order
+    int notes = 0;
+  };
+
+  void Add(const std::filesystem::path& detail_file, std::string_view bytes);
+  bool empty() const { return files_.empty(); }
+  const std::vector<File>& files() const { return files_; }
+
+ private:
+  std::vector<File> files_;
+  std::unordered_map<std::string, size_t> by_name_;
+};
+
+// Notes that could not be written: how many, and the first one's file (or, for an ID that
+// has no detail file, its ID as text).
+struct NoteFailures {
+  int count = 0;
+  std::string first;  // UTF-8
+
+  void Add(int notes, std::string_view what) {
+    if (count == 0) first = std::string(what);
+    count += notes;
+  }
+};
+
+struct NoteCommit {
+  std::filesystem::path data_file;
+  std::filesystem::path journal;
+  std::filesystem::path detail_folder;
+};
+
+// Replaces the data file with `data` and makes the notes, as one unit. False, with neither
+// the data file nor a detail file changed, when the data file could not be replaced; notes
+// that fail after the commit are counted in `failures`.
+bool CommitWithNotes(const NoteCommit& where, std::string_view data, const PlannedNotes& notes,
+                     NoteFailures& failures);
+
+// At start: a journal whose data file was committed is applied, any other is deleted.
+void FinishJournal(const NoteCommit& where, NoteFailures& failures);
+
+// The journal as it is stored, and read back; nothing when the bytes are not a whole journal.
+struct Journal {
+  struct Entry {
+    std::string name;
+    std::int64_t size_before = -1;  // -1: the file did not exist
+    std::string bytes;
+    int notes = 0;
+  };
+  std::uint64_t data_size = 0;
+  std::uint64_t data_hash = 0;
+  std::vector<Entry> entries;
+};
+std::string SerializeJournal(const Journal& journal);
+std::optional<Journal> ParseJournal(std::string_view bytes);
+std::uint64_t DataHash(std::string_view data);
+
+}  // namespace vorn::ledger
