@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/qt_window_geometry.h"
 #include "platform/twips.h"
@@ -28,12 +29,23 @@ int PixelsToTwips(const QWidget& window, int pixels) {
 
 void RestorePlacement(QWidget& window, const ledger::Settings& settings,
                       const ledger::PlacementKeys& keys) {
-  const QSize size(TwipsToPixels(window, settings.Read(keys.width)),
-                   TwipsToPixels(window, settings.Read(keys.height)));
+  // A saved size below what the window's layout needs would be raised when it is shown, and
+  // that late resize would place the window by its client area, not by its frame.
+  const QSize size = QSize(TwipsToPixels(window, settings.Read(keys.width)),
+                           TwipsToPixels(window, settings.Read(keys.height)))
+                         .expandedTo(window.minimumSize())
+                         .expandedTo(window.minimumSizeHint());
   window.resize(size);
   const QPoint saved(TwipsToPixels(window, settings.Read(keys.left)),
                      TwipsToPixels(window, settings.Read(keys.top)));
-  window.move(platform::OnSomeScreen(saved, size));
+  const QPoint place = platform::OnSomeScreen(saved, size);
+  // The saved place is the frame's: a window the system has made already would otherwise put
+  // its client area there and its title bar off the screen.
+  if (QWindow* handle = window.windowHandle()) {
+    handle->setFramePosition(place);
+  } else {
+    window.move(place);
+  }
 }
 
 ledger::SettingsBatch PlacementBatch(const QWidget& window, const ledger::PlacementKeys& keys) {
