@@ -90,6 +90,10 @@ void Application::OnTerminalLine(std::string_view line) {
   capture::OnTerminalLine(ctx, line);
 }
 
+std::function<void(int)> Application::HelpAt() {
+  return [this](int context) { window_.ShowHelpContext(context); };
+}
+
 RecordDialogs Application::Dialogs() {
   RecordDialogs dialogs;
   dialogs.open_memo_search = [this] {
@@ -117,7 +121,7 @@ tools::CaptureListHost Application::CaptureListHostOf() {
   };
   host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
   host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
-  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  host.show_help = HelpAt();
   host.make_meter = [this]() -> std::unique_ptr<tools::ProgressMeter> {
     return std::make_unique<tools::ProgressMeterWindow>(state_, &window_);
   };
@@ -131,7 +135,7 @@ tools::OnlineListHost Application::OnlineListHostOf() {
   };
   host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
   host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
-  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
+  host.show_help = HelpAt();
   host.closed = [this] { terminal_.LinkEnded(); };
   return host;
 }
@@ -181,14 +185,13 @@ lists::DataListHost Application::DataListHostOf() {
     if (column == lists::kHandleColumn) window_.SetHandleText(text);
     if (column == lists::kMemoColumn) window_.SetMemoText(text);
   };
-  host.show_help = [this](int context) { window_.ShowHelpContext(context); };
-  const auto help = [this](int context) { window_.ShowHelpContext(context); };
-  host.open_print = [this, help] {
-    tools::PrintDialog dialog(state_, platform_.prompter, help, data_list_.get());
+  host.show_help = HelpAt();
+  host.open_print = [this] {
+    tools::PrintDialog dialog(state_, platform_.prompter, HelpAt(), data_list_.get());
     dialog.exec();
   };
-  host.open_export = [this, help] {
-    tools::TextExportDialog dialog(state_, platform_.prompter, help, data_list_.get());
+  host.open_export = [this] {
+    tools::TextExportDialog dialog(state_, platform_.prompter, HelpAt(), data_list_.get());
     dialog.exec();
   };
   host.open_plus_word = [this] { RunPlusWordDialog(state_, platform_.prompter, data_list_.get()); };

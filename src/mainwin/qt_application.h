@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "capture/capture_list.h"
@@ -71,6 +72,8 @@ class Application {
     Application& app_;
   };
 
+  // Help at a context number, for the windows and dialogs the application builds.
+  std::function<void(int)> HelpAt();
   RecordDialogs Dialogs();
   tools::CaptureListHost CaptureListHostOf();
   tools::OnlineListHost OnlineListHostOf();
