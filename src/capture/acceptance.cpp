@@ -1,5 +1,8 @@
 #include "capture/acceptance.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
 #include "capture/char_search.h"
@@ -111,7 +114,9 @@ void AppendCaptureNote(CaptureContext& ctx) {
     std::string note = text::DateStamp(ctx.clock.Now());
     note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
     note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
-    ledger::AppendToFile(*path, note);
+    if (!ledger::AppendToFile(*path, note)) {
+      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + std::strerror(errno)));
+    }
   }
   ctx.state.CaptureNote.clear();
   entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));

@@ -1,5 +1,7 @@
 // The common acceptance path: the checks, the mode-2 merge, the ledger comparison and the
 // online options.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "capture/capture_fixture.h"
@@ -129,6 +131,19 @@ TEST_F(Acceptance, NotesAppendToTheDetailFileOfKnownIds) {
   const std::string two = "1997-03-04 05:06:07   " + Sjis("二") + std::string(18, ' ') + "   NIF CB/RT\r\n";
   EXPECT_EQ(ReadBytes(*detail), one + two);
   EXPECT_EQ(OnlineLines().back(), Marked("   ", ConferenceEntry("KNOWN001", "二"), 37));
+}
+
+TEST_F(Acceptance, ANoteThatCannotBeWrittenIsReported) {
+  AddRecord("KNOWN001", "既知", "メモ");
+  app.options.AutoSaveData = 1;
+  const auto detail = app.ledger.DetailFilePath("KNOWN001");
+  ASSERT_TRUE(detail);
+  std::filesystem::create_directory(*detail);  // a folder where the detail file belongs
+  FeedOnline({ConferenceLine("KNOWN001", "一")});
+  ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+  EXPECT_EQ(prompter.MessageTexts()[0],
+            "詳細データ 1 件を書き込めませんでした。\n" + detail->string() + "\n" + std::strerror(EISDIR));
+  EXPECT_EQ(OnlineLines().size(), 1u);
 }
 
 TEST_F(Acceptance, NoNoteForAnIdWhoseDetailFileWouldLeaveTheFolder) {
