@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "capture/capture_line.h"
 #include "capture/capture_state.h"
 #include "ledger/settings_keys.h"
 #include "platform/menu_caption.h"
@@ -38,8 +39,6 @@ constexpr int kBatchMs = 200;
 
 
 // The right-trimmed ID and handle that the hand-over and the handle copy take.
-std::string HandleOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 17, 36))); }
-std::string IdOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 8, 15))); }
 
 QAction* Item(QMenu* menu, const char* name, const char* caption) {
   QAction* action = menu->addAction(platform::MenuText((caption)));
@@ -335,14 +334,16 @@ void CaptureListWindow::OpenSettings() {
 void CaptureListWindow::HandOver(int line) {
   if (line < 0 || line >= model_->Count()) return;
   const std::string text = model_->Line(line);
-  if (host_.hand_over) host_.hand_over(IdOf(text), HandleOf(text));
+  if (host_.hand_over) {
+    host_.hand_over(std::string(capture::CapturedId(text)), std::string(capture::CapturedHandle(text)));
+  }
 }
 
 void CaptureListWindow::CopyHandleOfSelectedLine() {
   if (!host_.handle_copy_allowed || !host_.handle_copy_allowed()) return;
   const QModelIndex current = view_->currentIndex();
   if (!current.isValid()) return;
-  const std::string handle = HandleOf(model_->Line(current.row()));
+  const std::string handle(capture::CapturedHandle(model_->Line(current.row())));
   if (!handle.empty() && host_.set_main_handle) host_.set_main_handle(handle);
 }
 

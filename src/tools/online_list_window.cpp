@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "capture/capture_line.h"
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"
@@ -32,8 +33,6 @@ constexpr int kPanelHeightTwips = 285;
 constexpr int kMeterPanelTwips = 1000;
 constexpr int kClockPanelSlackTwips = 70;
 
-std::string IdOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 8, 15))); }
-std::string HandleOf(std::string_view line) { return std::string(text::TrimRight(text::Columns(line, 17, 36))); }
 
 QAction* Item(QMenu* menu, const char* name, const char* caption) {
   QAction* action = menu->addAction(platform::MenuText(caption));
@@ -289,14 +288,16 @@ void OnlineListWindow::ApplyListColors() {
 void OnlineListWindow::HandOver(int line) {
   if (line < 0 || line >= model_->Count()) return;
   const std::string text = model_->Line(line);
-  if (host_.hand_over) host_.hand_over(IdOf(text), HandleOf(text));
+  if (host_.hand_over) {
+    host_.hand_over(std::string(capture::CapturedId(text)), std::string(capture::CapturedHandle(text)));
+  }
 }
 
 void OnlineListWindow::CopyHandleOfSelectedLine() {
   if (!host_.handle_copy_allowed || !host_.handle_copy_allowed()) return;
   const QModelIndex current = view_->currentIndex();
   if (!current.isValid()) return;
-  const std::string handle = HandleOf(model_->Line(current.row()));
+  const std::string handle(capture::CapturedHandle(model_->Line(current.row())));
   if (!handle.empty() && host_.set_main_handle) host_.set_main_handle(handle);
 }
 
