@@ -133,6 +133,33 @@ TEST_F(CaptureFile, Utf8FilesAreConvertedToCp932) {
   EXPECT_EQ(CaptureLines(), std::vector{Listed("ABC12345", "会議")});
 }
 
+TEST_F(CaptureFile, HalfWidthKatakanaAloneStayCp932UnlessUtf8IsChosen) {
+  // "ﾅｶ" in cp932 (C5 B6) is also two-byte UTF-8 ("Ŷ").
+  const std::string katakana = ConferenceLine("ABC12345", "ﾅｶ") + "\n";
+  const std::string utf8 = text::Cp932ToUtf8(ConferenceLine("ABC12345", "α")) + "\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    text::InputEncoding chosen;
+    std::string handle;
+  } cases[] = {
+      {"katakana, auto", katakana, text::InputEncoding::Auto, "ﾅｶ"},
+      {"katakana, cp932", katakana, text::InputEncoding::Cp932, "ﾅｶ"},
+      {"katakana, utf-8", katakana, text::InputEncoding::Utf8, "〓"},
+      {"two-byte UTF-8, auto", utf8, text::InputEncoding::Auto, "ﾎｱ"},
+      {"two-byte UTF-8, utf-8", utf8, text::InputEncoding::Utf8, "α"},
+      {"with a byte-order mark, auto", "\xEF\xBB\xBF" + utf8, text::InputEncoding::Auto, "α"},
+      {"a later block settles", katakana + std::string(300 << 10, 'x') + "\n" +
+                                    text::Cp932ToUtf8(ConferenceLine("ABC12345", "会議")) + "\n",
+       text::InputEncoding::Auto, "会議"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir / "k.log", c.bytes);
+    ReadCaptureFileContents(ctx, dir / "k.log", call_mode::kFileAll, {}, c.chosen);
+    EXPECT_EQ(CaptureLines().back(), Listed("ABC12345", c.handle)) << c.what;
+  }
+}
+
 TEST_F(CaptureFile, Utf8CharacterWithoutACp932FormBecomesGeta) {
   Read("emoji.log", At({{2, "012"}, {6, "CH01"}, {12, "ABC12345"}, {21, ""}}) + "\xF0\x9F\x98\x80x\n");
   EXPECT_EQ(CaptureLines(), std::vector{Listed("ABC12345", "〓x")});
