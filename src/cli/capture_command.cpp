@@ -12,6 +12,7 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/input_encoding_option.h"
+#include "cli/terminal_output.h"
 #include "ledger/ledger.h"
 #include "text/cp932.h"
 #include "tools/app_state.h"
@@ -72,7 +73,7 @@ void PrintList(const capture::VectorCaptureList& list, bool utf8) {
   std::string out;
   out.reserve(kOutputBlock);
   const auto flush = [&out] {
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteText(stdout, out);
     out.clear();
   };
   for (const std::string& line : list.lines()) {

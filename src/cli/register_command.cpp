@@ -10,6 +10,7 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/input_encoding_option.h"
+#include "cli/terminal_output.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
 
@@ -151,7 +152,7 @@ int RunRegister(const CommandLine& cmd) {
   tools::RegistrationRun run{app.ledger, list, app.capture.PickMemos,
                              tools::SourceCaptionFor(mode, path), app.options.rules, false,
                              prompter, clock, platform::NoUiHooks(), meter, windows, {},
-                             [](const std::string& report) { std::cout << report << '\n'; }};
+                             [](const std::string& report) { WriteText(stdout, report + '\n'); }};
   const tools::RegistrationResult result = tools::register_captured(options.which, run);
   return result.outcome == tools::RegistrationResult::Outcome::Finished ? kExitOk : kExitFailed;
 }

@@ -196,6 +196,34 @@ TEST_F(CaptureFile, DataFileRecordsBecomeEntryLines) {
   EXPECT_EQ(percents.back(), 100);
 }
 
+TEST_F(CaptureFile, IdsWithControlBytesAreRefusedFromEverySource) {
+  const auto record = [](std::string_view id) {
+    return ledger::IdRecord::Make("ABC12345", Sjis("名前"), "", "0", "1996-05-12 12:34:56")
+        .ToBytes()
+        .replace(0, id.size(), id);
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    int mode;
+  } cases[] = {
+      {"ESC in a log", "a.log", ConferenceLine("AB\x1B[2J", "x") + "\n", call_mode::kFileAll},
+      {"NUL in a log", "b.log", ConferenceLine(std::string("AB\0CD", 5), "x") + "\n",
+       call_mode::kFileMerge},
+      {"BEL in an ID PICK list", "c.lst", "AB\x07" "CD\tname\tm\n", call_mode::kIdPick},
+      {"DEL in an ID PICK list", "d.lst", "AB\x7F" "CD\tname\tm\n", call_mode::kIdPick},
+      {"CR in a data file", "e.dat", record("AB\rCD"), call_mode::kDataFile},
+      {"LF in a data file", "f.dat", record("AB\nCD"), call_mode::kDataFile},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Read(c.name, c.bytes, c.mode).status, ReadStatus::Done) << c.what;
+    EXPECT_TRUE(CaptureLines().empty()) << c.what;
+  }
+  EXPECT_EQ(Read("g.dat", record("ABC12345"), call_mode::kDataFile).status, ReadStatus::Done);
+  EXPECT_EQ(CaptureLines().size(), 1u);
+}
+
 TEST_F(CaptureFile, TitleMarkerLeftAtTheEndOfAReadWaitsForTheNextRead) {
   app.options.HpVan = 1;
   Read("first.log", Sjis("#PCV/BBS　掲示板\r\n") +
