@@ -25,7 +25,7 @@ bool StartsAsNotInLedger(std::string_view entry) {
 bool PassesChecks(std::string_view entry, EntryChecks checks) {
   const std::string_view id = CapturedId(entry);
   if (!text::ColumnExists(entry, 8) || text::ColumnIsBlank(entry, 8)) return false;
-  if (text::ContainsBlank(id)) return false;
+  if (text::ContainsBlank(id) || text::HasControlByte(id)) return false;
   if (checks == EntryChecks::Standard) {
     if (text::ColumnsAre(entry, 4, "JOB")) return false;
     if (!text::ColumnIsBlank(entry, 7)) return false;

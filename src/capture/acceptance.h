@@ -13,8 +13,8 @@ enum class Acceptance {
   Listed,   // added as the last line of its list
 };
 
-// The checks an entry must pass before it is looked up: an ID in columns 8-15 without blanks
-// or double-byte characters, column 8 not blank, and (ordinary checks) no "JOB" in columns
+// The checks an entry must pass before it is looked up: an ID in columns 8-15 without blanks,
+// control bytes or double-byte characters, column 8 not blank, and (ordinary checks) no "JOB" in columns
 // 4-6 and a blank column 7. The first member of a two-member chat line skips the last two but
 // is refused without a handle.
 enum class EntryChecks { Standard, ChatFirstMember };

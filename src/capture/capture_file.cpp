@@ -48,9 +48,10 @@ class ProgressMeter {
   int percent_ = -1;
 };
 
-ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
+ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& meter,
+                         text::InputEncoding encoding) {
   std::vector<char> buffer(kTextBlock);
-  TextDecoder decoder;
+  TextDecoder decoder(encoding);
   LineSplitter splitter;
   auto parse = [&ctx](std::string_view line) { ParseCaptureLine(ctx, line); };
   bool first = true;
@@ -145,7 +146,8 @@ std::string OpenDataFileRefusal(std::string_view path_utf8) {
 std::string OutOfMemoryNotice() { return "メモリ不足です。\n取得作業はここまでで中断します。"; }
 
 ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::path& path,
-                                   int mode, const ReadProgress& progress) {
+                                   int mode, const ReadProgress& progress,
+                                   text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
   CaptureState& st = ctx.state;
@@ -158,7 +160,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
   try {
     ProgressMeter meter(progress, file.size());
     result.status = mode == call_mode::kDataFile ? ReadRecords(ctx, file, meter)
-                                                 : ReadTextLines(ctx, file, meter);
+                                                 : ReadTextLines(ctx, file, meter, encoding);
     if (result.status == ReadStatus::Done) {
       st.CurrentLine.clear();
       meter.Finish();
@@ -173,12 +175,14 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
   return result;
 }
 
-ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path) {
+ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
+                                   text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
   std::vector<char> buffer(kTextBlock);
   LineSplitter splitter;
-  auto deliver = [&ctx](std::string_view line) { OnTerminalLine(ctx, line); };
+  text::IncomingEncoding connection(encoding);
+  auto deliver = [&](std::string_view line) { OnTerminalLine(ctx, line, connection); };
   try {
     while (true) {
       const long long n = file.ReadBlock(buffer.data(), buffer.size());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "capture/capture_context.h"
+#include "text/cp932.h"
 
 namespace vorn::capture {
 
@@ -40,14 +41,16 @@ struct ReadResult {
 using ReadProgress = std::function<void(int percent)>;
 
 // Clears the capture list and PickMemos, then parses every line of a text file (modes 2, 3,
-// 18) or every whole 74-byte record of a data file (mode 28) in `mode`. A text file that
-// starts with the UTF-8 byte-order mark, or whose text is valid UTF-8 with non-ASCII
-// characters, is converted to cp932 first. CallMode is 0 afterwards.
+// 18) or every whole 74-byte record of a data file (mode 28) in `mode`. A text file is read in
+// `encoding` (Auto: as TextDecoder settles it), UTF-8 converted to cp932. CallMode is 0
+// afterwards.
 ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::path& path,
-                                   int mode, const ReadProgress& progress = {});
+                                   int mode, const ReadProgress& progress = {},
+                                   text::InputEncoding encoding = text::InputEncoding::Auto);
 
-// Delivers the lines of a file one by one as the terminal link does (online, mode 4), each
-// line converted from UTF-8 on its own.
-ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path);
+// Delivers the lines of a file one by one as the terminal link does (online, mode 4), the
+// file as one connection: each line read in `encoding`, or in Auto as the lines settle it.
+ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
+                                   text::InputEncoding encoding = text::InputEncoding::Auto);
 
 }  // namespace vorn::capture

@@ -44,10 +44,11 @@ void StripLineEnds(std::string& s) {
   }
 }
 
-void OnTerminalLine(CaptureContext& ctx, std::string_view link_text) {
+void OnTerminalLine(CaptureContext& ctx, std::string_view link_text,
+                    text::IncomingEncoding& encoding) {
   if (!ctx.online_list_open) return;
   if (link_text.starts_with('\n')) link_text.remove_prefix(1);
-  ctx.state.CurrentLine = text::IncomingToCp932(link_text);
+  ctx.state.CurrentLine = encoding.ToCp932(link_text);
   ctx.state.CallMode = call_mode::kOnline;
   ctx.ui.PumpEvents();
   ParseCaptureLine(ctx);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "capture/capture_context.h"
+#include "text/cp932.h"
 
 namespace vorn::capture {
 
@@ -21,7 +22,8 @@ void ParseCaptureLine(CaptureContext& ctx, std::string_view line);
 void StripLineEnds(std::string& text);
 
 // One line delivered by the terminal link: parsed online (mode 4) while the online list is
-// open. UTF-8 text is converted to cp932 first.
-void OnTerminalLine(CaptureContext& ctx, std::string_view link_text);
+// open, first made cp932 as `encoding`, the encoding of the line's connection, reads it.
+void OnTerminalLine(CaptureContext& ctx, std::string_view link_text,
+                    text::IncomingEncoding& encoding);
 
 }  // namespace vorn::capture

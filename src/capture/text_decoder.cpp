@@ -7,13 +7,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool HasNonAscii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  }
-  return false;
-}
-
 // The length of `s` without an incomplete UTF-8 sequence at its end.
 size_t CompleteUtf8Prefix(std::string_view s) {
   const size_t n = s.size();
@@ -31,8 +24,14 @@ size_t CompleteUtf8Prefix(std::string_view s) {
 
 }  // namespace
 
+TextDecoder::TextDecoder(text::InputEncoding chosen)
+    : kind_(chosen == text::InputEncoding::Cp932  ? Kind::Cp932
+            : chosen == text::InputEncoding::Utf8 ? Kind::Utf8
+                                                  : Kind::Undecided),
+      bom_is_utf8_(chosen != text::InputEncoding::Cp932) {}
+
 std::string_view TextDecoder::Decode(std::string_view block, bool first, bool last) {
-  if (first && block.starts_with(kUtf8Bom)) {
+  if (first && bom_is_utf8_ && block.starts_with(kUtf8Bom)) {
     kind_ = Kind::Utf8;
     block.remove_prefix(kUtf8Bom.size());
   }
@@ -46,8 +45,9 @@ std::string_view TextDecoder::Decode(std::string_view block, bool first, bool la
   if (kind_ == Kind::Cp932) return in;
   const size_t complete = last ? in.size() : CompleteUtf8Prefix(in);
   const std::string_view whole = in.substr(0, complete);
-  if (kind_ == Kind::Undecided && HasNonAscii(whole)) {
-    kind_ = text::IsValidUtf8(whole) ? Kind::Utf8 : Kind::Cp932;
+  if (kind_ == Kind::Undecided) {
+    const text::EncodingGuess guess = text::GuessEncoding(whole);
+    if (guess.settled) kind_ = guess.encoding == text::Encoding::Utf8 ? Kind::Utf8 : Kind::Cp932;
     if (kind_ == Kind::Cp932) return in;
   }
   carry_ = std::string(in.substr(complete));

@@ -11,6 +11,8 @@
 #include "capture/capture_parser.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/input_encoding_option.h"
+#include "cli/terminal_output.h"
 #include "ledger/ledger.h"
 #include "text/cp932.h"
 #include "tools/app_state.h"
@@ -23,6 +25,7 @@ constexpr int kOnline = capture::call_mode::kOnline;
 struct CaptureArgs {
   std::optional<int> mode;
   bool utf8_output = false;
+  text::InputEncoding input = text::InputEncoding::Auto;
   std::string file;
 };
 
@@ -35,10 +38,14 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Captu
   bool have_file = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--mode" || a == "--encoding") {
+    if (a == "--mode" || a == "--encoding" || a == kInputEncodingOption) {
       if (i + 1 >= args.size()) return a + " needs a value";
       const std::string& value = args[++i];
-      if (a == "--mode") {
+      if (a == kInputEncodingOption) {
+        const auto input = ParseInputEncoding(value);
+        if (!input) return "unknown input encoding " + value;
+        out.input = *input;
+      } else if (a == "--mode") {
         const auto m = kModes.find(value);
         if (m == kModes.end()) return "unknown mode " + value;
         out.mode = m->second;
@@ -66,7 +73,7 @@ void PrintList(const capture::VectorCaptureList& list, bool utf8) {
   std::string out;
   out.reserve(kOutputBlock);
   const auto flush = [&out] {
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteText(stdout, out);
     out.clear();
   };
   for (const std::string& line : list.lines()) {
@@ -108,8 +115,9 @@ int RunCapture(const CommandLine& cmd) {
   capture::CaptureContext ctx{app.capture,   app.ledger,          app.options, app.settings,
                               prompter,      platform::NoUiHooks(), app.clock,  capture_list,
                               online_list,   app.flags.OnlineListOpen};
-  const capture::ReadResult result = online ? capture::FeedFileAsTerminalLines(ctx, args.file)
-                                            : capture::ReadCaptureFileContents(ctx, args.file, mode);
+  const capture::ReadResult result =
+      online ? capture::FeedFileAsTerminalLines(ctx, args.file, args.input)
+             : capture::ReadCaptureFileContents(ctx, args.file, mode, {}, args.input);
   if (result.status == capture::ReadStatus::CannotOpen) {
     std::cerr << "vornbook-cli: " << args.file << ": " << result.error_text << '\n';
     return kExitFailed;

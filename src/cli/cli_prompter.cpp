@@ -1,6 +1,8 @@
 #include "cli/cli_prompter.h"
 
-#include <iostream>
+#include <string>
+
+#include "cli/terminal_output.h"
 
 #include "platform/scripted_prompter.h"
 
@@ -8,7 +10,7 @@ namespace vorn::cli {
 
 platform::Answer CliPrompter::Message(std::string_view text, platform::Icon,
                                       platform::Buttons buttons) {
-  std::cerr << text << '\n';
+  WriteText(stderr, std::string(text) + '\n');
   if (buttons == platform::Buttons::Ok) return platform::Answer::Ok;
   if (answer_) {
     // "yes" answers OK/Cancel boxes with OK, "no" with Cancel.

@@ -1,7 +1,6 @@
-#include <iostream>
-
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/terminal_output.h"
 #include "ledger/ledger.h"
 #include "tools/app_state.h"
 
@@ -16,8 +15,8 @@ int RunCount(const CommandLine& cmd) {
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }
-  std::cout << ledger::messages::CountReport(app.ledger.DataFileName(), app.ledger.RecordCount())
-            << '\n';
+  WriteText(stdout,
+            ledger::messages::CountReport(app.ledger.DataFileName(), app.ledger.RecordCount()) + '\n');
   return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/terminal_output.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
 #include "tools/text_export.h"
@@ -25,9 +26,7 @@ int RunExport(const CommandLine& cmd) {
   const auto form = options.format == "csv" ? tools::ExportForm::Csv : tools::ExportForm::Plain;
   const std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
   if (!options.output) {
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout.flush();
-    return std::cout ? kExitOk : kExitFailed;
+    return WriteText(stdout, bytes) && std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
   }
   if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
     std::cerr << tools::messages::ExportNotWritten(options.output->string()) << '\n';

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/link_connection.h"
+#include "cli/terminal_output.h"
 
 namespace vorn::cli {
 
@@ -20,8 +21,7 @@ int RunLink(const CommandLine& cmd) {
               << '\n';
     return kExitFailed;
   }
-  std::fwrite(reply->data.data(), 1, reply->data.size(), stdout);
-  std::fputc('\n', stdout);
+  WriteText(stdout, reply->data + '\n');
   return kExitOk;
 }
 

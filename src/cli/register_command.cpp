@@ -9,6 +9,8 @@
 #include "capture/capture_state.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/input_encoding_option.h"
+#include "cli/terminal_output.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
 
@@ -22,6 +24,7 @@ struct RegisterOptions {
   std::optional<int> capture_mode;
   tools::RegisterMode which = tools::RegisterMode::All;
   Answer answer = Answer::Yes;
+  text::InputEncoding input = text::InputEncoding::Auto;
   std::filesystem::path file;
 };
 
@@ -74,7 +77,8 @@ std::string ParseOptions(const std::vector<std::string>& args, RegisterOptions& 
   std::optional<std::filesystem::path> file;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool is_option = arg == "--mode" || arg == "--which" || arg == "--answer";
+    const bool is_option = arg == "--mode" || arg == "--which" || arg == "--answer" ||
+                           arg == kInputEncodingOption;
     if (!is_option) {
       if (arg.starts_with("--") || file) return "register: unexpected " + arg;
       file = arg;
@@ -87,6 +91,10 @@ std::string ParseOptions(const std::vector<std::string>& args, RegisterOptions& 
     if (arg == "--mode") {
       known = Lookup(kModes, value, mode);
       options.capture_mode = mode;
+    } else if (arg == kInputEncodingOption) {
+      const auto input = ParseInputEncoding(value);
+      known = input.has_value();
+      options.input = input.value_or(options.input);
     } else if (arg == "--which") {
       known = Lookup(kWhich, value, options.which);
     } else {
@@ -126,7 +134,7 @@ int RunRegister(const CommandLine& cmd) {
   capture::CaptureContext ctx{app.capture, app.ledger, app.options, app.settings,
                               prompter,    platform::NoUiHooks(), clock, list,
                               online_list, online_list_open};
-  const capture::ReadResult read = capture::ReadCaptureFileContents(ctx, options.file, mode);
+  const capture::ReadResult read = capture::ReadCaptureFileContents(ctx, options.file, mode, {}, options.input);
   switch (read.status) {
     case capture::ReadStatus::Done: break;
     case capture::ReadStatus::OutOfMemory:
@@ -144,7 +152,7 @@ int RunRegister(const CommandLine& cmd) {
   tools::RegistrationRun run{app.ledger, list, app.capture.PickMemos,
                              tools::SourceCaptionFor(mode, path), app.options.rules, false,
                              prompter, clock, platform::NoUiHooks(), meter, windows, {},
-                             [](const std::string& report) { std::cout << report << '\n'; }};
+                             [](const std::string& report) { WriteText(stdout, report + '\n'); }};
   const tools::RegistrationResult result = tools::register_captured(options.which, run);
   // Notes that could not be written fail the run, though the ledger was saved.
   const bool all_written =

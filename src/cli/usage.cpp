@@ -3,6 +3,8 @@
 namespace vorn::cli {
 namespace {
 
+constexpr std::string_view kInputEncodingText = "How the bytes of a text FILE are read. auto (the default): as UTF-8 from a byte-order mark or from the first part of FILE that shows it (a character of three or four bytes, or bytes that are not cp932), as cp932 otherwise, so that half-width katakana stay katakana. cp932, utf-8: all of FILE so.";
+
 constexpr std::string_view kViewText = "Which records: all (the default, in registration order), sorted (grouped by the first byte of the ID), group:N (the records of group N, 1 to 9), or id:TEXT, handle:TEXT, memo:TEXT, date:TEXT (the records whose field contains TEXT, given in UTF-8; an empty TEXT takes the records whose field is not blank).";
 
 }  // namespace
@@ -29,7 +31,11 @@ const std::vector<CommandUsage>& Commands() {
                     .kind = ValueKind::kChoice,
                     .choices = {"cp932", "utf-8"},
                     .text = "The bytes of the printed list: cp932, as the ledger keeps them (the "
-                            "default), or utf-8."}},
+                            "default), or utf-8."},
+                   {.name = "--input-encoding",
+                    .kind = ValueKind::kChoice,
+                    .choices = {"auto", "cp932", "utf-8"},
+                    .text = kInputEncodingText}},
        .operands = {{"FILE"}},
        .text = "Reads FILE as the capture command of the main window does and prints the capture "
                "list (for online: the online list), one line for each sighted ID; an ID that is "
@@ -41,6 +47,10 @@ const std::vector<CommandUsage>& Commands() {
                     .kind = ValueKind::kChoice,
                     .choices = {"merge", "all", "idpick", "datafile"},
                     .text = "How FILE is read, as for capture (online is not offered)."},
+                   {.name = "--input-encoding",
+                    .kind = ValueKind::kChoice,
+                    .choices = {"auto", "cp932", "utf-8"},
+                    .text = kInputEncodingText},
                    {.name = "--which",
                     .kind = ValueKind::kChoice,
                     .choices = {"all", "unregistered"},

@@ -125,8 +125,8 @@ void ClipboardCommands::ImportId() {
     return;
   }
   const std::string id(text::Trim(text::CutBytes(pasted.id_part, ledger::kIdWidth)));
-  if (id.empty()) {
-    prompter_.Warn(kBlanksOnly);
+  if (id.empty() || text::HasControlByte(id)) {
+    prompter_.Warn(id.empty() ? kBlanksOnly : messages::kNoControlCharacters);
     cs.CallMode = cm::kPasteId;
     return;
   }

@@ -33,6 +33,7 @@ std::string Join(const std::vector<std::string_view>& points, size_t from, size_
 std::optional<std::string_view> IdInputProblem(std::string_view id) {
   if (text::StartsWithBlank(id)) return messages::kIdLeadingBlank;
   if (text::HasDoubleByte(id)) return messages::kHalfWidthOnly;
+  if (text::HasControlByte(id)) return messages::kNoControlCharacters;
   return std::nullopt;
 }
 

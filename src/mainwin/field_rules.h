@@ -17,12 +17,14 @@ namespace messages {
 inline constexpr std::string_view kIdLeadingBlank = "１文字目に空白字の入力は出来ません。";
 inline constexpr std::string_view kHandleLeadingBlank = "１文字目に空白字の入力はできません。";
 inline constexpr std::string_view kHalfWidthOnly = "半角文字のみ入力可能です。";
+inline constexpr std::string_view kNoControlCharacters = "ＩＤに制御文字は使用できません。";
 inline constexpr std::string_view kNoCp932Form =
     "この文字は入力できません。\nShift_JIS（コードページ932）に無い文字は使用できません。";
 }  // namespace messages
 
 // The warning for a txtID text (cp932), or nothing when the text is acceptable: a first
-// character that is a half-width or full-width blank, or any double-byte character.
+// character that is a half-width or full-width blank, any double-byte character, or a
+// control byte.
 std::optional<std::string_view> IdInputProblem(std::string_view id);
 // The warning for a txtHAN text (cp932): a first character that is a blank.
 std::optional<std::string_view> HandleInputProblem(std::string_view handle);

@@ -6,12 +6,12 @@ namespace vorn::mainwin {
 
 namespace link = platform::link;
 
-LinkEndpoint::LinkEndpoint(LinkItems& items, std::function<void(std::string_view)> parse)
+LinkEndpoint::LinkEndpoint(LinkItems& items, Parse parse)
     : items_(items), parse_(std::move(parse)) {
   items_.Set(kMainTopic, kDeliveryItem, "");
 }
 
-link::Reply LinkEndpoint::Answer(const link::Request& request) {
+link::Reply LinkEndpoint::Answer(const link::Request& request, std::uint64_t connection) {
   if (!items_.HasTopic(request.topic)) return {false, std::string(link::kUnknownTopic)};
   std::optional<std::string> value = items_.Get(request.topic, request.item);
   if (!value) return {false, std::string(link::kUnknownItem)};
@@ -19,12 +19,16 @@ link::Reply LinkEndpoint::Answer(const link::Request& request) {
   if (!link::SameName(request.topic, kMainTopic) || !link::SameName(request.item, kDeliveryItem)) {
     return {false, std::string(link::kNotPokeable)};
   }
-  Deliver(request.data);
+  Deliver(request.data, connection);
   return {true, {}};
 }
 
-void LinkEndpoint::Deliver(std::string line) {
-  waiting_.push_back(std::move(line));
+void LinkEndpoint::Ended(std::uint64_t connection) { encodings_.erase(connection); }
+
+void LinkEndpoint::Deliver(std::string line, std::uint64_t connection) {
+  Encoding& encoding = encodings_[connection];
+  if (!encoding) encoding = std::make_shared<text::IncomingEncoding>();
+  waiting_.push_back({std::move(line), encoding});
   // A delivery during the parse of an earlier line waits for the loop below.
   if (parsing_) return;
   struct Parsing {
@@ -33,10 +37,10 @@ void LinkEndpoint::Deliver(std::string line) {
     ~Parsing() { flag = false; }
   } parsing(parsing_);
   while (!waiting_.empty()) {
-    std::string next = std::move(waiting_.front());
+    Waiting next = std::move(waiting_.front());
     waiting_.pop_front();
-    items_.Set(kMainTopic, kDeliveryItem, next);
-    parse_(next);
+    items_.Set(kMainTopic, kDeliveryItem, next.line);
+    parse_(next.line, *next.encoding);
   }
 }
 

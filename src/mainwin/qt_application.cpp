@@ -40,8 +40,15 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
       companions_(window_, state_.flags),
       terminal_(window_, state_, platform.desktop, platform.prompter, platform.ui,
                 TerminalLinkHostOf()),
-      endpoint_(link_items_, [this](std::string_view line) { OnTerminalLine(line); }),
-      link_server_([this](const platform::link::Request& r) { return endpoint_.Answer(r); }) {
+      endpoint_(link_items_,
+                [this](std::string_view line, text::IncomingEncoding& encoding) {
+                  OnTerminalLine(line, encoding);
+                }),
+      link_server_(
+          [this](const platform::link::Request& r, std::uint64_t connection) {
+            return endpoint_.Answer(r, connection);
+          },
+          [this](std::uint64_t connection) { endpoint_.Ended(connection); }) {
   state_.WarnOfSettingsFailures(platform.prompter);
   capture_list_ = std::make_unique<tools::CaptureListWindow>(state_, platform.prompter, platform.ui,
                                                              CaptureListHostOf());
@@ -81,13 +88,13 @@ void Application::ServeMainItems() {
   link_items_.Serve(kDataListTopic, kDataListItem, [this] { return state_.list.DataListText; });
 }
 
-void Application::OnTerminalLine(std::string_view line) {
+void Application::OnTerminalLine(std::string_view line, text::IncomingEncoding& encoding) {
   capture::CaptureContext ctx{state_.capture,         state_.ledger,       state_.options,
                               state_.settings,        platform_.prompter,  platform_.ui,
                               state_.clock,           capture_list_->model(),
                               online_list_->model(),  state_.flags.OnlineListOpen,
                               [this] { online_list_->ShowOptionChecks(); }};
-  capture::OnTerminalLine(ctx, line);
+  capture::OnTerminalLine(ctx, line, encoding);
 }
 
 std::function<void(int)> Application::HelpAt() {

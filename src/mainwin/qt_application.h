@@ -80,7 +80,7 @@ class Application {
   TerminalLinkHost TerminalLinkHostOf();
   void ServeMainItems();
   void OpenLinkEndpoint();
-  void OnTerminalLine(std::string_view line);
+  void OnTerminalLine(std::string_view line, text::IncomingEncoding& encoding);
   void WireCommands();
   void RunFileCommand();
   lists::DataListHost DataListHostOf();

@@ -7,13 +7,14 @@
 namespace vorn::platform {
 
 struct LinkServer::Connection {
+  std::uint64_t number = 0;
   QPointer<QLocalSocket> socket;
   link::FrameReader reader;
   bool serving = false;
 };
 
-LinkServer::LinkServer(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {}
+LinkServer::LinkServer(Handler handler, Ended ended, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), ended_(std::move(ended)) {}
 
 LinkServer::~LinkServer() { Close(); }
 
@@ -44,8 +45,12 @@ void LinkServer::Close() {
 void LinkServer::Accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     auto connection = std::make_shared<Connection>();
+    connection->number = ++accepted_;
     connection->socket = socket;
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::disconnected, this, [this, number = connection->number] {
+      if (ended_) ended_(number);
+    });
     connect(socket, &QLocalSocket::readyRead, this, [this, connection] { Serve(connection); });
     if (socket->bytesAvailable() > 0) Serve(connection);
   }
@@ -72,7 +77,7 @@ void LinkServer::Serve(const std::shared_ptr<Connection>& connection) {
     }
     const std::optional<link::Request> request = link::DecodeRequest(body);
     const link::Reply reply =
-        request ? handler_(*request) : link::Reply{false, std::string(link::kMalformed)};
+        request ? handler_(*request, connection->number) : link::Reply{false, std::string(link::kMalformed)};
     if (!connection->socket) break;
     const std::string frame = link::EncodeReply(reply);
     connection->socket->write(frame.data(), static_cast<qint64>(frame.size()));

@@ -1,8 +1,10 @@
 // The listening side of the link endpoint: a local socket, owner-only, whose requests are
-// read frame by frame and answered in order by a handler.
+// read frame by frame and answered in order by a handler, which learns which connection each
+// came on and when a connection ends.
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,9 +19,11 @@ namespace vorn::platform {
 
 class LinkServer final : public QObject {
  public:
-  using Handler = std::function<link::Reply(const link::Request&)>;
+  // Connections are numbered from 1 in the order they were accepted.
+  using Handler = std::function<link::Reply(const link::Request&, std::uint64_t connection)>;
+  using Ended = std::function<void(std::uint64_t connection)>;
 
-  explicit LinkServer(Handler handler, QObject* parent = nullptr);
+  explicit LinkServer(Handler handler, Ended ended = {}, QObject* parent = nullptr);
   ~LinkServer() override;
 
   // Listens at `socket_path`, replacing a socket left by an earlier run; false with the
@@ -35,6 +39,8 @@ class LinkServer final : public QObject {
   void Serve(const std::shared_ptr<Connection>& connection);
 
   Handler handler_;
+  Ended ended_;
+  std::uint64_t accepted_ = 0;
   std::unique_ptr<QLocalServer> server_;
 };
 

@@ -31,6 +31,35 @@ std::string FixedField(std::string_view value, int width) {
   return out;
 }
 
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+bool HasControlByte(std::string_view bytes) {
+  for (char c : bytes) {
+    if (IsControl(c)) return true;
+  }
+  return false;
+}
+
+std::string ControlsShown(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const bool line_end = c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n');
+    if (!IsControl(c) || line_end || c == '\t') {
+      out.push_back(c);
+    } else {
+      out.push_back('^');
+      out.push_back(c == 0x7F ? '?' : static_cast<char>(c + 0x40));
+    }
+  }
+  return out;
+}
+
 bool ContainsBlank(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == ' ') return true;

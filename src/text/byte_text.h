@@ -68,6 +68,13 @@ std::string CutBytes(std::string_view value, int width);
 // True when the text holds a half-width or a full-width blank.
 bool ContainsBlank(std::string_view cp932);
 
+// True when the text holds a control byte: below 0x20, or 0x7F. No cp932 trail byte is one.
+bool HasControlByte(std::string_view bytes);
+
+// The text with each control byte but LF, TAB and the CR of a CR LF in caret notation ("^[" for
+// ESC, "^?" for DEL), so that it shows as it stands and cannot steer a terminal.
+std::string ControlsShown(std::string_view bytes);
+
 // True when the text starts with a half-width or a full-width blank.
 bool StartsWithBlank(std::string_view cp932);
 

@@ -160,20 +160,65 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-bool LooksLikeUtf8Text(std::string_view bytes) {
-  return bytes.starts_with(kUtf8Bom) || (HasNonAscii(bytes) && IsValidUtf8(bytes));
+namespace {
+
+bool HasLongUtf8Sequence(std::string_view utf8) {
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0xE0) return true;
+  }
+  return false;
 }
 
-std::string IncomingToUtf8(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom)) return std::string(bytes.substr(kUtf8Bom.size()));
-  if (HasNonAscii(bytes) && IsValidUtf8(bytes)) return std::string(bytes);
-  return Cp932ToUtf8(bytes);
+// Read as cp932 without a byte that has no character.
+bool IsValidCp932(std::string_view bytes) {
+  thread_local std::string scratch;
+  scratch.clear();
+  return FromCp932().Convert(bytes, scratch) == 0;
 }
 
-std::string IncomingToCp932(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom)) return Utf8ToCp932Lossy(bytes.substr(kUtf8Bom.size()));
-  if (HasNonAscii(bytes) && IsValidUtf8(bytes)) return Utf8ToCp932Lossy(bytes);
-  return std::string(bytes);
+std::string_view WithoutBom(std::string_view utf8) {
+  if (utf8.starts_with(kUtf8Bom)) utf8.remove_prefix(kUtf8Bom.size());
+  return utf8;
 }
+
+}  // namespace
+
+EncodingGuess GuessEncoding(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return {Encoding::Utf8, true, true};
+  if (!HasNonAscii(bytes)) return {Encoding::Cp932, false, false};
+  if (!IsValidUtf8(bytes)) return {Encoding::Cp932, true, true};
+  if (!IsValidCp932(bytes)) return {Encoding::Utf8, true, true};
+  if (HasLongUtf8Sequence(bytes)) return {Encoding::Utf8, true, false};
+  return {Encoding::Cp932, false, false};
+}
+
+IncomingEncoding::IncomingEncoding(InputEncoding chosen) : chosen_(chosen != InputEncoding::Auto) {
+  if (chosen == InputEncoding::Cp932) settled_ = Encoding::Cp932;
+  if (chosen == InputEncoding::Utf8) settled_ = Encoding::Utf8;
+}
+
+Encoding IncomingEncoding::Of(std::string_view bytes) {
+  if (chosen_) return *settled_;
+  const EncodingGuess guess = GuessEncoding(bytes);
+  // A line that cannot be read the settled way (a cp932 line among UTF-8 ones) is read the
+  // only way it can.
+  if (settled_ && !guess.only) return *settled_;
+  if (!settled_ && guess.settled) settled_ = guess.encoding;
+  return guess.encoding;
+}
+
+std::string IncomingEncoding::ToCp932(std::string_view bytes) {
+  if (Of(bytes) == Encoding::Cp932) return std::string(bytes);
+  return Utf8ToCp932Lossy(WithoutBom(bytes));
+}
+
+std::string IncomingEncoding::ToUtf8(std::string_view bytes) {
+  if (Of(bytes) == Encoding::Cp932) return Cp932ToUtf8(bytes);
+  return std::string(WithoutBom(bytes));
+}
+
+std::string IncomingToCp932(std::string_view bytes) { return IncomingEncoding().ToCp932(bytes); }
+
+std::string IncomingToUtf8(std::string_view bytes) { return IncomingEncoding().ToUtf8(bytes); }
 
 }  // namespace vorn::text

@@ -54,18 +54,50 @@ constexpr size_t Utf8SequenceLength(unsigned char lead) {
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
-// Text read from outside (a log line, a capture file, a delivered line) made into cp932: a
-// text that starts with the UTF-8 byte-order mark, or is valid UTF-8 with non-ASCII
-// characters, is converted (the mark dropped, "〓" for characters without a cp932 form);
-// anything else is taken as cp932 already.
+// How the bytes of a text read from outside (a log, a capture file, a delivered line, a detail
+// text) are taken.
+enum class Encoding : unsigned char { Cp932, Utf8 };
+
+// The encoding the user chose for a source: Auto lets the bytes decide.
+enum class InputEncoding : unsigned char { Auto, Cp932, Utf8 };
+
+struct EncodingGuess {
+  Encoding encoding = Encoding::Cp932;
+  // The bytes decided it: a source whose text settled once reads the rest the same way.
+  bool settled = false;
+  // The bytes allow no other reading.
+  bool only = false;
+};
+
+// A text is UTF-8 when it starts with the UTF-8 byte-order mark, or is valid UTF-8 with
+// non-ASCII characters and either holds a three- or four-byte sequence or is not valid cp932.
+// Half-width katakana pairs such as "ﾅｶ" are two-byte UTF-8 as well; they stay cp932, and
+// since that reading is a tie-break it settles nothing. Text that is not UTF-8 settles cp932;
+// ASCII settles nothing.
+EncodingGuess GuessEncoding(std::string_view bytes);
+
+// The encoding of the lines of one connection: each line is guessed on its own until one
+// settles it (or the user chose), and every later line that allows that reading follows.
+class IncomingEncoding {
+ public:
+  explicit IncomingEncoding(InputEncoding chosen = InputEncoding::Auto);
+  // How this line of the connection is read.
+  Encoding Of(std::string_view bytes);
+  // The text as cp932 ("〓" for a character without a cp932 form) or as UTF-8 (bytes that
+  // are not cp932 as U+FFFD); a byte-order mark read as UTF-8 is dropped.
+  std::string ToCp932(std::string_view bytes);
+  std::string ToUtf8(std::string_view bytes);
+
+ private:
+  std::optional<Encoding> settled_;
+  bool chosen_ = false;
+};
+
+// One text read from outside made into cp932 as a source of its own would read it.
 std::string IncomingToCp932(std::string_view bytes);
 
-// Text read from outside made into UTF-8 for display: UTF-8 as IncomingToCp932 recognises
-// it is kept (without its byte-order mark), anything else is read as cp932. Nothing is lost,
-// so a text edited and saved again keeps every character that has a cp932 form.
+// One text read from outside made into UTF-8 for display, as IncomingToCp932 reads it. Nothing
+// is lost, so a text edited and saved again keeps every character that has a cp932 form.
 std::string IncomingToUtf8(std::string_view bytes);
-
-// True when IncomingToCp932 would convert the text.
-bool LooksLikeUtf8Text(std::string_view bytes);
 
 }  // namespace vorn::text

@@ -193,14 +193,43 @@ TEST_F(Acceptance, AutoSaveStopsOnceAtAFullLedger) {
 
 TEST_F(Acceptance, TerminalLinesAreIgnoredWhileTheOnlineListIsClosed) {
   online_open = false;
-  OnTerminalLine(ctx, ConferenceLine("ABC12345", "x"));
+  text::IncomingEncoding connection;
+  OnTerminalLine(ctx, ConferenceLine("ABC12345", "x"), connection);
   EXPECT_TRUE(OnlineLines().empty());
 }
 
 TEST_F(Acceptance, TerminalLineLosesOneLeadingLfAndMayBeUtf8) {
   online_open = true;
-  OnTerminalLine(ctx, "\n" + text::Cp932ToUtf8(ConferenceLine("ABC12345", "会議の名")));
+  text::IncomingEncoding connection;
+  OnTerminalLine(ctx, "\n" + text::Cp932ToUtf8(ConferenceLine("ABC12345", "会議の名")), connection);
   EXPECT_EQ(OnlineLines(), std::vector{Marked("■ ", ConferenceEntry("ABC12345", "会議の名"), 37)});
+}
+
+TEST_F(Acceptance, TerminalLinesFollowTheEncodingTheirConnectionSettled) {
+  online_open = true;
+  const auto utf8 = [](const std::string& cp932) { return text::Cp932ToUtf8(cp932); };
+  // "縺Ａ" in cp932 is also valid UTF-8 ("あ`"); "α" in UTF-8 is also valid cp932 ("ﾎｱ").
+  const std::string mojibake_prone = text::Cp932ToUtf8("\xE3\x81\x82\x60");
+  struct Case {
+    const char* what;
+    std::vector<std::string> delivered;  // on one connection
+    std::string handle;                  // of the last line's entry
+  } cases[] = {
+      {"half-width katakana alone stay cp932", {ConferenceLine("ABC12345", "ﾅｶ")}, "ﾅｶ"},
+      {"after a cp932 line", {ConferenceLine("ABC12345", "会議"),
+                              ConferenceLine("XYZ98765", mojibake_prone)}, mojibake_prone},
+      {"after a UTF-8 line", {utf8(ConferenceLine("ABC12345", "会議")),
+                              utf8(ConferenceLine("XYZ98765", "α"))}, "α"},
+      {"ASCII settles nothing", {ConferenceLine("ABC12345", "x"),
+                                 utf8(ConferenceLine("XYZ98765", "会議"))}, "会議"},
+  };
+  for (const Case& c : cases) {
+    online_list.Clear();
+    text::IncomingEncoding connection;
+    for (const std::string& line : c.delivered) OnTerminalLine(ctx, line, connection);
+    const std::string id = c.delivered.size() == 1 ? "ABC12345" : "XYZ98765";
+    EXPECT_EQ(OnlineLines().back(), Marked("■ ", ConferenceEntry(id, c.handle), 37)) << c.what;
+  }
 }
 
 TEST_F(Acceptance, ALineFeedAloneIsAnEmptyLineForTheParser) {
@@ -215,7 +244,8 @@ TEST_F(Acceptance, ALineFeedAloneIsAnEmptyLineForTheParser) {
                          ui,          clock,       capture_list, online_list,  online_open};
   online_open = true;
   app.capture.CurrentLine = "before";
-  OnTerminalLine(watched, "\n");
+  text::IncomingEncoding connection;
+  OnTerminalLine(watched, "\n", connection);
   EXPECT_EQ(ui.seen, std::vector<std::string>{""});
   EXPECT_TRUE(OnlineLines().empty());
 }

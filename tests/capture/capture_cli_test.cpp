@@ -64,6 +64,15 @@ TEST_F(CaptureCli, MergesByDefaultAndListsAllOnRequest) {
   EXPECT_EQ(all.out, text::Cp932ToUtf8(Listed("ABC12345", "") + "\n" + Listed("ABC12345", "名前") + "\n"));
 }
 
+TEST_F(CaptureCli, InputEncodingIsChosenOrSettledByTheBytes) {
+  const std::string log = File("kana.log", Conference("ABC12345", "ﾅｶ") + "\n");
+  EXPECT_EQ(Run(log).out, Listed("ABC12345", "ﾅｶ") + "\n");
+  EXPECT_EQ(Run("--input-encoding cp932 " + log).out, Listed("ABC12345", "ﾅｶ") + "\n");
+  EXPECT_EQ(Run("--input-encoding utf-8 " + log).out, Listed("ABC12345", "〓") + "\n");
+  EXPECT_EQ(Run("--mode online --input-encoding auto " + log).out,
+            Marked("■ ", Entry("012", "ABC12345", "ﾅｶ", kNoDate, kNoTime, "NIF CB/RT"), 37) + "\n");
+}
+
 TEST_F(CaptureCli, ChoosesTheModeByExtension) {
   EXPECT_EQ(Run(File("ids.LST", Sjis("ABC12345\t名前\tm\n"))).out,
             NotInLedger(Entry("", "ABC12345", "名前", kNoDate, kNoTime, "IDPICKﾃﾞｰﾀ")) + "\n");
@@ -102,7 +111,8 @@ TEST_F(CaptureCli, MissingFileOrFolderFailsWithTheSystemsMessage) {
 TEST_F(CaptureCli, UsageErrors) {
   const std::string log = File("a.log", "");
   for (const std::string& args : std::vector<std::string>{"", "--mode bogus " + log, log + " " + log,
-                                 "--encoding latin1 " + log, "--mode", "--frobnicate " + log}) {
+                                 "--encoding latin1 " + log, "--mode", "--frobnicate " + log,
+                                 "--input-encoding latin1 " + log, "--input-encoding"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args).status, 2);
   }

@@ -133,6 +133,33 @@ TEST_F(CaptureFile, Utf8FilesAreConvertedToCp932) {
   EXPECT_EQ(CaptureLines(), std::vector{Listed("ABC12345", "会議")});
 }
 
+TEST_F(CaptureFile, HalfWidthKatakanaAloneStayCp932UnlessUtf8IsChosen) {
+  // "ﾅｶ" in cp932 (C5 B6) is also two-byte UTF-8 ("Ŷ").
+  const std::string katakana = ConferenceLine("ABC12345", "ﾅｶ") + "\n";
+  const std::string utf8 = text::Cp932ToUtf8(ConferenceLine("ABC12345", "α")) + "\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    text::InputEncoding chosen;
+    std::string handle;
+  } cases[] = {
+      {"katakana, auto", katakana, text::InputEncoding::Auto, "ﾅｶ"},
+      {"katakana, cp932", katakana, text::InputEncoding::Cp932, "ﾅｶ"},
+      {"katakana, utf-8", katakana, text::InputEncoding::Utf8, "〓"},
+      {"two-byte UTF-8, auto", utf8, text::InputEncoding::Auto, "ﾎｱ"},
+      {"two-byte UTF-8, utf-8", utf8, text::InputEncoding::Utf8, "α"},
+      {"with a byte-order mark, auto", "\xEF\xBB\xBF" + utf8, text::InputEncoding::Auto, "α"},
+      {"a later block settles", katakana + std::string(300 << 10, 'x') + "\n" +
+                                    text::Cp932ToUtf8(ConferenceLine("ABC12345", "会議")) + "\n",
+       text::InputEncoding::Auto, "会議"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir / "k.log", c.bytes);
+    ReadCaptureFileContents(ctx, dir / "k.log", call_mode::kFileAll, {}, c.chosen);
+    EXPECT_EQ(CaptureLines().back(), Listed("ABC12345", c.handle)) << c.what;
+  }
+}
+
 TEST_F(CaptureFile, Utf8CharacterWithoutACp932FormBecomesGeta) {
   Read("emoji.log", At({{2, "012"}, {6, "CH01"}, {12, "ABC12345"}, {21, ""}}) + "\xF0\x9F\x98\x80x\n");
   EXPECT_EQ(CaptureLines(), std::vector{Listed("ABC12345", "〓x")});
@@ -167,6 +194,34 @@ TEST_F(CaptureFile, DataFileRecordsBecomeEntryLines) {
             (std::vector{NotInLedger(Entry("  3", "ABC12345", "一郎", "1996-05-12", "12:34:56", "メモ一")),
                          NotInLedger(Entry("  0", "XYZ98765", "", kNoDate, kNoTime, "メモ二"))}));
   EXPECT_EQ(percents.back(), 100);
+}
+
+TEST_F(CaptureFile, IdsWithControlBytesAreRefusedFromEverySource) {
+  const auto record = [](std::string_view id) {
+    return ledger::IdRecord::Make("ABC12345", Sjis("名前"), "", "0", "1996-05-12 12:34:56")
+        .ToBytes()
+        .replace(0, id.size(), id);
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    int mode;
+  } cases[] = {
+      {"ESC in a log", "a.log", ConferenceLine("AB\x1B[2J", "x") + "\n", call_mode::kFileAll},
+      {"NUL in a log", "b.log", ConferenceLine(std::string("AB\0CD", 5), "x") + "\n",
+       call_mode::kFileMerge},
+      {"BEL in an ID PICK list", "c.lst", "AB\x07" "CD\tname\tm\n", call_mode::kIdPick},
+      {"DEL in an ID PICK list", "d.lst", "AB\x7F" "CD\tname\tm\n", call_mode::kIdPick},
+      {"CR in a data file", "e.dat", record("AB\rCD"), call_mode::kDataFile},
+      {"LF in a data file", "f.dat", record("AB\nCD"), call_mode::kDataFile},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Read(c.name, c.bytes, c.mode).status, ReadStatus::Done) << c.what;
+    EXPECT_TRUE(CaptureLines().empty()) << c.what;
+  }
+  EXPECT_EQ(Read("g.dat", record("ABC12345"), call_mode::kDataFile).status, ReadStatus::Done);
+  EXPECT_EQ(CaptureLines().size(), 1u);
 }
 
 TEST_F(CaptureFile, TitleMarkerLeftAtTheEndOfAReadWaitsForTheNextRead) {

@@ -65,7 +65,8 @@ void CaptureFixture::Feed(int mode, const std::vector<std::string>& lines) {
 
 void CaptureFixture::FeedOnline(const std::vector<std::string>& lines) {
   online_open = true;
-  for (const auto& line : lines) OnTerminalLine(ctx, line);
+  text::IncomingEncoding connection;
+  for (const auto& line : lines) OnTerminalLine(ctx, line, connection);
 }
 
 void CaptureFixture::AddRecord(std::string_view id, std::string_view handle, std::string_view memo,

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "../ledger/ledger_test_support.h"
 #include "ledger/ledger.h"
@@ -95,6 +99,40 @@ TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, Sjis("0001,○,OLD1,\"\",\"\",\"    -  -     :  :  \"\r\n"));
   EXPECT_NE(result.err.find("新版へのデータ変換作業"), std::string::npos);
+}
+
+// What the command writes when standard output and standard error are a terminal.
+std::string OnTerminal(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(VORN_CLI_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  termios raw{};
+  cfmakeraw(&raw);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(terminal, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+TEST_F(ExportCli, ControlBytesOfTheLedgerReachATerminalOnlyAsCaretNotation) {
+  WriteBytes(dir_ / "vorn.dat", ledger::Bytes({Rec("AB\x1B[2J", "x\x07")}));
+  const std::string plain = Export({}).out;
+  EXPECT_NE(plain.find("AB\x1B[2J"), std::string::npos);  // a file or pipe gets the bytes
+  const std::string shown = OnTerminal({"--dir", dir_.path().string(), "export"});
+  EXPECT_NE(shown.find("AB^[[2J"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("x^G"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x1B'), std::string::npos);
+  EXPECT_EQ(shown.find('\x07'), std::string::npos);
+  EXPECT_NE(shown.find("\r\n"), std::string::npos);  // the line ends stay
 }
 
 TEST_F(ExportCli, UsageErrors) {

@@ -150,6 +150,22 @@ TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
 }
 
+TEST_F(RegisterCliTest, HalfWidthKatakanaAreRegisteredAsTheyStand) {
+  const auto log = dir / "kana.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:ﾅｶ\n"));
+  for (const auto& [args, handle] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{log.string()}, "ﾅｶ"},
+           {{"--input-encoding", "cp932", log.string()}, "ﾅｶ"},
+           {{"--input-encoding", "utf-8", log.string()}, "〓"}}) {
+    SetUp();
+    const auto result = Register(args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(74, 74)).TrimmedHandle(),
+              Sjis(handle));
+  }
+  EXPECT_EQ(Register({"--input-encoding", "latin1", log.string()}).exit_code, 2);
+}
+
 TEST_F(RegisterCliTest, AFullLedgerWarnsOnStandardError) {
   std::vector<IdRecord> records;
   for (int i = 0; i < ledger::kMaxRecords; ++i) records.push_back(Rec("ID" + std::to_string(i), "h"));

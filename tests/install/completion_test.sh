@@ -29,11 +29,13 @@ link >get
 --dir >logs 
 capture --mode >all datafile idpick merge online 
 capture --encoding >cp932 utf-8 
-capture --mode all -->--encoding --help --mode 
+capture --mode all -->--encoding --help --input-encoding --mode 
+capture --input-encoding >auto cp932 utf-8 
 capture s>session.log 
 register --mode >all datafile idpick merge 
 register --which >all unregistered 
 register --answer >cancel no yes 
+register --input-encoding >auto cp932 utf-8 
 register --answer no p>picked.lst 
 count -->--help 
 CASES

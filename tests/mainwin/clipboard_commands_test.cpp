@@ -102,6 +102,19 @@ TEST(ImportId, BlanksOnlyAreRefused) {
   }
 }
 
+TEST(ImportId, AnIdWithAControlByteIsRefused) {
+  FieldFixture f({Rec("AAA", "h")});
+  f.strip.id = "KEEP";
+  for (const char* text : {"AB\x1B" "CD", "A\tB", "\x07"}) {
+    f.prompter.Clear();
+    f.Copy(text);
+    f.commands.ImportId();
+    EXPECT_EQ(f.Messages(), Texts{"ＩＤに制御文字は使用できません。"}) << text;
+    EXPECT_EQ(f.strip.id, "KEEP");
+    EXPECT_EQ(f.state.capture.CallMode, cm::kPasteId);
+  }
+}
+
 TEST(ImportId, AFullWidthIdIsRefused) {
   FieldFixture f({Rec("AAA", "h")});
   f.strip.id = "KEEP";

@@ -22,10 +22,13 @@ TEST(FieldRules, IdRefusesALeadingBlankAndDoubleByteCharacters) {
       {"　ABC", messages::kIdLeadingBlank},
       {"AＢC", messages::kHalfWidthOnly},
       {"ABC　", messages::kHalfWidthOnly},
+      {"AB\x1B[2J", messages::kNoControlCharacters},
+      {"AB\x7F", messages::kNoControlCharacters},
   };
   for (const Case& c : cases) EXPECT_EQ(IdInputProblem(Sjis(c.id)), c.problem) << c.id;
   EXPECT_EQ(messages::kIdLeadingBlank, "１文字目に空白字の入力は出来ません。");
   EXPECT_EQ(messages::kHalfWidthOnly, "半角文字のみ入力可能です。");
+  EXPECT_EQ(messages::kNoControlCharacters, "ＩＤに制御文字は使用できません。");
 }
 
 TEST(FieldRules, HandleRefusesOnlyALeadingBlank) {

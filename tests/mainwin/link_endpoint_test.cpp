@@ -13,7 +13,7 @@ TEST(LinkEndpoint, RequestsAndPokesAreAnsweredByItem) {
   items.Serve(kMainTopic, kIdItem, [&id] { return id; });
   items.Set(kDataListTopic, kDataListItem, "");
   std::vector<std::string> parsed;
-  LinkEndpoint endpoint(items, [&parsed](std::string_view line) { parsed.emplace_back(line); });
+  LinkEndpoint endpoint(items, [&parsed](std::string_view line, text::IncomingEncoding&) { parsed.emplace_back(line); });
 
   struct Case {
     link::Request request;
@@ -32,7 +32,7 @@ TEST(LinkEndpoint, RequestsAndPokesAreAnsweredByItem) {
       {{link::Operation::Poke, "frmDATALIST", "txtDATALIST", "X"}, false, "item cannot be poked"},
   };
   for (const Case& c : cases) {
-    const link::Reply reply = endpoint.Answer(c.request);
+    const link::Reply reply = endpoint.Answer(c.request, 1);
     EXPECT_EQ(reply.ok, c.ok) << c.request.topic << "!" << c.request.item;
     EXPECT_EQ(reply.data, c.data) << c.request.topic << "!" << c.request.item;
   }
@@ -41,7 +41,7 @@ TEST(LinkEndpoint, RequestsAndPokesAreAnsweredByItem) {
 
   // The list window's copied text, once set, is what a request reads.
   items.Set(kDataListTopic, kDataListItem, "PCA00002");
-  EXPECT_EQ(endpoint.Answer({link::Operation::Request, "frmDATALIST", "txtDATALIST", ""}).data,
+  EXPECT_EQ(endpoint.Answer({link::Operation::Request, "frmDATALIST", "txtDATALIST", ""}, 1).data,
             "PCA00002");
 }
 
@@ -49,19 +49,34 @@ TEST(LinkEndpoint, ALineArrivingDuringAParseWaitsForIt) {
   LinkItems items;
   std::vector<std::string> log;
   LinkEndpoint* self = nullptr;
-  LinkEndpoint endpoint(items, [&](std::string_view line) {
+  LinkEndpoint endpoint(items, [&](std::string_view line, text::IncomingEncoding&) {
     log.push_back("begin " + std::string(line) + " dde=" + *items.Get(kMainTopic, kDeliveryItem));
     // Events run inside the parse, and another program delivers meanwhile.
     if (line == "1") {
-      self->Deliver("2");
-      self->Deliver("3");
+      self->Deliver("2", 2);
+      self->Deliver("3", 1);
     }
     log.push_back("end " + std::string(line));
   });
   self = &endpoint;
-  endpoint.Deliver("1");
+  endpoint.Deliver("1", 1);
   EXPECT_EQ(log, (std::vector<std::string>{"begin 1 dde=1", "end 1", "begin 2 dde=2", "end 2",
                                            "begin 3 dde=3", "end 3"}));
+}
+
+TEST(LinkEndpoint, EachConnectionKeepsTheEncodingItsLinesSettled) {
+  LinkItems items;
+  std::vector<std::string> parsed;
+  LinkEndpoint endpoint(items, [&parsed](std::string_view line, text::IncomingEncoding& encoding) {
+    parsed.push_back(encoding.ToCp932(line));
+  });
+  const std::string alpha = "\xCE\xB1";  // "α" in UTF-8, "ﾎｱ" in cp932
+  endpoint.Deliver("会", 1);
+  endpoint.Deliver(alpha, 1);
+  endpoint.Deliver(alpha, 2);
+  endpoint.Ended(1);
+  endpoint.Deliver(alpha, 1);  // a new connection under a number seen before starts afresh
+  EXPECT_EQ(parsed, (std::vector<std::string>{text::Cp932("会"), text::Cp932("α"), alpha, alpha}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ auto WhileServing(Work work) {
 class LinkServerTest : public ::testing::Test {
  protected:
   LinkServerTest()
-      : server([this](const link::Request& r) -> link::Reply {
+      : server([this](const link::Request& r, std::uint64_t) -> link::Reply {
           requests.push_back(r.data);
           return {true, "value of " + r.item};
         }) {

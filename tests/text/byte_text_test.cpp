@@ -22,6 +22,17 @@ TEST(ByteColumns, CountBytesFromOne) {
   EXPECT_TRUE(ColumnIsNot(line, 12, 'c'));   // a missing column is "not c"
 }
 
+TEST(ControlBytes, AreFoundAndShownInCaretNotation) {
+  EXPECT_FALSE(HasControlByte(Cp932("ABC12345 ﾅｶ　名前")));
+  for (const std::string& bad : {std::string("A\0B", 3), std::string("\x1B[2J"), std::string("\x7F"),
+                                std::string("\r"), std::string("\x1F")}) {
+    EXPECT_TRUE(HasControlByte(bad)) << bad;
+  }
+  EXPECT_EQ(ControlsShown(std::string("a\x1B[2Jb\x07\x7F\0\rc\r\nd\te\n", 17)),
+            "a^[[2Jb^G^?^@^Mc\r\nd\te\n");
+  EXPECT_EQ(ControlsShown(Cp932("名前")), Cp932("名前"));
+}
+
 TEST(Trim, RemovesHalfWidthBlanksOnly) {
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(Trim("   "), "");

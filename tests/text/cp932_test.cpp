@@ -41,6 +41,42 @@ TEST(Cp932Text, CountsDoubleByteCharactersOnce) {
   EXPECT_FALSE(HasDoubleByte(Cp932("abcﾃﾞ")));  // half-width katakana are single bytes
 }
 
+TEST(IncomingText, Utf8NeedsALongSequenceOrBytesThatAreNotCp932) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    EncodingGuess guess;
+  } cases[] = {
+      {"ASCII", "plain", {Encoding::Cp932, false}},
+      {"a byte-order mark", "\xEF\xBB\xBF" "plain", {Encoding::Utf8, true}},
+      {"cp932 kanji", Cp932("会議"), {Encoding::Cp932, true}},
+      {"half-width katakana", Cp932("ﾅｶ"), {Encoding::Cp932, false}},
+      {"two-byte UTF-8 that is cp932 too", "α", {Encoding::Cp932, false}},
+      {"two-byte UTF-8 that is not cp932", "Ё", {Encoding::Utf8, true}},
+      {"three-byte UTF-8", "会議", {Encoding::Utf8, true}},
+      {"four-byte UTF-8", "\xF0\x9F\x98\x80", {Encoding::Utf8, true}},
+  };
+  for (const Case& c : cases) {
+    const EncodingGuess guess = GuessEncoding(c.bytes);
+    EXPECT_EQ(guess.encoding, c.guess.encoding) << c.what;
+    EXPECT_EQ(guess.settled, c.guess.settled) << c.what;
+  }
+  EXPECT_EQ(IncomingToCp932(Cp932("ﾅｶ")), Cp932("ﾅｶ"));
+  EXPECT_EQ(IncomingToUtf8(Cp932("ﾅｶ")), "ﾅｶ");
+}
+
+TEST(IncomingText, ASourceFollowsTheFirstTextThatSettlesIt) {
+  IncomingEncoding utf8_source;
+  EXPECT_EQ(utf8_source.ToCp932("α"), "\xCE\xB1");  // alone, a tie read as cp932
+  EXPECT_EQ(utf8_source.ToCp932("会"), Cp932("会"));
+  EXPECT_EQ(utf8_source.ToCp932("α"), Cp932("α"));
+  IncomingEncoding cp932_source;
+  EXPECT_EQ(cp932_source.ToCp932(Cp932("会")), Cp932("会"));
+  EXPECT_EQ(cp932_source.ToCp932("\xE3\x81\x82\x60"), "\xE3\x81\x82\x60");  // "縺Ａ", not "あ`"
+  IncomingEncoding chosen(InputEncoding::Utf8);
+  EXPECT_EQ(chosen.ToCp932(Cp932("ﾅｶ")), Cp932("〓"));
+}
+
 TEST(IncomingText, ConvertsUtf8LogsAndKeepsCp932) {
   const std::string cp932 = Cp932("発信者：ABC12345");
   EXPECT_EQ(IncomingToCp932(cp932), cp932);
