@@ -1,23 +1,26 @@
 #include "capture/capture_list.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "capture/capture_line.h"
 
 namespace vorn::capture {
 
 void VectorCaptureList::IndexLine(int k) const {
   // An earlier line with the same ID keeps its place.
-  const auto id = CapturedId(lines_[static_cast<size_t>(k)]);
+  const auto id = CapturedId(Line(k));
   const auto first = first_by_id_.Find(id);
   if (!first || *first > PositionOf(k)) first_by_id_.Set(id, PositionOf(k));
 }
 
 // Line k is about to go or change: its ID's first line moves to the next line with that ID.
 void VectorCaptureList::ForgetLine(int k) const {
-  const auto id = CapturedId(lines_[static_cast<size_t>(k)]);
+  const auto id = CapturedId(Line(k));
   const auto first = first_by_id_.Find(id);
   if (!first || *first != PositionOf(k)) return;
   for (int j = k + 1; j < Count(); ++j) {
-    if (CapturedId(lines_[static_cast<size_t>(j)]) == id) {
+    if (CapturedId(Line(j)) == id) {
       first_by_id_.Set(id, PositionOf(j));
       return;
     }
@@ -25,46 +28,92 @@ void VectorCaptureList::ForgetLine(int k) const {
   first_by_id_.Erase(id);
 }
 
+namespace {
+
+constexpr size_t kBlockBytes = size_t{1} << 20;
+
+}  // namespace
+
+void VectorCaptureList::Store(int k, std::string_view line) {
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < line.size()) {
+    const size_t size = std::max(kBlockBytes, line.size());
+    blocks_.push_back({std::make_unique<char[]>(size), size, 0});
+  }
+  Block& block = blocks_.back();
+  char* at = block.bytes.get() + block.used;
+  if (!line.empty()) std::memcpy(at, line.data(), line.size());
+  block.used += line.size();
+  stored_bytes_ += line.size();
+  spans_[static_cast<size_t>(k)] = {at, line.size()};
+}
+
+void VectorCaptureList::Unuse(const Span& span) {
+  unused_bytes_ += span.length;
+  if (unused_bytes_ < kBlockBytes / 256 || unused_bytes_ * 2 < stored_bytes_) return;
+  std::vector<Block> old = std::move(blocks_);
+  blocks_.clear();
+  stored_bytes_ = 0;
+  unused_bytes_ = 0;
+  for (int k = 0; k < Count(); ++k) Store(k, Line(k));
+}
+
 void VectorCaptureList::Append(std::string line) {
   has_handle_.push_back(!CapturedHandle(line).empty());
-  lines_.push_back(std::move(line));
+  spans_.emplace_back();
+  Store(Count() - 1, line);
   if (indexed_) IndexLine(Count() - 1);
 }
 
 void VectorCaptureList::Replace(int k, std::string line) {
-  const bool same_id = CapturedId(line) == CapturedId(lines_[static_cast<size_t>(k)]);
+  const bool same_id = CapturedId(line) == CapturedId(Line(k));
   if (indexed_ && !same_id) ForgetLine(k);
   has_handle_[static_cast<size_t>(k)] = !CapturedHandle(line).empty();
-  lines_[static_cast<size_t>(k)] = std::move(line);
+  const Span old = spans_[static_cast<size_t>(k)];
+  Store(k, line);
+  Unuse(old);
   if (indexed_ && !same_id) IndexLine(k);
 }
 
 void VectorCaptureList::RemoveFirst() {
-  if (lines_.empty()) return;
+  if (spans_.empty()) return;
   if (indexed_) ForgetLine(0);
-  lines_.erase(lines_.begin());
+  const Span first = spans_.front();
+  spans_.erase(spans_.begin());
   has_handle_.erase(has_handle_.begin());
   ++removed_front_;
+  Unuse(first);
 }
 
 void VectorCaptureList::RemoveLast() {
-  if (lines_.empty()) return;
+  if (spans_.empty()) return;
   // The last line is the first of its ID only when no earlier line has it: nothing to scan.
   if (indexed_) ForgetLine(Count() - 1);
-  lines_.pop_back();
+  const Span last = spans_.back();
+  spans_.pop_back();
   has_handle_.pop_back();
+  Unuse(last);
 }
 
 void VectorCaptureList::Clear() {
-  lines_.clear();
+  blocks_.clear();
+  stored_bytes_ = 0;
+  spans_.clear();
+  unused_bytes_ = 0;
   has_handle_.clear();
   first_by_id_.Clear();
   removed_front_ = 0;
 }
 
+std::vector<std::string> VectorCaptureList::lines() const {
+  std::vector<std::string> out;
+  out.reserve(spans_.size());
+  for (int k = 0; k < Count(); ++k) out.emplace_back(Line(k));
+  return out;
+}
+
 std::optional<int> VectorCaptureList::FirstWithId(std::string_view trimmed_id) const {
   if (!indexed_) {
-    first_by_id_.Reserve(lines_.size());
+    first_by_id_.Reserve(spans_.size());
     for (int k = 0; k < Count(); ++k) IndexLine(k);
     indexed_ = true;
   }

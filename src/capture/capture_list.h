@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ class CaptureList {
  public:
   virtual ~CaptureList() = default;
   virtual int Count() const = 0;
-  // Line k, 0-based.
-  virtual const std::string& Line(int k) const = 0;
+  // Line k, 0-based; the view lasts until the list next changes.
+  virtual std::string_view Line(int k) const = 0;
   virtual void Append(std::string line) = 0;
   virtual void Replace(int k, std::string line) = 0;
   virtual void RemoveFirst() = 0;
@@ -30,12 +31,17 @@ class CaptureList {
   virtual bool HasHandle(int k) const { return !CapturedHandle(Line(k)).empty(); }
 };
 
-// A list over a vector, with an index by ID that keeps "the first match wins". The index is
-// built on the first look-up, so a read that never merges pays nothing for it.
+// A list whose lines lie end to end in large blocks, with an index by ID that keeps "the first
+// match wins". A long read stores a million lines with no allocation of their own and no
+// copying as the list grows; the index is built on the first look-up, so a read that never
+// merges pays nothing for it.
 class VectorCaptureList final : public CaptureList {
  public:
-  int Count() const override { return static_cast<int>(lines_.size()); }
-  const std::string& Line(int k) const override { return lines_[static_cast<size_t>(k)]; }
+  int Count() const override { return static_cast<int>(spans_.size()); }
+  std::string_view Line(int k) const override {
+    const Span& s = spans_[static_cast<size_t>(k)];
+    return {s.data, s.length};
+  }
   void Append(std::string line) override;
   void Replace(int k, std::string line) override;
   void RemoveFirst() override;
@@ -44,17 +50,35 @@ class VectorCaptureList final : public CaptureList {
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override;
   bool HasHandle(int k) const override { return has_handle_[static_cast<size_t>(k)]; }
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  // Every line as a string of its own (for tests and small lists).
+  std::vector<std::string> lines() const;
 
  private:
   // Positions in the index count every line ever appended, so removing the first line does
   // not renumber the others.
   using Position = std::int64_t;
+  struct Span {
+    const char* data = nullptr;
+    size_t length = 0;
+  };
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    size_t used = 0;
+  };
   Position PositionOf(int k) const { return removed_front_ + k; }
   void IndexLine(int k) const;
   void ForgetLine(int k) const;
+  // Copies line k's bytes after the last stored ones.
+  void Store(int k, std::string_view line);
+  // The bytes of a line that changed or went are no longer used; once most stored bytes are
+  // unused, the lines are stored again.
+  void Unuse(const Span& span);
 
-  std::vector<std::string> lines_;
+  std::vector<Block> blocks_;
+  std::vector<Span> spans_;
+  size_t stored_bytes_ = 0;
+  size_t unused_bytes_ = 0;
   // Whether each line has a handle, kept beside the lines: a merge asks it of a line far
   // back in the list, which then need not be read from memory.
   std::vector<bool> has_handle_;

@@ -76,7 +76,8 @@ void PrintList(const capture::VectorCaptureList& list, bool utf8) {
     WriteText(stdout, out);
     out.clear();
   };
-  for (const std::string& line : list.lines()) {
+  for (int k = 0; k < list.Count(); ++k) {
+    const std::string_view line = list.Line(k);
     if (out.size() + line.size() >= kOutputBlock) flush();
     if (utf8) {
       out.append(text::Cp932ToUtf8(line));

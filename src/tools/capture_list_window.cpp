@@ -138,7 +138,7 @@ void CaptureListModel::RemoveWhere(const std::function<bool(int)>& remove) {
   std::vector<std::string> kept;
   kept.reserve(static_cast<size_t>(lines_.Count()));
   for (int k = 0; k < lines_.Count(); ++k) {
-    if (!remove(k)) kept.push_back(lines_.Line(k));
+    if (!remove(k)) kept.emplace_back(lines_.Line(k));
   }
   beginResetModel();
   lines_.Clear();
@@ -333,7 +333,7 @@ void CaptureListWindow::OpenSettings() {
 
 void CaptureListWindow::HandOver(int line) {
   if (line < 0 || line >= model_->Count()) return;
-  const std::string text = model_->Line(line);
+  const std::string_view text = model_->Line(line);
   if (host_.hand_over) {
     host_.hand_over(std::string(capture::CapturedId(text)), std::string(capture::CapturedHandle(text)));
   }

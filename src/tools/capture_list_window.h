@@ -35,7 +35,7 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
   QVariant data(const QModelIndex& index, int role) const override;
 
   int Count() const override { return lines_.Count(); }
-  const std::string& Line(int k) const override { return lines_.Line(k); }
+  std::string_view Line(int k) const override { return lines_.Line(k); }
   void Append(std::string line) override;
   void Replace(int k, std::string line) override;
   void RemoveFirst() override;

@@ -287,7 +287,7 @@ void OnlineListWindow::ApplyListColors() {
 
 void OnlineListWindow::HandOver(int line) {
   if (line < 0 || line >= model_->Count()) return;
-  const std::string text = model_->Line(line);
+  const std::string_view text = model_->Line(line);
   if (host_.hand_over) {
     host_.hand_over(std::string(capture::CapturedId(text)), std::string(capture::CapturedHandle(text)));
   }

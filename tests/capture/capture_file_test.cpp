@@ -238,7 +238,7 @@ TEST_F(CaptureFile, TitleMarkerLeftAtTheEndOfAReadWaitsForTheNextRead) {
 class ExhaustedList final : public CaptureList {
  public:
   int Count() const override { return inner.Count(); }
-  const std::string& Line(int k) const override { return inner.Line(k); }
+  std::string_view Line(int k) const override { return inner.Line(k); }
   void Append(std::string line) override {
     if (inner.Count() == 2) throw std::bad_alloc();
     inner.Append(std::move(line));

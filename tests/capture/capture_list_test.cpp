@@ -2,6 +2,8 @@
 // the ID wins" through every change.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "capture/capture_list.h"
 #include "capture/capture_parser.h"
 
@@ -39,6 +41,32 @@ TEST(VectorCaptureList, FirstLineWithTheIdWins) {
   EXPECT_EQ(list.FirstWithId("DDD"), std::nullopt);
   list.Append(Line("DDD", "5"));
   EXPECT_EQ(list.FirstWithId("DDD"), 0);
+}
+
+TEST(VectorCaptureList, KeepsEveryLineThroughLongRunsOfChanges) {
+  // Enough replacing and removing that the stored bytes are rebuilt many times.
+  VectorCaptureList list;
+  std::vector<std::string> model;
+  std::mt19937 random(7);
+  for (int step = 0; step < 200000; ++step) {
+    const std::string line = std::string(random() % 90, 'a' + static_cast<char>(step % 26));
+    const unsigned op = model.empty() ? 0 : random() % 5;
+    if (op <= 1) {
+      list.Append(line);
+      model.push_back(line);
+    } else if (op == 2) {
+      const int k = static_cast<int>(random() % model.size());
+      list.Replace(k, line);
+      model[static_cast<size_t>(k)] = line;
+    } else if (op == 3) {
+      list.RemoveFirst();
+      model.erase(model.begin());
+    } else {
+      list.RemoveLast();
+      model.pop_back();
+    }
+  }
+  ASSERT_EQ(list.lines(), model);
 }
 
 TEST(StripLineEnds, RemovesLineEndsAndBlanksFromBothEnds) {

@@ -50,7 +50,7 @@ inline std::string Bytes(const std::vector<ledger::IdRecord>& records) {
 class TestCaptureList : public capture::CaptureList {
  public:
   int Count() const override { return static_cast<int>(lines.size()); }
-  const std::string& Line(int k) const override { return lines[static_cast<size_t>(k)]; }
+  std::string_view Line(int k) const override { return lines[static_cast<size_t>(k)]; }
   void Append(std::string line) override { lines.push_back(std::move(line)); }
   void Replace(int k, std::string line) override { lines[static_cast<size_t>(k)] = std::move(line); }
   void RemoveFirst() override { lines.erase(lines.begin()); }
