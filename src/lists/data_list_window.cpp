@@ -21,6 +21,7 @@
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"
+#include "platform/qt_menu.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "tools/qt_window_placement.h"
@@ -167,8 +168,7 @@ QWidget* DataListWindow::BuildBand() {
 
 QAction* DataListWindow::AddItem(QMenu* menu, const char* name, const char* caption,
                                  std::function<void()> command) {
-  QAction* action = menu->addAction(platform::MenuText(caption));
-  action->setObjectName(name);
+  QAction* action = platform::AddMenuItem(*menu, name, caption);
   connect(action, &QAction::triggered, this, std::move(command));
   return action;
 }

@@ -121,13 +121,19 @@ RecordDialogs Application::Dialogs() {
   return dialogs;
 }
 
-tools::CaptureListHost Application::CaptureListHostOf() {
-  tools::CaptureListHost host;
-  host.hand_over = [this](const std::string& id, const std::string& handle) {
-    records_.HandOver(HandOverSource::CaptureList, id, handle);
+tools::CapturedLineHost Application::CapturedLineHostOf(HandOverSource source) {
+  tools::CapturedLineHost host;
+  host.hand_over = [this, source](const std::string& id, const std::string& handle) {
+    records_.HandOver(source, id, handle);
   };
   host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
   host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
+  return host;
+}
+
+tools::CaptureListHost Application::CaptureListHostOf() {
+  tools::CaptureListHost host;
+  host.lines = CapturedLineHostOf(HandOverSource::CaptureList);
   host.show_help = HelpAt();
   host.make_meter = [this]() -> std::unique_ptr<tools::ProgressMeter> {
     return std::make_unique<tools::ProgressMeterWindow>(state_, &window_);
@@ -137,11 +143,7 @@ tools::CaptureListHost Application::CaptureListHostOf() {
 
 tools::OnlineListHost Application::OnlineListHostOf() {
   tools::OnlineListHost host;
-  host.hand_over = [this](const std::string& id, const std::string& handle) {
-    records_.HandOver(HandOverSource::OnlineList, id, handle);
-  };
-  host.set_main_handle = [this](const std::string& handle) { window_.SetHandleText(handle); };
-  host.handle_copy_allowed = [this] { return HandleCopyStateActive(window_); };
+  host.lines = CapturedLineHostOf(HandOverSource::OnlineList);
   host.show_help = HelpAt();
   host.closed = [this] { terminal_.LinkEnded(); };
   return host;

@@ -75,6 +75,8 @@ class Application {
   // Help at a context number, for the windows and dialogs the application builds.
   std::function<void(int)> HelpAt();
   RecordDialogs Dialogs();
+  // The hand-over and the handle copy of a list of captured lines into the main window.
+  tools::CapturedLineHost CapturedLineHostOf(HandOverSource source);
   tools::CaptureListHost CaptureListHostOf();
   tools::OnlineListHost OnlineListHostOf();
   TerminalLinkHost TerminalLinkHostOf();

@@ -7,44 +7,33 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "capture/capture_line.h"
 #include "capture/capture_state.h"
 #include "ledger/settings_keys.h"
-#include "platform/menu_caption.h"
-#include "platform/qt_fonts.h"
+#include "platform/qt_menu.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
 #include "text/byte_text.h"
 #include "tools/capture_settings_dialog.h"
+#include "tools/qt_captured_line_view.h"
 #include "tools/qt_window_placement.h"
 
 namespace vorn::tools {
 namespace {
 
+using platform::AddMenuItem;
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
 constexpr int kHelpContext = 36000;
-constexpr double kListFontSize = 9;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
 constexpr int kCountPanelTwips = 800;
 // A batch of new lines a few times a second: each batch costs the view a pass of its own.
 constexpr int kBatchMs = 200;
-
-
-// The right-trimmed ID and handle that the hand-over and the handle copy take.
-
-QAction* Item(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(platform::MenuText((caption)));
-  action->setObjectName(name);
-  return action;
-}
 
 }  // namespace
 
@@ -173,11 +162,9 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
 
   view_->setObjectName("lstCONECT");
   view_->setModel(model_);
-  view_->setUniformItemSizes(true);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setFont(platform::FixedColumnFont(kListFontSize));
-  view_->viewport()->installEventFilter(this);
+  SetUpCapturedLineView(*view_, [this](int line) { HandOver(line); },
+                        [this] { CopyHandleOfSelectedLine(); });
 
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
@@ -193,37 +180,33 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
   setMinimumSize(TwipsToPixels(*this, kMinWidthTwips), TwipsToPixels(*this, kMinHeightTwips));
 
   BuildMenus();
-  connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& at) { HandOver(at.row()); });
-  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
-    UpdateCount();
-    ScrollToNewLines(model_->Count() - 1);
-  });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &CaptureListWindow::UpdateCount);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &CaptureListWindow::UpdateCount);
   connect(model_, &QAbstractItemModel::modelReset, this, &CaptureListWindow::UpdateCount);
   UpdateCount();
 }
 
 void CaptureListWindow::BuildMenus() {
-  QMenu* data_menu = menuBar()->addMenu(platform::MenuText(("データ処理(&D&ｼ)")));
+  QMenu* data_menu = menuBar()->addMenu(platform::MenuText("データ処理(&D&ｼ)"));
   data_menu->setObjectName("mnuDATA");
-  QMenu* reg = data_menu->addMenu(platform::MenuText(("登録(&S&ﾄ)")));
+  QMenu* reg = data_menu->addMenu(platform::MenuText("登録(&S&ﾄ)"));
   reg->setObjectName("mnuCLISTREG");
   const char* captions[] = {"全データ(&S&ﾄ)", "未登録データ(&M&ﾓ)", "選択データ(&C&ｿ)"};
   for (int i = 0; i < 3; ++i) {
-    QAction* item = Item(reg, ("mnuLSAVE(" + std::to_string(i) + ")").c_str(), captions[i]);
+    QAction* item = AddMenuItem(*reg, ("mnuLSAVE(" + std::to_string(i) + ")").c_str(), captions[i]);
     connect(item, &QAction::triggered, this, [this, i] { RegisterLines(static_cast<RegisterMode>(i)); });
   }
-  connect(Item(data_menu, "mnuSAVESET", "設定(&E&ｲ)..."), &QAction::triggered, this,
+  connect(AddMenuItem(*data_menu, "mnuSAVESET", "設定(&E&ｲ)..."), &QAction::triggered, this,
           &CaptureListWindow::OpenSettings);
   data_menu->addSeparator()->setObjectName("mnuCOLISTVER");
-  delete_action_ = Item(data_menu, "mnuCHG", "削除(&R&ｽ)");
+  delete_action_ = AddMenuItem(*data_menu, "mnuCHG", "削除(&R&ｽ)");
   connect(delete_action_, &QAction::triggered, this, &CaptureListWindow::DeleteSelectedLines);
   data_menu->addSeparator()->setObjectName("mnuVERSD");
-  Item(data_menu, "mnuLISTCLA", "クリア(&C&ｿ)")->setEnabled(false);
+  AddMenuItem(*data_menu, "mnuLISTCLA", "クリア(&C&ｿ)")->setEnabled(false);
 
-  QMenu* help = menuBar()->addMenu(platform::MenuText(("ヘルプ(&H&ｸ)")));
+  QMenu* help = menuBar()->addMenu(platform::MenuText("ヘルプ(&H&ｸ)"));
   help->setObjectName("mnuHELP");
-  connect(Item(help, "mnuCONECTHELP", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
+  connect(AddMenuItem(*help, "mnuCONECTHELP", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
     if (host_.show_help) host_.show_help(kHelpContext);
   });
 }
@@ -273,16 +256,6 @@ void CaptureListWindow::ClearMark(int line) {
 
 void CaptureListWindow::UpdateCount() { count_->setText(QString::number(model_->Count())); }
 
-// A list that grows follows its newest line; the scroll is made once per burst of lines.
-void CaptureListWindow::ScrollToNewLines(int lines_before) {
-  if (lines_before <= 1 || scroll_pending_) return;
-  scroll_pending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    scroll_pending_ = false;
-    view_->scrollToBottom();
-  });
-}
-
 // One flag per line, taken from the selection's ranges at once.
 std::vector<bool> CaptureListWindow::SelectedFlags() const {
   std::vector<bool> selected(static_cast<size_t>(model_->Count()), false);
@@ -325,38 +298,18 @@ void CaptureListWindow::DeleteSelectedLines() {
 }
 
 void CaptureListWindow::OpenSettings() {
-  const bool idpick = source_caption_.find(kIdPickCaptionMark) != std::string::npos;
-  CaptureSettingsDialog dialog(state_.settings, state_.options.rules, idpick,
+  CaptureSettingsDialog dialog(state_.settings, state_.options.rules, ShowsIdPickList(),
                                state_.options.TopWindowOn, host_.show_help, this);
   dialog.exec();
 }
 
 void CaptureListWindow::HandOver(int line) {
-  if (line < 0 || line >= model_->Count()) return;
-  const std::string_view text = model_->Line(line);
-  if (host_.hand_over) {
-    host_.hand_over(std::string(capture::CapturedId(text)), std::string(capture::CapturedHandle(text)));
-  }
+  if (line >= 0 && line < model_->Count()) HandOverLine(host_.lines, model_->Line(line));
 }
 
 void CaptureListWindow::CopyHandleOfSelectedLine() {
-  if (!host_.handle_copy_allowed || !host_.handle_copy_allowed()) return;
   const QModelIndex current = view_->currentIndex();
-  if (!current.isValid()) return;
-  const std::string handle(capture::CapturedHandle(model_->Line(current.row())));
-  if (!handle.empty() && host_.set_main_handle) host_.set_main_handle(handle);
-}
-
-// The right button copies a handle and leaves the selection as it is.
-bool CaptureListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_->viewport() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-    if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-      if (event->type() == QEvent::MouseButtonPress) CopyHandleOfSelectedLine();
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
+  if (current.isValid()) CopyHandleOfLine(host_.lines, model_->Line(current.row()));
 }
 
 }  // namespace vorn::tools

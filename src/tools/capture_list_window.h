@@ -16,6 +16,7 @@
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
 #include "tools/capture_file_command.h"
+#include "tools/captured_line_host.h"
 
 class QAction;
 class QLabel;
@@ -69,12 +70,7 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
 
 // What the capture list needs of the main window.
 struct CaptureListHost {
-  // The hand-over of a line's trimmed ID and handle (cp932) to the main window's look-up.
-  std::function<void(const std::string& id, const std::string& handle)> hand_over;
-  // The right button's copy of a handle into the main window's handle field.
-  std::function<void(const std::string&)> set_main_handle;
-  // The main window's state under which the right button copies a handle.
-  std::function<bool()> handle_copy_allowed;
+  CapturedLineHost lines;
   std::function<void(int context)> show_help;
   // The main window, this window and the data list window during a bulk registration.
   RunWindows* run_windows = nullptr;
@@ -125,13 +121,11 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   void closeEvent(QCloseEvent* event) override;
   // A disabled list (a read or a registration is running) takes its new lines in batches.
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
   std::vector<bool> SelectedFlags() const;
   void UpdateCount();
-  void ScrollToNewLines(int lines_before);
 
   AppState& state_;
   platform::Prompter& prompter_;
@@ -143,7 +137,6 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   QLabel* caption_;
   QAction* delete_action_ = nullptr;
   std::string source_caption_;
-  bool scroll_pending_ = false;
 };
 
 }  // namespace vorn::tools

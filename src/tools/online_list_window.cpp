@@ -4,27 +4,27 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
-#include "capture/capture_line.h"
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
-#include "platform/qt_fonts.h"
+#include "platform/qt_menu.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_geometry.h"
-#include "text/byte_text.h"
+#include "tools/qt_captured_line_view.h"
 #include "tools/qt_window_placement.h"
 
 namespace vorn::tools {
 namespace {
 
+using platform::AddMenuItem;
+
 namespace keys = ledger::keys;
 
 constexpr int kHelpContext = 94000;
 constexpr int kTickMs = 500;
-constexpr double kListFontSize = 9;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
 constexpr int kBelowListTwips = 404;
@@ -32,13 +32,6 @@ constexpr int kPanelGapTwips = 104;
 constexpr int kPanelHeightTwips = 285;
 constexpr int kMeterPanelTwips = 1000;
 constexpr int kClockPanelSlackTwips = 70;
-
-
-QAction* Item(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(platform::MenuText(caption));
-  action->setObjectName(name);
-  return action;
-}
 
 void SetTextColor(QLabel& label, platform::ColorValue color) {
   QPalette palette = label.palette();
@@ -65,10 +58,8 @@ OnlineListWindow::OnlineListWindow(AppState& state, platform::Prompter& prompter
   view_->setParent(central);
   view_->setObjectName("lstCONECTONLINE");
   view_->setModel(model_);
-  view_->setUniformItemSizes(true);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setFont(platform::FixedColumnFont(kListFontSize));
-  view_->viewport()->installEventFilter(this);
+  SetUpCapturedLineView(*view_, [this](int line) { HandOver(line); },
+                        [this] { CopyHandleOfSelectedLine(); });
   const char* panel_texts[] = {"", "0 分", "¥0"};
   for (size_t i = 0; i < panels_.size(); ++i) {
     panels_[i] = new QLabel(platform::FromUtf8(panel_texts[i]), central);
@@ -83,16 +74,6 @@ OnlineListWindow::OnlineListWindow(AppState& state, platform::Prompter& prompter
   timer_->setObjectName("timONLIME");
   timer_->setInterval(kTickMs);
   connect(timer_, &QTimer::timeout, this, &OnlineListWindow::Tick);
-  connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& at) { HandOver(at.row()); });
-  // A growing list follows its newest line, scrolled once per burst of lines.
-  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
-    if (scroll_pending_) return;
-    scroll_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      scroll_pending_ = false;
-      view_->scrollToBottom();
-    });
-  });
   BuildMenus();
 }
 
@@ -101,17 +82,17 @@ OnlineListWindow::~OnlineListWindow() = default;
 void OnlineListWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(platform::MenuText("ファイル(&F&ﾊ)"));
   file->setObjectName("mnuONLINEFILE");
-  connect(Item(file, "mnuONLINEEND", "閉じる(&X&ｻ)"), &QAction::triggered, this, &QWidget::close);
+  connect(AddMenuItem(*file, "mnuONLINEEND", "閉じる(&X&ｻ)"), &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu(platform::MenuText("編集(&E&ｲ)"));
   edit->setObjectName("mnuONLINEEDIT");
-  connect(Item(edit, "mnuCLAONLINE", "クリア(&C&ｿ)"), &QAction::triggered, this,
+  connect(AddMenuItem(*edit, "mnuCLAONLINE", "クリア(&C&ｿ)"), &QAction::triggered, this,
           [this] { model_->Clear(); });
 
   QMenu* settings = menuBar()->addMenu(platform::MenuText("設定(&S&ﾄ)"));
   settings->setObjectName("mnuONLINESET");
   const auto toggle = [this](QMenu* menu, const char* name, const char* caption, OnlineOption option) {
-    QAction* action = Item(menu, name, caption);
+    QAction* action = AddMenuItem(*menu, name, caption);
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, option] { ToggleOption(option); });
     option_actions_[static_cast<size_t>(option)] = action;
@@ -122,21 +103,21 @@ void OnlineListWindow::BuildMenus() {
   settings->addSeparator()->setObjectName("mnuVER");
   QMenu* counter = settings->addMenu(platform::MenuText("課金カウンター(&C&ｿ)"));
   counter->setObjectName("mnuCNT");
-  connect(Item(counter, "mnuRESET", "リセット(&R&ｽ)"), &QAction::triggered, this,
+  connect(AddMenuItem(*counter, "mnuRESET", "リセット(&R&ｽ)"), &QAction::triggered, this,
           &OnlineListWindow::ResetMeter);
   toggle(counter, "mnuNOTBILL", "課金なんか見たくない(&W&ﾃ)", OnlineOption::HideCharge);
-  connect(Item(counter, "mnuBILL", "課金額設定(&B&ｺ)..."), &QAction::triggered, this,
+  connect(AddMenuItem(*counter, "mnuBILL", "課金額設定(&B&ｺ)..."), &QAction::triggered, this,
           &OnlineListWindow::AskBillPerMinute);
   QMenu* colors = settings->addMenu(platform::MenuText("カラー設定(&L&ﾘ)"));
   colors->setObjectName("mnuONCOLOR");
-  connect(Item(colors, "mnuCC(0)", "文字色(&W&ﾃ)..."), &QAction::triggered, this,
+  connect(AddMenuItem(*colors, "mnuCC(0)", "文字色(&W&ﾃ)..."), &QAction::triggered, this,
           [this] { ChooseListColor(true); });
-  connect(Item(colors, "mnuCC(1)", "文字背景色(&B&ｺ)..."), &QAction::triggered, this,
+  connect(AddMenuItem(*colors, "mnuCC(1)", "文字背景色(&B&ｺ)..."), &QAction::triggered, this,
           [this] { ChooseListColor(false); });
 
   QMenu* help = menuBar()->addMenu(platform::MenuText("ヘルプ(&H&ｸ)"));
   help->setObjectName("mnuHELPONLINE");
-  connect(Item(help, "mnuHELPONLINEINDEX", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
+  connect(AddMenuItem(*help, "mnuHELPONLINEINDEX", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
     if (host_.show_help) host_.show_help(kHelpContext);
   });
 }
@@ -286,30 +267,12 @@ void OnlineListWindow::ApplyListColors() {
 }
 
 void OnlineListWindow::HandOver(int line) {
-  if (line < 0 || line >= model_->Count()) return;
-  const std::string_view text = model_->Line(line);
-  if (host_.hand_over) {
-    host_.hand_over(std::string(capture::CapturedId(text)), std::string(capture::CapturedHandle(text)));
-  }
+  if (line >= 0 && line < model_->Count()) HandOverLine(host_.lines, model_->Line(line));
 }
 
 void OnlineListWindow::CopyHandleOfSelectedLine() {
-  if (!host_.handle_copy_allowed || !host_.handle_copy_allowed()) return;
   const QModelIndex current = view_->currentIndex();
-  if (!current.isValid()) return;
-  const std::string handle(capture::CapturedHandle(model_->Line(current.row())));
-  if (!handle.empty() && host_.set_main_handle) host_.set_main_handle(handle);
-}
-
-// The right button copies a handle and leaves the selection as it is.
-bool OnlineListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_->viewport() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    if (event->type() == QEvent::MouseButtonPress) CopyHandleOfSelectedLine();
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
+  if (current.isValid()) CopyHandleOfLine(host_.lines, model_->Line(current.row()));
 }
 
 }  // namespace vorn::tools

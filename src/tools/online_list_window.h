@@ -14,6 +14,7 @@
 #include "platform/prompter.h"
 #include "tools/app_state.h"
 #include "tools/capture_list_window.h"
+#include "tools/captured_line_host.h"
 #include "tools/online_meter.h"
 
 class QAction;
@@ -25,12 +26,7 @@ namespace vorn::tools {
 
 // What the online list needs of the main window.
 struct OnlineListHost {
-  // The hand-over of a line's trimmed ID and handle (cp932) to the main window's look-up.
-  std::function<void(const std::string& id, const std::string& handle)> hand_over;
-  // The right button's copy of a handle into the main window's handle field, and the main
-  // window's state under which it is made.
-  std::function<void(const std::string&)> set_main_handle;
-  std::function<bool()> handle_copy_allowed;
+  CapturedLineHost lines;
   std::function<void(int context)> show_help;
   // The window has closed: the main window's link command is available again.
   std::function<void()> closed;
@@ -78,7 +74,6 @@ class OnlineListWindow final : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -99,7 +94,6 @@ class OnlineListWindow final : public QMainWindow {
   std::array<QAction*, 4> option_actions_{};
   platform::ColorValue back_color_ = 0;
   platform::ColorValue fore_color_ = 0;
-  bool scroll_pending_ = false;
 };
 
 }  // namespace vorn::tools

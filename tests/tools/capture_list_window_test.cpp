@@ -33,11 +33,11 @@ class CaptureListWindowTest : public ::testing::Test {
     testing::WriteBytes(dir / "vorn.dat", Bytes({Rec("KNOWN001", "stored")}));
     ASSERT_EQ(state.ledger.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
     state.options.TopWindowOn = 0;
-    host.hand_over = [this](const std::string& id, const std::string& h) {
+    host.lines.hand_over = [this](const std::string& id, const std::string& h) {
       calls.push_back("hand over " + id + " " + h);
     };
-    host.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
-    host.handle_copy_allowed = [this] { return copy_allowed; };
+    host.lines.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
+    host.lines.handle_copy_allowed = [this] { return copy_allowed; };
     host.show_help = [this](int c) { calls.push_back("help " + std::to_string(c)); };
     window = std::make_unique<CaptureListWindow>(state, prompter, platform::NoUiHooks(), host);
     companions.Register(Companion::CaptureList, *window);

@@ -28,11 +28,11 @@ class OnlineListWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     state.options.TopWindowOn = 0;
-    host.hand_over = [this](const std::string& id, const std::string& h) {
+    host.lines.hand_over = [this](const std::string& id, const std::string& h) {
       calls.push_back("hand over " + id + " " + h);
     };
-    host.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
-    host.handle_copy_allowed = [] { return true; };
+    host.lines.set_main_handle = [this](const std::string& h) { calls.push_back("handle " + h); };
+    host.lines.handle_copy_allowed = [] { return true; };
     host.show_help = [this](int c) { calls.push_back("help " + std::to_string(c)); };
     host.closed = [this] { calls.push_back("closed"); };
     host.seconds = [this] { return seconds; };
