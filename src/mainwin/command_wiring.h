@@ -23,7 +23,7 @@ EditStripHooks WireEditStripCommands(RecordCommands& records, ClipboardCommands&
 class NoCaptureList final : public CaptureListAccess {
  public:
   bool IsOpen() const override { return false; }
-  std::string SourceCaption() const override { return {}; }
+  bool ShowsIdPickList() const override { return false; }
   std::optional<int> SelectedRow() const override { return std::nullopt; }
   void ClearMark(int) override {}
 };

@@ -44,8 +44,8 @@ class CaptureListAccess {
  public:
   virtual ~CaptureListAccess() = default;
   virtual bool IsOpen() const = 0;
-  // The source caption (labTERMNAME), cp932.
-  virtual std::string SourceCaption() const = 0;
+  // The list holds the lines of an ID PICK file (its source caption says so).
+  virtual bool ShowsIdPickList() const = 0;
   virtual std::optional<int> SelectedRow() const = 0;
   // Replaces the first three columns (the status mark) of the row by three blanks.
   virtual void ClearMark(int row) = 0;

@@ -20,8 +20,8 @@ namespace vorn::mainwin {
 
 bool Application::CaptureListLink::IsOpen() const { return app_.state_.flags.CaptureListOpen; }
 
-std::string Application::CaptureListLink::SourceCaption() const {
-  return text::Utf8ToCp932Lossy(app_.capture_list_->SourceCaption());
+bool Application::CaptureListLink::ShowsIdPickList() const {
+  return app_.capture_list_->ShowsIdPickList();
 }
 
 std::optional<int> Application::CaptureListLink::SelectedRow() const {

@@ -64,7 +64,7 @@ class Application {
    public:
     explicit CaptureListLink(Application& app) : app_(app) {}
     bool IsOpen() const override;
-    std::string SourceCaption() const override;
+    bool ShowsIdPickList() const override;
     std::optional<int> SelectedRow() const override;
     void ClearMark(int row) override;
 

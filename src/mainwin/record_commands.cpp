@@ -52,11 +52,6 @@ bool IsNewIdOffered(int mode) {
 
 std::string Trimmed(std::string_view s) { return std::string(text::Trim(s)); }
 
-const std::string& IdPickCaptionMark() {
-  static const std::string mark = text::Cp932("(IDPICKﾌｧｲﾙ)");
-  return mark;
-}
-
 std::string WriteFailed(const ledger::Ledger& ledger, std::string_view what_did_not_happen) {
   return ledger.DataFilePath().string() + " に書き込めません。\n" + std::string(what_did_not_happen);
 }
@@ -325,7 +320,7 @@ void RecordCommands::CapturedListFollowUp() {
 }
 
 bool RecordCommands::IsIdPickList() const {
-  return capture_list_.IsOpen() && capture_list_.SourceCaption().starts_with(IdPickCaptionMark());
+  return capture_list_.IsOpen() && capture_list_.ShowsIdPickList();
 }
 
 void RecordCommands::Delete() {

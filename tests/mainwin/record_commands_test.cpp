@@ -227,7 +227,7 @@ struct IdPickList : ::testing::Test {
   RecordsFixture f{{Rec("AAA", "h"), Rec("B B", "h")}};
   void SetUp() override {
     f.capture_list.open = true;
-    f.capture_list.caption = Sjis("(IDPICKﾌｧｲﾙ) pick.lst");
+    f.capture_list.caption = "(IDPICKﾌｧｲﾙ) pick.lst";
     f.capture_list.selected = 1;
     f.state.capture.PickMemos = {Sjis("Memo1 : 一\r\n"), Sjis("Memo1 : 二\r\n性別 : 女\r\n")};
     f.state.capture.PickCount = 2;
@@ -256,7 +256,7 @@ TEST_F(IdPickList, AnIdWithABlankGetsNoDetailFile) {
 }
 
 TEST_F(IdPickList, OtherListsAskNothing) {
-  f.capture_list.caption = Sjis("log.txt");
+  f.capture_list.caption = "log.txt";
   f.strip.Fill("AAA");
   f.records.LookUp();
   EXPECT_TRUE(f.Messages().empty());
@@ -379,7 +379,7 @@ TEST(Register, AFullLedgerRefusesEvenAnUpdate) {
 TEST(Register, FromTheCaptureListClearsTheRowMarkAndWritesThePickMemo) {
   RecordsFixture f({Rec("AAA", "h")});
   f.capture_list.open = true;
-  f.capture_list.caption = Sjis("(IDPICKﾌｧｲﾙ) pick.lst");
+  f.capture_list.caption = "(IDPICKﾌｧｲﾙ) pick.lst";
   f.capture_list.selected = 0;
   f.state.capture.PickMemos = {Sjis("PICK回数 : 3\r\n")};
   f.SetCallMode(cm::kFromCaptureListWithHandle);
@@ -392,7 +392,7 @@ TEST(Register, FromTheCaptureListClearsTheRowMarkAndWritesThePickMemo) {
   EXPECT_EQ(f.strip.detail, memo);
 
   // Any other list: only the mark.
-  f.capture_list.caption = Sjis("log.txt");
+  f.capture_list.caption = "log.txt";
   f.strip.Fill("NEW2", "次");
   f.prompter.QueueAnswers({Answer::Yes});
   f.records.LookUp();

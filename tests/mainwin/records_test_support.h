@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 #include "text/date_text.h"
 #include "tools/app_state.h"
+#include "tools/bulk_registration.h"
 
 namespace vorn::mainwin {
 
@@ -61,12 +62,12 @@ class FakeEditStrip final : public EditStrip {
 class FakeCaptureList final : public CaptureListAccess {
  public:
   bool IsOpen() const override { return open; }
-  std::string SourceCaption() const override { return caption; }
+  bool ShowsIdPickList() const override { return tools::CaptionIsIdPick(caption); }
   std::optional<int> SelectedRow() const override { return selected; }
   void ClearMark(int row) override { cleared_rows.push_back(row); }
 
   bool open = false;
-  std::string caption;  // cp932
+  std::string caption;  // UTF-8
   std::optional<int> selected;
   std::vector<int> cleared_rows;
 };
