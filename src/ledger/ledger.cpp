@@ -108,6 +108,8 @@ std::string CountReport(std::string_view name, int count) {
   return report;
 }
 
+std::string NoData(std::string_view name) { return std::string(name) + " にデータがありません"; }
+
 std::string NotesNotWritten(int count, std::string_view first) {
   return "詳細データ " + std::to_string(count) + " 件を書き込めませんでした。\n" + std::string(first);
 }
@@ -204,10 +206,8 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
       "これより 新版へのデータ変換作業に入ります。");
   const size_t count = bytes->size() / kOldRecordSize;
   if (count >= static_cast<size_t>(kListLimit)) {
-    prompter.Inform(
-        "登録件数が2000件を越えているファイルです。\n"
-        "2000件以上の登録は、リスト表示で全件表示が出来ません。\n"
-        "別ファイルにわけて登録しておく事をお薦めします。");
+    prompter.Inform("登録件数が2000件を越えているファイルです。\n" +
+                    std::string(messages::kOverListLimitAdvice));
   }
   std::string converted;
   converted.reserve(count * kRecordSize);
@@ -336,7 +336,7 @@ std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id)
 bool RunDeleteCommand(Ledger& ledger, std::string_view id, std::string_view handle,
                       std::string_view memo, platform::Prompter& prompter, platform::UiHooks& ui) {
   if (ledger.RecordCount() == 0) {
-    prompter.Inform(ledger.DataFileName() + " にデータがありません");
+    prompter.Inform(messages::NoData(ledger.DataFileName()));
     return false;
   }
   std::optional<int> k;

@@ -100,12 +100,18 @@ class Ledger {
 
 // The messages of the ledger, shared with the commands that show them (UTF-8).
 namespace messages {
+// The last two lines of a notice about a data file of 2000 records or more.
+inline constexpr std::string_view kOverListLimitAdvice =
+    "2000件以上の登録は、リスト表示で全件表示が出来ません。\n"
+    "別ファイルにわけて登録しておく事をお薦めします。";
 std::string LedgerFull(std::string_view data_file_name);
 std::string TooManyRecords(std::string_view data_file_name);
 // A data file that cannot be created or read, with the system's reason.
 std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
 std::string CannotRead(const std::filesystem::path& path, std::string_view reason);
 std::string CountReport(std::string_view data_file_name, int record_count);
+// A command on the records of an empty data file.
+std::string NoData(std::string_view data_file_name);
 // Detail notes that could not be written: their number and the first one's file.
 std::string NotesNotWritten(int count, std::string_view first);
 }  // namespace messages

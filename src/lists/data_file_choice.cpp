@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ledger/data_file_name.h"
+#include "ledger/ledger.h"
 #include "ledger/program_dir.h"
 #include "ledger/settings_keys.h"
 #include "lists/detail_text.h"
@@ -29,10 +30,8 @@ std::string ConfirmDataFile(std::string_view name) {
 }
 
 std::string OverListLimit(std::string_view name) {
-  return std::string(name) +
-         " は、登録件数が2000件を越えています。\n"
-         "2000件以上の登録は、リスト表示で全件表示が出来ません。\n"
-         "別ファイルにわけて登録しておく事をお薦めします。";
+  return std::string(name) + " は、登録件数が2000件を越えています。\n" +
+         std::string(ledger::messages::kOverListLimitAdvice);
 }
 
 }  // namespace messages

@@ -97,7 +97,7 @@ void DataList::open_plus_word() { RunIfSet(hooks_.open_plus_word); }
 
 void DataList::fill_list() {
   if (env_.state.ledger.RecordCount() == 0) {
-    env_.prompter.Warn(env_.state.ledger.DataFileName() + " にデータが存在しません。");
+    env_.prompter.Warn(NothingToList(env_.state.ledger.DataFileName()));
     ListKind() = kListNothing;
     return;
   }
@@ -257,7 +257,7 @@ void DataList::DeleteSelectedRecord() {
   }
   ledger::Ledger& ledger = env_.state.ledger;
   if (ledger.RecordCount() == 0) {
-    env_.prompter.Inform(ledger.DataFileName() + " にデータがありません");
+    env_.prompter.Inform(ledger::messages::NoData(ledger.DataFileName()));
     return;
   }
   const ListRows& rows = surface_.Rows();

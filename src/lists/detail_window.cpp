@@ -41,8 +41,6 @@ namespace {
 
 constexpr std::string_view kCaption = "Vornbook ～詳細～";
 constexpr std::string_view kChangedQuestion = "データが更新されています。\n保存しますか？";
-constexpr std::string_view kPasteTooLarge =
-    "クリップボードに収納されている文字列のサイズが大きすぎて、取り込みが出来ません。";
 constexpr const char* kSaveIcon = ":/icons/save.svg";
 
 // The text box holds at most this many characters; a paste that would go beyond it is
@@ -390,7 +388,7 @@ void DetailWindow::InsertPasted(const QString& pasted) {
   QTextCursor cursor = text_->textCursor();
   const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
   if (Text().size() - selected + text.size() > kTextBoxLimit) {
-    prompter_.Warn(kPasteTooLarge);
+    prompter_.Warn(platform::kClipboardTextTooLarge);
     return;
   }
   TakeUndo();

@@ -32,7 +32,7 @@ bool ConfirmKeywordSearch(tools::AppState& state, int option, std::string_view t
   list.SearchText = std::string(text::Trim(typed));
   list.ListKind = kListIdHits + option;
   if (state.ledger.RecordCount() == 0) {
-    prompter.Warn(state.ledger.DataFileName() + " にデータが存在しません。");
+    prompter.Warn(NothingToList(state.ledger.DataFileName()));
     return false;
   }
   {

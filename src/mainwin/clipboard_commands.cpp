@@ -17,8 +17,6 @@ namespace {
 
 namespace cm = capture::call_mode;
 
-constexpr std::string_view kTooLarge =
-    "クリップボードに収納されている文字列のサイズが大きすぎて、取り込みが出来ません。";
 constexpr std::string_view kUnreadable = "クリップボードの文字列に、取り込めない文字が含まれています。";
 constexpr std::string_view kBlanksOnly = "空白字のみの入力は出来ません";
 constexpr int kMemoPasteWidth = 41;
@@ -65,7 +63,7 @@ std::optional<std::string> ClipboardCommands::ClipboardText() {
   const std::string utf8 = clipboard_.Text().value_or("");
   // A cp932 text is never longer than its UTF-8 form, so a huge text is refused unconverted.
   if (utf8.size() > 3 * kClipboardLimit) {
-    prompter_.Warn(kTooLarge);
+    prompter_.Warn(platform::kClipboardTextTooLarge);
     return std::nullopt;
   }
   std::optional<std::string> cp932;
@@ -75,7 +73,7 @@ std::optional<std::string> ClipboardCommands::ClipboardText() {
     return std::nullopt;
   }
   if (cp932->size() > kClipboardLimit) {
-    prompter_.Warn(kTooLarge);
+    prompter_.Warn(platform::kClipboardTextTooLarge);
     return std::nullopt;
   }
   return cp932;

@@ -11,6 +11,9 @@ namespace vorn::platform {
 inline constexpr std::string_view kIdLinkText = "vornbook|frmMAIN!txtID";
 // The MIME type of our own that carries the link.
 inline constexpr std::string_view kLinkMimeType = "application/x-vornbook-link";
+// A paste refused because the clipboard's text is more than the field can take.
+inline constexpr std::string_view kClipboardTextTooLarge =
+    "クリップボードに収納されている文字列のサイズが大きすぎて、取り込みが出来ません。";
 
 class Clipboard {
  public:
