@@ -1,11 +1,9 @@
 #include "lists/data_file_dialog.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include "ledger/settings_keys.h"
 #include "lists/data_file_choice.h"
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::lists {
@@ -133,10 +132,7 @@ TEST_F(DataFileDialogTest, TopmostWithTopWindowOnAndCentred) {
   state_.options.TopWindowOn = 1;
   auto top = Make();
   EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = top->frameGeometry();
-  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
-  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+  EXPECT_TRUE(testing::CentredOnScreen(*top));
   state_.options.TopWindowOn = 0;
   EXPECT_FALSE(Make()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

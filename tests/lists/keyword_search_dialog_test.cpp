@@ -1,18 +1,17 @@
 #include "lists/keyword_search_dialog.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "data_list_test_support.h"
 #include "lists/record_selection.h"
+#include "support/qt_window_checks.h"
 
 namespace vorn::lists {
 namespace {
@@ -112,10 +111,7 @@ TEST_F(KeywordSearchDialogTest, TopmostWithTopWindowOnAndCentred) {
   state.options.TopWindowOn = 1;
   Make();
   EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = dialog->frameGeometry();
-  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
-  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+  EXPECT_TRUE(testing::CentredOnScreen(*dialog));
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include "lists/memo_search_dialog.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "lists/detail_text.h"
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::lists {
@@ -105,10 +104,7 @@ TEST_F(MemoSearchDialogTest, TopmostWithTopWindowOnAndCentred) {
   state_.options.TopWindowOn = 1;
   auto top = Make();
   EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = top->frameGeometry();
-  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
-  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+  EXPECT_TRUE(testing::CentredOnScreen(*top));
 
   state_.options.TopWindowOn = 0;
   auto plain = Make();

@@ -3,18 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "mainwin/plus_word.h"
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::mainwin {
@@ -120,10 +119,7 @@ TEST_F(PlusWordDialogTest, TopmostWithTopWindowOnAndCentred) {
   state_.options.TopWindowOn = 1;
   auto top = Make();
   EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = top->frameGeometry();
-  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
-  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+  EXPECT_TRUE(testing::CentredOnScreen(*top));
   state_.options.TopWindowOn = 0;
   EXPECT_FALSE(Make()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

@@ -1,15 +1,14 @@
 #include "tools/date_edit_dialog.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::tools {
@@ -143,10 +142,7 @@ TEST_F(DateEditDialogTest, TopmostWithTopWindowOnAndCentred) {
   state_.options.TopWindowOn = 1;
   auto d = Make("1990-02-03 04:05:06", "ABC");
   EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = d->frameGeometry();
-  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
-  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+  EXPECT_TRUE(testing::CentredOnScreen(*d));
   state_.options.TopWindowOn = 0;
   auto plain = Make("1990-02-03 04:05:06", "ABC");
   EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

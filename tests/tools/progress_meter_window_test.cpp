@@ -1,12 +1,11 @@
 #include "tools/progress_meter_window.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::tools {
@@ -60,10 +59,7 @@ TEST_F(ProgressMeterWindowTest, FixedSizeCentredAndTopmostWithTopWindowOn) {
   meter.Show(MeterColor::Red);
   EXPECT_EQ(meter.minimumSize(), meter.maximumSize());
   EXPECT_TRUE(meter.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = meter.frameGeometry();
-  EXPECT_NEAR(frame.left(), (screen.width() - frame.width()) / 2, 1);
-  EXPECT_NEAR(frame.top(), (screen.height() - frame.height()) / 2, 1);
+  EXPECT_TRUE(testing::CentredOnScreen(meter));
 
   state_.options.TopWindowOn = 0;
   ProgressMeterWindow plain(state_);
