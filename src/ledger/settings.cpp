@@ -184,6 +184,10 @@ std::string Settings::Read(const TextKey& key) const {
   return read_setting_text(key.section, key.key, text::Cp932(key.default_utf8), key.buffer);
 }
 
+bool Settings::Holds(const IntKey& key) const {
+  return ReadValue(path_, key.section, key.key).has_value();
+}
+
 int Settings::Read(const IntKey& key) const {
   return read_setting_int(key.section, key.key, key.default_value);
 }

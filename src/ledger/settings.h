@@ -61,6 +61,9 @@ class Settings {
   // Every key of the batch in one rewrite. False when the file could not be written.
   bool Write(const SettingsBatch& batch);
 
+  // The file holds the key (with any value).
+  bool Holds(const IntKey& key) const;
+
   // The key table's own entries.
   std::string Read(const TextKey& key) const;
   int Read(const IntKey& key) const;

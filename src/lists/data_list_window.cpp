@@ -35,6 +35,9 @@ using platform::FromUtf8;
 constexpr int kHelpContext = 73000;
 constexpr int kBandTwips = 600;
 constexpr int kMinHeightTwips = 1170;
+// Until a size is saved: every column and some twenty rows.
+constexpr int kFirstWidthTwips = 11000;
+constexpr int kFirstHeightTwips = 6000;
 constexpr int kDropDownItems = kListLastGroup + 1;
 
 constexpr std::array<const char*, kCellCommandCount> kOptionCaptions{
@@ -246,7 +249,8 @@ void DataListWindow::Open() {
   }
   if (env_.state.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
   const ledger::Settings& settings = env_.state.settings;
-  tools::RestorePlacement(*this, settings, keys::DataListPlacement);
+  tools::RestorePlacement(*this, settings, keys::DataListPlacement,
+                          QSize(kFirstWidthTwips, kFirstHeightTwips));
   text_color_ = ReadColor(settings, keys::DataListForeColor);
   back_color_ = ReadColor(settings, keys::DataListBackColor);
   ApplyColors();

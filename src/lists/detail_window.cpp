@@ -57,7 +57,9 @@ constexpr int kPanelLeft = 600;
 constexpr int kPanelRightGap = 680;
 constexpr int kTextTop = 540;
 constexpr int kMinimumHeight = 1170;
-
+// Until a size is saved: room for a note of some lines.
+constexpr int kFirstWidthTwips = 6000;
+constexpr int kFirstHeightTwips = 4500;
 
 }  // namespace
 
@@ -242,7 +244,8 @@ void DetailWindow::ReadSettings() {
     platform::SetTopmost(*this, true);
     on_top_item_->setChecked(true);
   }
-  tools::RestorePlacement(*this, settings, keys::MemoPlacement);
+  tools::RestorePlacement(*this, settings, keys::MemoPlacement,
+                          QSize(kFirstWidthTwips, kFirstHeightTwips));
   ApplyFont(ledger::ReadFont(settings, keys::DetailFont));
   text_->clear();
 }

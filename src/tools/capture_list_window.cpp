@@ -31,6 +31,9 @@ using platform::Icon;
 constexpr int kHelpContext = 36000;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
+// Until a size is saved: a whole line of the list and a dozen of them.
+constexpr int kFirstWidthTwips = 8400;
+constexpr int kFirstHeightTwips = 4200;
 constexpr int kCountPanelTwips = 800;
 // A batch of new lines a few times a second: each batch costs the view a pass of its own.
 constexpr int kBatchMs = 200;
@@ -217,7 +220,8 @@ void CaptureListWindow::Open() {
   // also when the list was already open for another file.
   if (idpick_read) delete_action_->setEnabled(false);
   if (!state_.flags.CaptureListOpen) {
-    RestorePlacement(*this, state_.settings, ledger::keys::LogListPlacement);
+    RestorePlacement(*this, state_.settings, ledger::keys::LogListPlacement,
+                     QSize(kFirstWidthTwips, kFirstHeightTwips));
     if (state_.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
     delete_action_->setEnabled(!idpick_read);
   }

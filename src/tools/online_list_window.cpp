@@ -27,6 +27,9 @@ constexpr int kHelpContext = 94000;
 constexpr int kTickMs = 500;
 constexpr int kMinHeightTwips = 2000;
 constexpr int kMinWidthTwips = 765;
+// Until a size is saved: a whole line of the list and a dozen of them.
+constexpr int kFirstWidthTwips = 8400;
+constexpr int kFirstHeightTwips = 4200;
 constexpr int kBelowListTwips = 404;
 constexpr int kPanelGapTwips = 104;
 constexpr int kPanelHeightTwips = 285;
@@ -135,7 +138,8 @@ void OnlineListWindow::Open() {
     return;
   }
   model_->Clear();
-  RestorePlacement(*this, state_.settings, keys::OnlineListPlacement);
+  RestorePlacement(*this, state_.settings, keys::OnlineListPlacement,
+                   QSize(kFirstWidthTwips, kFirstHeightTwips));
   if (state_.options.TopWindowOn == 1) platform::SetTopmost(*this, true);
   meter_ = std::make_unique<OnlineMeter>(state_.settings.Read(keys::OnlineBill),
                                          state_.settings.Read(keys::NotCnt) == 1, Seconds());

@@ -28,16 +28,27 @@ int PixelsToTwips(const QWidget& window, int pixels) {
 }
 
 void RestorePlacement(QWidget& window, const ledger::Settings& settings,
-                      const ledger::PlacementKeys& keys) {
+                      const ledger::PlacementKeys& keys, QSize first_size) {
+  const bool size_saved = settings.Holds(keys.width) || settings.Holds(keys.height);
+  const QSize twips = size_saved || !first_size.isValid()
+                          ? QSize(settings.Read(keys.width), settings.Read(keys.height))
+                          : first_size;
   // A saved size below what the window's layout needs would be raised when it is shown, and
   // that late resize would place the window by its client area, not by its frame.
-  const QSize size = QSize(TwipsToPixels(window, settings.Read(keys.width)),
-                           TwipsToPixels(window, settings.Read(keys.height)))
+  const QSize size = QSize(TwipsToPixels(window, twips.width()), TwipsToPixels(window, twips.height()))
                          .expandedTo(window.minimumSize())
                          .expandedTo(window.minimumSizeHint());
   window.resize(size);
-  const QPoint saved(TwipsToPixels(window, settings.Read(keys.left)),
-                     TwipsToPixels(window, settings.Read(keys.top)));
+  QPoint saved(TwipsToPixels(window, settings.Read(keys.left)),
+               TwipsToPixels(window, settings.Read(keys.top)));
+  if (!settings.Holds(keys.left) && !settings.Holds(keys.top)) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      const QRect area = screen->availableGeometry();
+      saved = QPoint(area.left() + (area.width() - size.width()) / 2,
+                     area.top() + (area.height() - size.height()) / 2);
+    }
+  }
   const QPoint place = platform::OnSomeScreen(saved, size);
   // The saved place is the frame's: a window the system has made already would otherwise put
   // its client area there and its title bar off the screen.

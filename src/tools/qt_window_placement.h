@@ -18,9 +18,12 @@ void CentreOnScreen(QWidget& window);
 int TwipsToPixels(const QWidget& window, int twips);
 int PixelsToTwips(const QWidget& window, int pixels);
 
-// The saved size, then the saved position, kept on a screen the user can reach.
+// The saved size, then the saved position, kept on a screen the user can reach. A window
+// whose size was never saved opens at `first_size` (twips) when one is given, instead of the
+// keys' defaults; one whose position was never saved opens in the middle of its screen,
+// clear of the main window at the top left.
 void RestorePlacement(QWidget& window, const ledger::Settings& settings,
-                      const ledger::PlacementKeys& keys);
+                      const ledger::PlacementKeys& keys, QSize first_size = {});
 // The window's position and size in twips, as a batch the caller may add to.
 ledger::SettingsBatch PlacementBatch(const QWidget& window, const ledger::PlacementKeys& keys);
 // PlacementBatch written at once. False when the settings file could not be written.

@@ -48,6 +48,17 @@ TEST(Settings, ValuesRoundTripAsStored) {
             "\r\n[Window]\r\nMainTop=1200\r\n");
 }
 
+TEST(Settings, HoldsAKeyOnlyOnceItIsWrittenWhateverItsValue) {
+  TempDir dir;
+  Settings s(dir / "VORN_E.INI");
+  EXPECT_FALSE(s.Holds(keys::MainTop));
+  WriteBytes(s.path(), "[window]\r\nmaintop=x\r\n");
+  EXPECT_TRUE(s.Holds(keys::MainTop));  // the key's name matches without regard to case
+  EXPECT_FALSE(s.Holds(keys::MainLeft));
+  s.Write(keys::MainLeft, 0);
+  EXPECT_TRUE(s.Holds(keys::MainLeft));
+}
+
 TEST(Settings, ABatchWritesWhatSuccessiveWritesWouldInOneRewrite) {
   TempDir dir;
   Settings one_by_one(dir / "a.ini");

@@ -1,6 +1,8 @@
 #include "tools/qt_window_placement.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ namespace {
 TEST(RestorePlacement, ASavedSizeBelowWhatTheLayoutNeedsIsRaisedFirst) {
   testing::TempDir dir;
   ledger::Settings settings(dir / "VORN_E.INI");
+  settings.Write(ledger::SettingsBatch().Set(ledger::keys::DataListLeft, 0).Set(ledger::keys::DataListTop, 0));
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   for (int k = 0; k < 12; ++k) {
@@ -42,6 +45,30 @@ TEST(RestorePlacement, ASavedSizeThatFitsIsKept) {
   RestorePlacement(window, settings, ledger::keys::LogListPlacement);
   EXPECT_EQ(window.size(), QSize(TwipsToPixels(window, 7200), TwipsToPixels(window, 4320)));
   EXPECT_EQ(window.pos().x(), TwipsToPixels(window, 1440));
+}
+
+// Until the window has been closed once, it opens at its own first size and in the middle of
+// the screen, not under the main window at the top left.
+TEST(RestorePlacement, AWindowNeverPlacedOpensAtItsFirstSizeInTheMiddle) {
+  testing::TempDir dir;
+  ledger::Settings settings(dir / "VORN_E.INI");
+  QWidget window;
+  RestorePlacement(window, settings, ledger::keys::LogListPlacement, QSize(7200, 4320));
+  const QSize size(TwipsToPixels(window, 7200), TwipsToPixels(window, 4320));
+  EXPECT_EQ(window.size(), size);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(window.pos(), QPoint(area.left() + (area.width() - size.width()) / 2,
+                                 area.top() + (area.height() - size.height()) / 2));
+}
+
+TEST(RestorePlacement, ASavedSizeOrPlaceWinsOverTheFirstShowing) {
+  testing::TempDir dir;
+  ledger::Settings settings(dir / "VORN_E.INI");
+  settings.Write(ledger::SettingsBatch().Set(ledger::keys::LogListHeight, 3000).Set(ledger::keys::LogListTop, 720));
+  QWidget window;
+  RestorePlacement(window, settings, ledger::keys::LogListPlacement, QSize(7200, 4320));
+  EXPECT_EQ(window.size(), QSize(TwipsToPixels(window, 3972), TwipsToPixels(window, 3000)));
+  EXPECT_EQ(window.pos(), QPoint(0, TwipsToPixels(window, 720)));
 }
 
 }  // namespace
