@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "capture/capture_parser.h"
+#include "capture/capture_rules.h"
 #include "capture/input_file.h"
 #include "capture/line_splitter.h"
 #include "capture/text_decoder.h"
 #include "ledger/id_record.h"
+#include "text/byte_text.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
@@ -48,12 +51,48 @@ class ProgressMeter {
   int percent_ = -1;
 };
 
+bool IsLogReadMode(int mode) { return mode == call_mode::kFileMerge || mode == call_mode::kFileAll; }
+
+// Parses the lines of a block in order while the index slots of the IDs a few lines further
+// on are already being fetched: the capture list's and the ledger's indexes are larger than
+// the cache, and a look-up that had to wait for memory was a quarter of a merge read. The
+// rules' candidates of each line are worked out once, by the look-ahead.
+void ParseBlockLines(CaptureContext& ctx, std::span<const std::string_view> lines,
+                     std::vector<std::uint64_t>& candidates) {
+  constexpr size_t kAhead = 8;
+  candidates.resize(lines.size());
+  const auto fetch = [&](size_t i) {
+    candidates[i] = LogRuleCandidates(lines[i]);
+    if (candidates[i] == 0) return;
+    const NamedRule* rule = FirstFittingRule(lines[i], candidates[i]);
+    if (rule == nullptr) return;
+    for (const int from : rule->id_columns) {
+      if (from == 0) continue;
+      const std::string_view id = text::Trim(text::Columns(lines[i], from, from + 7));
+      ctx.capture_list.PrefetchId(id);
+      ctx.ledger.PrefetchId(id);
+    }
+  };
+  for (size_t i = 0; i < lines.size() && i < kAhead; ++i) fetch(i);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i + kAhead < lines.size()) fetch(i + kAhead);
+    ParseCaptureLine(ctx, lines[i], candidates[i]);
+  }
+}
+
 ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& meter,
                          text::InputEncoding encoding) {
   std::vector<char> buffer(kTextBlock);
   TextDecoder decoder(encoding);
   LineSplitter splitter;
   auto parse = [&ctx](std::string_view line) { ParseCaptureLine(ctx, line); };
+  const bool look_ahead = IsLogReadMode(ctx.state.CallMode);
+  // The lines of one block, gathered before they are parsed. A line inside the block is a
+  // view of it; only the block's first line can be joined from the end of the one before,
+  // in the splitter's own buffer, and it is copied so that it outlives the next line.
+  std::vector<std::string_view> lines;
+  std::vector<std::uint64_t> candidates;
+  std::string joined;
   bool first = true;
   while (true) {
     // A block takes a few milliseconds: the window hears often enough between blocks.
@@ -61,8 +100,22 @@ ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& me
     const long long n = file.ReadBlock(buffer.data(), buffer.size());
     if (n < 0) return ReadStatus::ReadError;
     const bool last = static_cast<size_t>(n) < buffer.size();
-    splitter.Feed(decoder.Decode(std::string_view(buffer.data(), static_cast<size_t>(n)), first, last),
-                  parse);
+    const std::string_view text =
+        decoder.Decode(std::string_view(buffer.data(), static_cast<size_t>(n)), first, last);
+    if (look_ahead) {
+      lines.clear();
+      const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+      splitter.Feed(text, [&](std::string_view line) {
+        if (reinterpret_cast<std::uintptr_t>(line.data()) - begin >= text.size()) {
+          joined.assign(line);
+          line = joined;
+        }
+        lines.push_back(line);
+      });
+      ParseBlockLines(ctx, lines, candidates);
+    } else {
+      splitter.Feed(text, parse);
+    }
     first = false;
     meter.Advance(file.position());
     if (last) break;

@@ -29,6 +29,9 @@ class CaptureList {
   virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
   // True when line k has a handle (trimmed columns 17-36 not empty).
   virtual bool HasHandle(int k) const { return !CapturedHandle(Line(k)).empty(); }
+  // Starts fetching what FirstWithId(trimmed_id) will read; a list without an index by ID
+  // has nothing to fetch.
+  virtual void PrefetchId(std::string_view /*trimmed_id*/) const {}
 };
 
 // A list whose lines lie end to end in large blocks, with an index by ID that keeps "the first
@@ -49,6 +52,9 @@ class VectorCaptureList final : public CaptureList {
   void Clear() override;
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override;
   bool HasHandle(int k) const override { return has_handle_[static_cast<size_t>(k)]; }
+  void PrefetchId(std::string_view trimmed_id) const override {
+    if (indexed_) first_by_id_.Prefetch(trimmed_id);
+  }
 
   // Every line as a string of its own (for tests and small lists).
   std::vector<std::string> lines() const;

@@ -35,6 +35,15 @@ void ParseCaptureLine(CaptureContext& ctx, std::string_view line) {
   p.Finish();
 }
 
+void ParseCaptureLine(CaptureContext& ctx, std::string_view line, std::uint64_t candidates) {
+  // In modes 2 and 3 a line that no log rule can take changes nothing unless a board title
+  // waits for it: most lines of a log end here, before a parse is set up.
+  if (candidates == 0 && ctx.state.PendingHeader != kBoardTitleMarker) return;
+  LineParse p(ctx, line, candidates);
+  Dispatch(p);
+  p.Finish();
+}
+
 void StripLineEnds(std::string& s) {
   auto is_end = [](char c) { return c == '\n' || c == '\r'; };
   for (int round = 0; round < 5; ++round) {

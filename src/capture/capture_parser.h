@@ -2,6 +2,7 @@
 // file read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ void ParseCaptureLine(CaptureContext& ctx);
 // Parses a line read from a file in the capture mode CallMode (2, 3, 18, 28) without copying
 // it into CurrentLine, which is left undefined.
 void ParseCaptureLine(CaptureContext& ctx, std::string_view line);
+// The same in mode 2 or 3 with LogRuleCandidates(line) worked out by the reader.
+void ParseCaptureLine(CaptureContext& ctx, std::string_view line, std::uint64_t candidates);
 
 // Removes CR and LF from both ends and trims blanks, in five rounds (after a paste).
 void StripLineEnds(std::string& text);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -20,11 +21,15 @@ using CaptureRule = bool (*)(LineParse&);
 // UTF-8 with their cp932 columns (a full-width character counts two, a half-width kana one)
 // and checked against the whole table, so a rule placed before another that swallows its
 // lines is found at once.
+// `id_columns` are the first columns of the 8-column IDs the rule reads from the line itself
+// (0: none); a read fetches their index slots a few lines ahead, so they need only be right
+// for the lines that become entries.
 struct NamedRule {
   std::string_view code;
   LineShape shape;
   CaptureRule apply;
   std::array<std::string_view, 2> samples;
+  std::array<int, 2> id_columns{};
 };
 
 // Left in PendingHeader by a board title while its handle line is awaited; contains a TAB, so
@@ -73,6 +78,14 @@ std::span<const NamedRule* const> LogRules();
 
 // Runs the log rules whose shape the line has, in order; the first that takes it, or nullptr.
 const NamedRule* ApplyLogRules(LineParse& p);
+
+// The log rules (bit k for rule k) that the line's length and first columns leave, as
+// ApplyLogRules finds them; a read works them out once, ahead of the line's turn.
+std::uint64_t LogRuleCandidates(std::string_view line);
+
+// The first of `candidates` whose shape the line has, or nullptr: the rule most likely to
+// take it, for a guess at what the line's entries will look up.
+const NamedRule* FirstFittingRule(std::string_view line, std::uint64_t candidates);
 
 // The lines of the two capture sources (source_rules.cpp); a line of another shape gives
 // nothing.

@@ -33,6 +33,10 @@ LineParse::LineParse(CaptureContext& context, std::string_view read_line)
     : viewed_(true), ctx(context), state(context.state), line(read_line),
       mode(context.state.CallMode) {}
 
+LineParse::LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates)
+    : viewed_(true), ctx(context), state(context.state), line(read_line),
+      mode(context.state.CallMode), rule_candidates(candidates) {}
+
 // In the capture modes CurrentLine is left undefined; the line's buffer is handed back so
 // that the next line reuses it.
 void LineParse::Finish() {

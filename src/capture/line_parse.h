@@ -2,6 +2,8 @@
 // result in the paste modes or hand its entry to the acceptance path.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,8 @@ class LineParse {
   // Reads `read_line`, which outlives the parse, in a capture mode; CurrentLine is not used
   // for the line, and Finish leaves it as the rules left it.
   LineParse(CaptureContext& context, std::string_view read_line);
+  // The same with the log rules' candidates for the line already worked out.
+  LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates);
   LineParse(const LineParse&) = delete;
   LineParse& operator=(const LineParse&) = delete;
   void Finish();
@@ -36,6 +40,8 @@ class LineParse {
   // The line as it came in, unchanged while the rules change CurrentLine.
   const std::string_view line;
   const int mode;
+  // LogRuleCandidates(line) when the reader has worked it out already.
+  const std::optional<std::uint64_t> rule_candidates;
 
   bool PasteId() const { return mode == call_mode::kPasteId; }
   bool PasteHandle() const { return mode == call_mode::kPasteHandle; }

@@ -84,10 +84,4 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
   }
 }
 
-// Zero past the end of the line: no shape asks for a byte past the line, because the length
-// table has already excluded it.
-ShapeFilter::Line::Line(std::string_view line) {
-  std::memcpy(words_.data(), line.data(), std::min(line.size(), kColumns));
-}
-
 }  // namespace vorn::capture

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -41,15 +42,36 @@ class ShapeFilter {
 
   explicit ShapeFilter(std::span<const LineShape> shapes);
 
-  // The first columns of one line, ready for the shape tests.
+  // One line for the shape tests, read eight bytes at a time; zero past its end. No shape asks
+  // for a byte past the line, because the length table has already excluded it.
   class Line {
    public:
-    explicit Line(std::string_view line);
+    explicit Line(std::string_view line) : line_(line) {}
 
    private:
     friend class ShapeFilter;
     static constexpr size_t kWords = kColumns / 8;
-    std::array<std::uint64_t, kWords> words_{};
+    // Word w only as the tests need it: most shapes ask for one or two of them, and copying
+    // the first columns of every line was a tenth of a read.
+    std::uint64_t Word(size_t w) const {
+      const size_t at = w * 8;
+      const size_t n = line_.size();
+      std::uint64_t word = 0;
+      if (at + 8 <= n) {
+        std::memcpy(&word, line_.data() + at, 8);
+      } else if (at < n && n >= 8) {
+        // The line's last eight bytes, shifted down to the word's bytes (little-endian): a
+        // short copy through memory here stalled every test of a line's last word.
+        std::memcpy(&word, line_.data() + n - 8, 8);
+        word >>= (at + 8 - n) * 8;
+      } else {
+        for (size_t i = at; i < n; ++i) {
+          word |= std::uint64_t{static_cast<unsigned char>(line_[i])} << ((i - at) * 8);
+        }
+      }
+      return word;
+    }
+    std::string_view line_;
   };
 
   // One bit per rule (bit k for shape k) that the line's length and its first columns
@@ -68,7 +90,7 @@ class ShapeFilter {
   // True when the line has every byte of shape k.
   bool Fits(size_t k, const Line& line) const {
     for (std::uint16_t t = test_begin_[k]; t < test_begin_[k + 1]; ++t) {
-      if ((line.words_[word_[t]] & mask_[t]) != value_[t]) return false;
+      if ((line.Word(word_[t]) & mask_[t]) != value_[t]) return false;
     }
     return true;
   }

@@ -29,12 +29,29 @@ ShapeFilter CompileShapes() {
   return ShapeFilter(shapes);
 }
 
+const ShapeFilter& Filter() {
+  static const ShapeFilter filter = CompileShapes();
+  return filter;
+}
+
 }  // namespace
 
+std::uint64_t LogRuleCandidates(std::string_view line) { return Filter().Candidates(line); }
+
+const NamedRule* FirstFittingRule(std::string_view s, std::uint64_t candidates) {
+  const ShapeFilter& filter = Filter();
+  const ShapeFilter::Line line(s);
+  for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
+    const auto k = static_cast<size_t>(__builtin_ctzll(left));
+    if (filter.Fits(k, line)) return LogRules()[k];
+  }
+  return nullptr;
+}
+
 const NamedRule* ApplyLogRules(LineParse& p) {
-  static const ShapeFilter filter = CompileShapes();
+  const ShapeFilter& filter = Filter();
   const auto rules = LogRules();
-  std::uint64_t left = filter.Candidates(p.line);
+  std::uint64_t left = p.rule_candidates ? *p.rule_candidates : filter.Candidates(p.line);
   if (left == 0) return nullptr;
   const ShapeFilter::Line line(p.line);
   for (; left != 0; left &= left - 1) {

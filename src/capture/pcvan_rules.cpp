@@ -78,7 +78,7 @@ static bool ChatTwoMembers(LineParse& p) {
 }
 extern constinit const NamedRule kChatTwoMembers{
     "P1", {{{9, " ["}, {31, "【漢字】"}, {39, " "}, {48, " ["}, {52, ":"}, {56, ":"}}}, ChatTwoMembers,
-    {"ABC12345 [ch 012:ハンドル一号 【漢字】 XYZ98765 [ch:034:ﾊﾝﾄﾞﾙ二号"}};
+    {"ABC12345 [ch 012:ハンドル一号 【漢字】 XYZ98765 [ch:034:ﾊﾝﾄﾞﾙ二号"}, {1, 40}};
 
 // P2: one member.
 static bool ChatOneMember(LineParse& p) {
@@ -86,7 +86,7 @@ static bool ChatOneMember(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kChatOneMember{"P2", {{{9, " ["}, {31, "【漢字】"}}}, ChatOneMember,
-    {"ABC12345 [ch 012:ハンドル     【漢字】"}};
+    {"ABC12345 [ch 012:ハンドル     【漢字】"}, {1}};
 
 // P3: circle or club member list with the date of joining.
 static bool CircleMember(LineParse& p) {
@@ -99,7 +99,7 @@ static bool CircleMember(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kCircleMember{"P3", {{{10, "   "}, {15, "/"}, {18, "/"}, {21, "  "}}},
-    CircleMember, {" ABC12345   96/05/12  サークル会員"}};
+    CircleMember, {" ABC12345   96/05/12  サークル会員"}, {2}};
 
 // P4: "#" board name line; the name follows the first full-width blank.
 static bool BoardName(LineParse& p) {
@@ -145,7 +145,7 @@ static bool BoardTitle(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kBoardTitle{"P5", {{{1, "★タイトル ("}, {21, ")  "}}}, BoardTitle,
-    {"★タイトル (QWE11111)  96/05/12  12:34 本文"}};
+    {"★タイトル (QWE11111)  96/05/12  12:34 本文"}, {13}};
 
 // P6: "#" mail list line; its date and time serve the sender and receiver lines.
 static bool MailDateLine(LineParse& p) {
@@ -188,7 +188,7 @@ static bool MailSenderOrReceiver(LineParse& p) {
 }
 // Both marks end in "者：", which is all the shape can ask.
 extern constinit const NamedRule kMailSenderOrReceiver{"P7", {{{5, "者："}}}, MailSenderOrReceiver,
-    {"発信者：ABC12345      ハンドル", "受信者：XYZ98765      ハンドル"}};
+    {"発信者：ABC12345      ハンドル", "受信者：XYZ98765      ハンドル"}, {9}};
 
 // P8: "From: " line of a gateway mail; completes the entry P7 left pending.
 static bool GatewayMailAddress(LineParse& p) {
@@ -221,7 +221,7 @@ static bool ChatDashed(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kChatDashed{"P9", {{{1, "-------- ["}, {13, ":"}, {17, ":"}, {26, ":"}}},
-    ChatDashed, {"-------- [12:034:ABC12345:ハンドル"}};
+    ChatDashed, {"-------- [12:034:ABC12345:ハンドル"}, {18}};
 
 // P10: the same, one column further in.
 static bool ChatDashedIndented(LineParse& p) {
@@ -230,7 +230,7 @@ static bool ChatDashedIndented(LineParse& p) {
 }
 extern constinit const NamedRule kChatDashedIndented{
     "P10", {{{2, "-------- ["}, {14, ":"}, {18, ":"}, {27, ":"}}}, ChatDashedIndented,
-    {" -------- [12:034:ABC12345:ハンドル"}};
+    {" -------- [12:034:ABC12345:ハンドル"}, {19}};
 
 // P11 and P12 give a handle to paste and nothing else.
 static bool ChatHandleBracketed(LineParse& p) {
@@ -261,6 +261,6 @@ static bool PaymentNotice(LineParse& p) {
 }
 extern constinit const NamedRule kPaymentNotice{
     "P13", {{{7, "."}, {12, "/"}, {15, "/"}, {23, ":"}, {26, ":"}}, 32}, PaymentNotice,
-    {"123456.  96/05/12   12:34:56   ABC12345"}};
+    {"123456.  96/05/12   12:34:56   ABC12345"}, {32}};
 
 }  // namespace vorn::capture

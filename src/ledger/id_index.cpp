@@ -53,6 +53,12 @@ std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
   return static_cast<Position>(slots_[i].tagged >> kTagBits);
 }
 
+void IdIndex::Prefetch(std::string_view id) const {
+  Key key;
+  if (slots_.empty() || !MakeKey(id, key)) return;
+  __builtin_prefetch(&slots_[HashOf(key.bytes, key.tag) & (slots_.size() - 1)]);
+}
+
 void IdIndex::Set(std::string_view id, Position position) {
   Key key;
   if (!MakeKey(id, key)) return;

@@ -17,6 +17,9 @@ class IdIndex {
   // Sets the position of `id` (0 to 2^59 - 1), adding it when it is new.
   void Set(std::string_view id, Position position);
   void Erase(std::string_view id);
+  // Starts loading the slot where `id` would be, for a Find a little later: an index larger
+  // than the cache otherwise makes every look-up wait for memory.
+  void Prefetch(std::string_view id) const;
   void Clear();
   void Reserve(size_t count);
 

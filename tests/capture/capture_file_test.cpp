@@ -185,6 +185,28 @@ TEST_F(CaptureFile, Utf8SequencesAcrossReadBlocksStayWhole) {
   EXPECT_EQ(mismatch.first, expected.end()) << vorn::testing::Utf8(*mismatch.first);
 }
 
+// Lines of every length across several read blocks, IDs repeating: a line split by a block
+// boundary and the IDs looked up ahead of their lines give the same list as one line at a time.
+TEST_F(CaptureFile, MergeAcrossReadBlocksListsEachIdOnceWithItsFirstHandle) {
+  constexpr int kIds = 7001;
+  std::string bytes;
+  std::vector<std::string> first_handle(kIds);
+  for (int i = 0; i < 60000; ++i) {
+    const std::string id = "ID" + std::to_string(100000 + i % kIds);
+    const std::string handle = i % 3 ? "" : "会議" + std::string(static_cast<size_t>(i % 11), 'x');
+    bytes += ConferenceLine(id, handle) + (i % 2 ? "\r\n" : "\n");
+    if (i % 5 == 0) bytes += std::string(static_cast<size_t>(i % 97), 'y') + "\n";
+    // A repeated ID gives its handle to the earlier line that has none.
+    if (first_handle[i % kIds].empty()) first_handle[i % kIds] = handle;
+  }
+  std::vector<std::string> expected;
+  for (int k = 0; k < kIds; ++k) {
+    expected.push_back(Listed("ID" + std::to_string(100000 + k), first_handle[k]));
+  }
+  Read("merge.log", bytes, call_mode::kFileMerge);
+  EXPECT_EQ(capture_list.lines(), expected);
+}
+
 TEST_F(CaptureFile, DataFileRecordsBecomeEntryLines) {
   const auto r1 = ledger::IdRecord::Make("ABC12345", Sjis("一郎"), Sjis("メモ一"), "3", "1996-05-12 12:34:56");
   const auto r2 = ledger::IdRecord::Make("XYZ98765", "", Sjis("メモ二"), "0", "    -  -     :  :  ");

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "capture/capture_fixture.h"
+#include "capture/capture_line.h"
 #include "capture/capture_rules.h"
+#include "text/byte_text.h"
 
 namespace vorn::capture::testing {
 namespace {
@@ -47,6 +49,26 @@ TEST_F(RuleSamples, EveryRuleHasASampleAndItsOwnCode) {
     EXPECT_TRUE(codes.insert(rule->code).second) << rule->code;
   }
   EXPECT_EQ(codes.size(), 30U);
+}
+
+// A read fetches the index slots of the IDs at a rule's declared columns ahead of the line;
+// a wrong column costs only speed, so only this test sees it.
+TEST_F(RuleSamples, EveryListedIdStandsAtADeclaredColumn) {
+  for (const NamedRule* rule : LogRules()) {
+    for (std::string_view sample : rule->samples) {
+      if (sample.empty()) continue;
+      const std::string line = Sjis(sample);
+      TakerOf(line, call_mode::kFileAll);
+      std::set<std::string_view> declared;
+      for (const int from : rule->id_columns) {
+        if (from > 0) declared.insert(text::Trim(text::Columns(line, from, from + 7)));
+      }
+      for (int k = 0; k < capture_list.Count(); ++k) {
+        EXPECT_TRUE(declared.contains(CapturedId(capture_list.Line(k))))
+            << rule->code << ": " << sample;
+      }
+    }
+  }
 }
 
 TEST_F(RuleSamples, NoiseIsTakenByNoRule) {
