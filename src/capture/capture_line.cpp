@@ -22,19 +22,25 @@ void PutField(std::string& line, size_t at, std::string_view value, int width) {
 
 }  // namespace
 
-std::string BuildCaptureLine(std::string_view number, std::string_view id,
-                             std::string_view handle, std::string_view date,
-                             std::string_view time, std::string_view label) {
+void BuildCaptureLine(std::string& line, const EntryFields& f) {
   const std::pair<std::string_view, int> fields[] = {
-      {number, kNumberWidth},     {id, ledger::kIdWidth},       {handle, ledger::kHandleWidth},
-      {date, kCapturedDateWidth}, {time, kCapturedTimeWidth}, {label, kLabelWidth}};
+      {f.number, kNumberWidth},       {f.id, ledger::kIdWidth},
+      {f.handle, ledger::kHandleWidth}, {f.date, kCapturedDateWidth},
+      {f.time, kCapturedTimeWidth},   {f.label, kLabelWidth}};
   // Made blank in one go, then each field put in place after the three status columns.
-  std::string line(kCaptureLineWidth, ' ');
+  line.assign(kCaptureLineWidth, ' ');
   size_t at = 3;
   for (const auto& [value, width] : fields) {
     PutField(line, at, value, width);
     at += static_cast<size_t>(width) + 1;
   }
+}
+
+std::string BuildCaptureLine(std::string_view number, std::string_view id,
+                             std::string_view handle, std::string_view date,
+                             std::string_view time, std::string_view label) {
+  std::string line;
+  BuildCaptureLine(line, {number, id, handle, date, time, label});
   return line;
 }
 

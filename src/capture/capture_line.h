@@ -14,8 +14,20 @@ inline constexpr int kCapturedDateWidth = 10;
 inline constexpr int kCapturedTimeWidth = 8;
 inline constexpr int kLabelWidth = 26;
 
+// The six fields of an entry line, as the rules read them; a field left out is blank.
+struct EntryFields {
+  std::string_view number{};
+  std::string_view id{};
+  std::string_view handle{};
+  std::string_view date{};
+  std::string_view time{};
+  std::string_view label{};
+};
+
 // Three blanks, then the six fields, each padded or cut to its width (never half a
-// double-byte character).
+// double-byte character). `line` is overwritten; its buffer is reused, so a read that builds
+// a million entries allocates for none of them. The fields must not view `line`.
+void BuildCaptureLine(std::string& line, const EntryFields& fields);
 std::string BuildCaptureLine(std::string_view number, std::string_view id,
                              std::string_view handle, std::string_view date,
                              std::string_view time, std::string_view label);

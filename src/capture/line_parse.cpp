@@ -68,12 +68,17 @@ std::string LineParse::Take(int from, int to) const {
   return out;
 }
 
-std::string LineParse::TakeTrimmed(int from, int to) const {
-  std::string s = Take(from, to);
-  const std::string_view kept = text::Trim(s);
-  s.erase(static_cast<size_t>(kept.data() - s.data()) + kept.size());
-  s.erase(0, static_cast<size_t>(kept.data() - s.data()));
-  return s;
+std::string_view LineParse::TakeTrimmed(int from, int to) const {
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return {};
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  std::string_view s = line.substr(begin, end - begin);
+  // The bytes Take would blank are at the ends, where the trim removes them anyway.
+  if (InsideDoubleByte(begin)) s.remove_prefix(1);
+  if (!s.empty() && (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size()))) {
+    s.remove_suffix(1);
+  }
+  return text::Trim(s);
 }
 
 void LineParse::GiveIdAndHandle(std::string_view id, std::string_view handle) {
@@ -98,18 +103,26 @@ void LineParse::NoMatch() {
   if (PasteId()) state.CallMode = call_mode::kPasteIdOnly;
 }
 
-void LineParse::GiveOrAccept(std::string_view id, std::string_view handle, std::string entry) {
+void LineParse::GiveOrAccept(std::string_view id, std::string_view handle,
+                             const EntryFields& entry) {
   if (PasteId()) {
     GiveIdAndHandle(id, handle);
   } else if (PasteHandle()) {
     GiveHandle(handle);
   } else {
-    Accept(std::move(entry));
+    Accept(entry);
   }
 }
 
 Acceptance LineParse::Accept(std::string entry, EntryChecks checks) {
   state.CurrentLine = std::move(entry);
+  return AcceptCapturedEntry(ctx, checks);
+}
+
+// The fields view the line or values of the rule, never CurrentLine: the line was taken out
+// of it or is the reader's.
+Acceptance LineParse::Accept(const EntryFields& entry, EntryChecks checks) {
+  BuildCaptureLine(state.CurrentLine, entry);
   return AcceptCapturedEntry(ctx, checks);
 }
 

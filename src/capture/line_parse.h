@@ -9,6 +9,7 @@
 
 #include "capture/acceptance.h"
 #include "capture/capture_context.h"
+#include "capture/capture_line.h"
 
 namespace vorn::capture {
 
@@ -51,7 +52,9 @@ class LineParse {
   // Columns from..to of the line as a value: a double-byte character cut at either end
   // leaves a blank, never half a character.
   std::string Take(int from, int to) const;
-  std::string TakeTrimmed(int from, int to) const;
+  // Take trimmed, as a view of the line: a blank left for a cut character is trimmed away
+  // with the others, so nothing needs copying.
+  std::string_view TakeTrimmed(int from, int to) const;
 
   // Paste results: the 8-column ID followed by the trimmed handle; the ID alone (CallMode
   // becomes 10 when `id_only_mode` is set); the trimmed handle; nothing found.
@@ -61,10 +64,13 @@ class LineParse {
   void NoMatch();
 
   // The usual three results: ID and handle, the handle, or the entry to the common path.
-  void GiveOrAccept(std::string_view id, std::string_view handle, std::string entry);
+  void GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry);
 
   // Hands the entry to the common acceptance path (capture modes).
   Acceptance Accept(std::string entry, EntryChecks checks = EntryChecks::Standard);
+  // The same with the entry built from its fields in CurrentLine, whose buffer every entry
+  // reuses.
+  Acceptance Accept(const EntryFields& entry, EntryChecks checks = EntryChecks::Standard);
 };
 
 // Columns from..to of any text as a value, without half characters at either end.

@@ -36,7 +36,7 @@ bool IsForumFront(std::string_view s) {
 // A forum list line (N3, N4): its ID and handle wait for the message header (N5).
 void RememberForumEntry(LineParse& p, int id_from, int handle_from) {
   const std::string id = p.Take(id_from, id_from + 7);
-  const std::string handle = p.TakeTrimmed(handle_from, handle_from + 16);
+  const std::string_view handle = p.TakeTrimmed(handle_from, handle_from + 16);
   if (p.PasteId()) {
     p.GiveIdAndHandle(id, handle);
   } else if (p.PasteHandle()) {
@@ -95,7 +95,8 @@ bool CbJob(LineParse& p, JobColumns c) {
   if (p.Pasting()) return true;
   const std::string number =
       FullWidthDigitsToNumber(text::Trim(text::Columns(l, 11, c.number_to)));
-  p.Accept(BuildCaptureLine(number, id, "", kBlankDate, kBlankTime, Texts().nif_cb));
+  p.Accept({.number = number, .id = id, .date = kBlankDate, .time = kBlankTime,
+            .label = Texts().nif_cb});
   return true;
 }
 
@@ -174,9 +175,14 @@ static bool Conference(LineParse& p) {
     return false;
   }
   const std::string id = p.Take(12, 19);
-  const std::string handle = p.TakeTrimmed(21, 40);
+  const std::string_view handle = p.TakeTrimmed(21, 40);
   p.GiveOrAccept(id, handle,
-                 BuildCaptureLine(p.Take(2, 4), id, handle, kBlankDate, kBlankTime, Texts().nif_cb));
+                 {.number = p.Take(2, 4),
+                  .id = id,
+                  .handle = handle,
+                  .date = kBlankDate,
+                  .time = kBlankTime,
+                  .label = Texts().nif_cb});
   return true;
 }
 extern constinit const NamedRule kConference{"N6", {{{5, " "}, {11, " "}, {20, " "}}}, Conference, {" 012 CH01  ABC12345 会議ハンドル"}, {12}};
@@ -259,13 +265,14 @@ extern constinit const NamedRule kBulletinHandle{"N11", {{{1, "      "}, {25, "�
 static bool MailList(LineParse& p) {
   const std::string_view l = p.line;
   if (!(ColumnIsBlank(l, 4) || ColumnIs(l, 4, '#'))) return false;
-  const std::string handle = p.TakeTrimmed(5, 22);
+  const std::string_view handle = p.TakeTrimmed(5, 22);
   const bool from_pcvan = ColumnsAre(l, 23, "PCV>");
   p.GiveOrAccept(p.Take(23, 30), handle,
-                 BuildCaptureLine("", from_pcvan ? p.Take(27, 34) : p.Take(23, 30),
-                                  from_pcvan ? std::string("MHS from PCVAN") : handle,
-                                  text::ReadDate(text::Columns(l, 41, 48)),
-                                  WithSeconds(p.Take(50, 54)), Texts().nif_mail));
+                 {.id = from_pcvan ? p.Take(27, 34) : p.Take(23, 30),
+                  .handle = from_pcvan ? std::string_view("MHS from PCVAN") : handle,
+                  .date = text::ReadDate(text::Columns(l, 41, 48)),
+                  .time = WithSeconds(p.Take(50, 54)),
+                  .label = Texts().nif_mail});
   return true;
 }
 extern constinit const NamedRule kMailList{"N12", {{{22, " "}, {43, "/"}, {46, "/"}, {49, " "}, {52, ":"}}}, MailList,
@@ -276,10 +283,13 @@ extern constinit const NamedRule kMailList{"N12", {{{22, " "}, {43, "/"}, {46, "
 static bool MailListSecond(LineParse& p) {
   const std::string_view l = p.line;
   const std::string id = p.Take(23, 30);
-  const std::string handle = p.TakeTrimmed(37, 54);
+  const std::string_view handle = p.TakeTrimmed(37, 54);
   p.GiveOrAccept(id, handle,
-                 BuildCaptureLine("", id, handle, text::ReadMonthDay(text::Columns(l, 1, 5)),
-                                  WithSeconds(p.Take(15, 19)), Texts().nif_mail));
+                 {.id = id,
+                  .handle = handle,
+                  .date = text::ReadMonthDay(text::Columns(l, 1, 5)),
+                  .time = WithSeconds(p.Take(15, 19)),
+                  .label = Texts().nif_mail});
   return true;
 }
 extern constinit const NamedRule kMailListSecond{"N13", {{{3, "/"}, {11, "/"}, {17, ":"}}, 23}, MailListSecond,
@@ -289,10 +299,13 @@ extern constinit const NamedRule kMailListSecond{"N13", {{{3, "/"}, {11, "/"}, {
 static bool MailListThird(LineParse& p) {
   const std::string_view l = p.line;
   const std::string id = p.Take(9, 16);
-  const std::string handle = p.TakeTrimmed(19, 35);
+  const std::string_view handle = p.TakeTrimmed(19, 35);
   p.GiveOrAccept(id, handle,
-                 BuildCaptureLine("", id, handle, text::ReadMonthDay(text::Columns(l, 1, 5)),
-                                  kBlankTime, Texts().nif_mail));
+                 {.id = id,
+                  .handle = handle,
+                  .date = text::ReadMonthDay(text::Columns(l, 1, 5)),
+                  .time = kBlankTime,
+                  .label = Texts().nif_mail});
   return true;
 }
 extern constinit const NamedRule kMailListThird{"N14", {{{3, "/"}, {6, "   "}, {17, "  "}}}, MailListThird, {"05/12   ABC12345  メール三郎"}, {9}};
@@ -312,8 +325,11 @@ static bool HomePageWithHandle(LineParse& p) {
     }
   }
   if (p.Pasting()) return true;
-  p.Accept(BuildCaptureLine("", id, handle, text::ReadDate(text::Columns(l, 7, 14)),
-                            WithSeconds(p.Take(16, 20)), Texts().nif_home_page));
+  p.Accept({.id = id,
+            .handle = handle,
+            .date = text::ReadDate(text::Columns(l, 7, 14)),
+            .time = WithSeconds(p.Take(16, 20)),
+            .label = Texts().nif_home_page});
   return true;
 }
 extern constinit const NamedRule kHomePageWithHandle{"N15", {{{6, "["}, {9, "/"}, {12, "/"}, {15, " "}, {18, ":"}, {21, "]"}}, 24}, HomePageWithHandle,
@@ -325,8 +341,10 @@ static bool HomePageWithoutHandle(LineParse& p) {
   const std::string id = p.Take(1, 8);
   if (p.PasteId()) p.GiveIdAlone(id, true);
   if (p.Pasting()) return true;
-  p.Accept(BuildCaptureLine("", id, "", text::ReadDate(text::Columns(l, 13, 20)), p.Take(22, 29),
-                            Texts().nif_home_page));
+  p.Accept({.id = id,
+            .date = text::ReadDate(text::Columns(l, 13, 20)),
+            .time = p.Take(22, 29),
+            .label = Texts().nif_home_page});
   return true;
 }
 extern constinit const NamedRule kHomePageWithoutHandle{"N16", {{{12, " "}, {15, "/"}, {18, "/"}, {21, " "}, {24, ":"}, {27, ":"}, {30, " "}}}, HomePageWithoutHandle,
@@ -336,10 +354,13 @@ extern constinit const NamedRule kHomePageWithoutHandle{"N16", {{{12, " "}, {15,
 static bool SoftwarePayment(LineParse& p) {
   const std::string_view l = p.line;
   const std::string id = p.Take(27, 34);
-  const std::string handle = p.TakeTrimmed(37, 54);
+  const std::string_view handle = p.TakeTrimmed(37, 54);
   p.GiveOrAccept(id, handle,
-                 BuildCaptureLine("", id, handle, text::ReadMonthDay(text::Columns(l, 1, 5)),
-                                  p.Take(7, 14), Texts().nif_payment + p.Take(56, 69)));
+                 {.id = id,
+                  .handle = handle,
+                  .date = text::ReadMonthDay(text::Columns(l, 1, 5)),
+                  .time = p.Take(7, 14),
+                  .label = Texts().nif_payment + p.Take(56, 69)});
   return true;
 }
 extern constinit const NamedRule kSoftwarePayment{"N17", {{{3, "/"}, {9, ":"}, {12, ":"}, {24, "0"}, {60, "-"}, {65, "-"}}}, SoftwarePayment,

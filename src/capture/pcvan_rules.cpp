@@ -24,16 +24,24 @@ struct ChatColumns {
   int handle_from;
 };
 
-std::string ChatEntry(const LineParse& p, ChatColumns c) {
-  return BuildCaptureLine(p.Take(c.number_from, c.number_from + 2),
-                          p.Take(c.id_from, c.id_from + 7),
-                          p.TakeTrimmed(c.handle_from, c.handle_from + 11), kBlankDate,
-                          kBlankTime, Texts().pcv_chat);
+Acceptance AcceptChatMember(LineParse& p, ChatColumns c,
+                            EntryChecks checks = EntryChecks::Standard) {
+  return p.Accept({.number = p.Take(c.number_from, c.number_from + 2),
+                   .id = p.Take(c.id_from, c.id_from + 7),
+                   .handle = p.TakeTrimmed(c.handle_from, c.handle_from + 11),
+                   .date = kBlankDate,
+                   .time = kBlankTime,
+                   .label = Texts().pcv_chat},
+                  checks);
 }
 
 void ChatMember(LineParse& p, ChatColumns c) {
-  p.GiveOrAccept(p.Take(c.id_from, c.id_from + 7), p.TakeTrimmed(c.handle_from, c.handle_from + 11),
-                 p.Pasting() ? std::string() : ChatEntry(p, c));
+  if (p.Pasting()) {
+    p.GiveOrAccept(p.Take(c.id_from, c.id_from + 7),
+                   p.TakeTrimmed(c.handle_from, c.handle_from + 11), {});
+  } else {
+    AcceptChatMember(p, c);
+  }
 }
 
 // A pending gateway mail is the entry P7 built for a "MHSX400" sender.
@@ -68,12 +76,11 @@ static bool ChatTwoMembers(LineParse& p) {
     ChatMember(p, kFirst);
     return true;
   }
-  std::string second = ChatEntry(p, kSecond);
   // A refused first member (a blank handle included) drops the whole line.
-  if (p.Accept(ChatEntry(p, kFirst), EntryChecks::ChatFirstMember) == Acceptance::Refused) {
+  if (AcceptChatMember(p, kFirst, EntryChecks::ChatFirstMember) == Acceptance::Refused) {
     return true;
   }
-  p.Accept(std::move(second));
+  AcceptChatMember(p, kSecond);
   return true;
 }
 extern constinit const NamedRule kChatTwoMembers{
@@ -92,10 +99,13 @@ extern constinit const NamedRule kChatOneMember{"P2", {{{9, " ["}, {31, "【漢�
 static bool CircleMember(LineParse& p) {
   const std::string_view l = p.line;
   const std::string id = p.Take(2, 9);
-  const std::string handle = p.TakeTrimmed(23, 42);
+  const std::string_view handle = p.TakeTrimmed(23, 42);
   p.GiveOrAccept(id, handle,
-                 BuildCaptureLine("", id, handle, text::ReadDate(text::Columns(l, 13, 20)),
-                                  kBlankTime, Texts().pcv_circle));
+                 {.id = id,
+                  .handle = handle,
+                  .date = text::ReadDate(text::Columns(l, 13, 20)),
+                  .time = kBlankTime,
+                  .label = Texts().pcv_circle});
   return true;
 }
 extern constinit const NamedRule kCircleMember{"P3", {{{10, "   "}, {15, "/"}, {18, "/"}, {21, "  "}}},
@@ -168,7 +178,7 @@ static bool MailSenderOrReceiver(LineParse& p) {
   const bool receiver = l.starts_with(Texts().receiver);
   if (!receiver && !l.starts_with(Texts().sender)) return false;
   const std::string id = p.Take(9, 16);
-  const std::string handle = p.TakeTrimmed(23, 34);
+  const std::string_view handle = p.TakeTrimmed(23, 34);
   if (p.Pasting()) {
     p.GiveOrAccept(id, handle, {});
     return true;
@@ -181,7 +191,7 @@ static bool MailSenderOrReceiver(LineParse& p) {
     // Gateway mail: the "From: " line that follows names the sender.
     p.state.PendingHeader = BuildCaptureLine("", id, "", date, time, Texts().pcv_mail);
   } else {
-    p.Accept(BuildCaptureLine("", id, handle, date, time, Texts().pcv_mail));
+    p.Accept({.id = id, .handle = handle, .date = date, .time = time, .label = Texts().pcv_mail});
   }
   if (receiver) p.state.PendingText.clear();
   return true;
@@ -255,8 +265,10 @@ static bool PaymentNotice(LineParse& p) {
   const std::string id = p.Take(32, 39);
   if (p.PasteId()) p.GiveIdAlone(id, true);
   if (p.Pasting()) return true;
-  p.Accept(BuildCaptureLine("", id, "", text::ReadDate(text::Columns(l, 10, 17)),
-                            p.Take(21, 28), Texts().pcv_payment));
+  p.Accept({.id = id,
+            .date = text::ReadDate(text::Columns(l, 10, 17)),
+            .time = p.Take(21, 28),
+            .label = Texts().pcv_payment});
   return true;
 }
 extern constinit const NamedRule kPaymentNotice{
