@@ -143,7 +143,8 @@ Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
   }
 
   CaptureList& list = online ? ctx.online_list : ctx.capture_list;
-  list.Append(std::move(st.CurrentLine));
+  // Copied, so that CurrentLine's buffer serves the next entry.
+  list.Append(st.CurrentLine);
   st.CurrentLine.clear();
   if (online) {
     while (list.Count() > kOnlineListLimit) list.RemoveFirst();

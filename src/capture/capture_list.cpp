@@ -57,7 +57,7 @@ void VectorCaptureList::Unuse(const Span& span) {
   for (int k = 0; k < Count(); ++k) Store(k, Line(k));
 }
 
-void VectorCaptureList::Append(std::string line) {
+void VectorCaptureList::Append(std::string_view line) {
   has_handle_.push_back(!CapturedHandle(line).empty());
   spans_.emplace_back();
   Store(Count() - 1, line);

@@ -20,7 +20,8 @@ class CaptureList {
   virtual int Count() const = 0;
   // Line k, 0-based; the view lasts until the list next changes.
   virtual std::string_view Line(int k) const = 0;
-  virtual void Append(std::string line) = 0;
+  // The line is copied; the caller keeps its buffer for the next one.
+  virtual void Append(std::string_view line) = 0;
   virtual void Replace(int k, std::string line) = 0;
   virtual void RemoveFirst() = 0;
   virtual void RemoveLast() = 0;
@@ -45,7 +46,7 @@ class VectorCaptureList final : public CaptureList {
     const Span& s = spans_[static_cast<size_t>(k)];
     return {s.data, s.length};
   }
-  void Append(std::string line) override;
+  void Append(std::string_view line) override;
   void Replace(int k, std::string line) override;
   void RemoveFirst() override;
   void RemoveLast() override;

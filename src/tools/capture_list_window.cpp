@@ -76,8 +76,8 @@ void CaptureListModel::SetBatched(bool on) {
   if (!on) ShowChanges();
 }
 
-void CaptureListModel::Append(std::string line) {
-  lines_.Append(std::move(line));
+void CaptureListModel::Append(std::string_view line) {
+  lines_.Append(line);
   QueueShow();
 }
 
@@ -134,7 +134,7 @@ void CaptureListModel::RemoveWhere(const std::function<bool(int)>& remove) {
   }
   beginResetModel();
   lines_.Clear();
-  for (auto& line : kept) lines_.Append(std::move(line));
+  for (const auto& line : kept) lines_.Append(line);
   shown_ = lines_.Count();
   changed_from_ = 0;
   changed_to_ = -1;

@@ -37,7 +37,7 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
 
   int Count() const override { return lines_.Count(); }
   std::string_view Line(int k) const override { return lines_.Line(k); }
-  void Append(std::string line) override;
+  void Append(std::string_view line) override;
   void Replace(int k, std::string line) override;
   void RemoveFirst() override;
   void RemoveLast() override;

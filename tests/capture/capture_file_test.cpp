@@ -261,9 +261,9 @@ class ExhaustedList final : public CaptureList {
  public:
   int Count() const override { return inner.Count(); }
   std::string_view Line(int k) const override { return inner.Line(k); }
-  void Append(std::string line) override {
+  void Append(std::string_view line) override {
     if (inner.Count() == 2) throw std::bad_alloc();
-    inner.Append(std::move(line));
+    inner.Append(line);
   }
   void Replace(int k, std::string line) override { inner.Replace(k, std::move(line)); }
   void RemoveFirst() override { inner.RemoveFirst(); }

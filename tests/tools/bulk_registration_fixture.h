@@ -51,7 +51,7 @@ class TestCaptureList : public capture::CaptureList {
  public:
   int Count() const override { return static_cast<int>(lines.size()); }
   std::string_view Line(int k) const override { return lines[static_cast<size_t>(k)]; }
-  void Append(std::string line) override { lines.push_back(std::move(line)); }
+  void Append(std::string_view line) override { lines.emplace_back(line); }
   void Replace(int k, std::string line) override { lines[static_cast<size_t>(k)] = std::move(line); }
   void RemoveFirst() override { lines.erase(lines.begin()); }
   void RemoveLast() override { lines.pop_back(); }

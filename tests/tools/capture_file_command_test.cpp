@@ -20,9 +20,9 @@ using testing::WriteBytes;
 class ShortOfMemoryList final : public TestCaptureList {
  public:
   explicit ShortOfMemoryList(int limit) : limit_(limit) {}
-  void Append(std::string line) override {
+  void Append(std::string_view line) override {
     if (Count() >= limit_) throw std::bad_alloc();
-    TestCaptureList::Append(std::move(line));
+    TestCaptureList::Append(line);
   }
 
  private:
