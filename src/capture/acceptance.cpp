@@ -31,7 +31,7 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
     if (!text::ColumnIsBlank(entry, 7)) return false;
   }
   if (text::HasDoubleByte(id)) return false;
-  if (checks == EntryChecks::ChatFirstMember && CapturedHandle(entry).empty()) return false;
+  if (checks == EntryChecks::ChatFirstMember && !HasCapturedHandle(entry)) return false;
   return true;
 }
 
@@ -43,7 +43,7 @@ bool MergeWithListed(CaptureContext& ctx) {
   const std::string id(CapturedId(entry));
   const auto k = list.FirstWithId(id);
   if (!k) return false;
-  if (!CapturedHandle(entry).empty() && !list.HasHandle(*k)) {
+  if (HasCapturedHandle(entry) && !list.HasHandle(*k)) {
     list.Replace(*k, WithHandle(list.Line(*k), text::Columns(entry, 17, 36), 84));
   }
   if (ContainsText(entry, Texts().nif_bulletin)) {
@@ -70,7 +70,7 @@ void LookUpCapturedId(CaptureContext& ctx) {
   const auto found = ctx.ledger.FindById(CapturedId(entry));
   if (found) {
     const ledger::IdRecord& record = ctx.ledger.Record(*found);
-    const bool no_handle = CapturedHandle(entry).empty();
+    const bool no_handle = !HasCapturedHandle(entry);
     if (!online) {
       if (no_handle) PutHandle(entry, record.Handle(), 84);
     } else {
@@ -133,7 +133,7 @@ Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
   if (online) {
     if (ctx.options.ReOnly && StartsAsNotInLedger(st.CurrentLine)) return Acceptance::Dropped;
     if (ctx.options.AutoSave && StartsAsNotInLedger(st.CurrentLine) &&
-        !CapturedHandle(st.CurrentLine).empty()) {
+        HasCapturedHandle(st.CurrentLine)) {
       RegisterCapturedEntry(ctx);
     }
     if (ctx.options.AutoSaveData && !StartsAsNotInLedger(st.CurrentLine) &&

@@ -56,6 +56,13 @@ std::string_view CapturedHandle(std::string_view line) {
   return text::Trim(text::Columns(line, 17, 36));
 }
 
+bool HasCapturedHandle(std::string_view line) {
+  for (const char c : text::Columns(line, 17, 36)) {
+    if (c != ' ') return true;
+  }
+  return false;
+}
+
 std::string_view CapturedLabel(std::string_view line) {
   return text::Trim(text::Columns(line, 58, 83));
 }

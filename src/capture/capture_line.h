@@ -39,6 +39,9 @@ void AppendField(std::string& line, std::string_view value, int width);
 std::string_view CapturedId(std::string_view line);
 std::string_view CapturedHandle(std::string_view line);
 std::string_view CapturedLabel(std::string_view line);
+// !CapturedHandle(line).empty(), answered at the first byte of a handle rather than after
+// trimming its padding: it is asked several times of every entry.
+bool HasCapturedHandle(std::string_view line);
 
 // Columns 1-16 of `line` + `handle` in its 20-column field + columns 37 to `last_column`.
 std::string WithHandle(std::string_view line, std::string_view handle, int last_column);

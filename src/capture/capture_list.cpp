@@ -58,7 +58,7 @@ void VectorCaptureList::Unuse(const Span& span) {
 }
 
 void VectorCaptureList::Append(std::string_view line) {
-  has_handle_.push_back(!CapturedHandle(line).empty());
+  has_handle_.push_back(HasCapturedHandle(line));
   spans_.emplace_back();
   Store(Count() - 1, line);
   if (indexed_) IndexLine(Count() - 1);
@@ -67,7 +67,7 @@ void VectorCaptureList::Append(std::string_view line) {
 void VectorCaptureList::Replace(int k, std::string line) {
   const bool same_id = CapturedId(line) == CapturedId(Line(k));
   if (indexed_ && !same_id) ForgetLine(k);
-  has_handle_[static_cast<size_t>(k)] = !CapturedHandle(line).empty();
+  has_handle_[static_cast<size_t>(k)] = HasCapturedHandle(line);
   const Span old = spans_[static_cast<size_t>(k)];
   Store(k, line);
   Unuse(old);

@@ -29,7 +29,7 @@ class CaptureList {
   // The first line whose trimmed columns 8-15 equal `trimmed_id`.
   virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
   // True when line k has a handle (trimmed columns 17-36 not empty).
-  virtual bool HasHandle(int k) const { return !CapturedHandle(Line(k)).empty(); }
+  virtual bool HasHandle(int k) const { return HasCapturedHandle(Line(k)); }
   // Starts fetching what FirstWithId(trimmed_id) will read; a list without an index by ID
   // has nothing to fetch.
   virtual void PrefetchId(std::string_view /*trimmed_id*/) const {}

@@ -237,7 +237,7 @@ static bool BulletinHandle(LineParse& p) {
     CaptureList& list = p.ctx.capture_list;
     if (list.Count() == 0) return true;
     const auto k = list.FirstWithId(text::Trim(st.PendingText));
-    if (k && CapturedHandle(list.Line(*k)).empty()) {
+    if (k && !HasCapturedHandle(list.Line(*k))) {
       list.Replace(*k, WithHandle(list.Line(*k), handle, 84));
       st.PendingText.clear();
       st.BulletinHandlePending = 0;
