@@ -237,7 +237,8 @@ static bool BulletinHandle(LineParse& p) {
     CaptureList& list = p.ctx.capture_list;
     if (list.Count() == 0) return true;
     const auto k = list.FirstWithId(text::Trim(st.PendingText));
-    if (k && !HasCapturedHandle(list.Line(*k))) {
+    // HasHandle, not the line itself: the line lies far back in a long list.
+    if (k && !list.HasHandle(*k)) {
       list.Replace(*k, WithHandle(list.Line(*k), handle, 84));
       st.PendingText.clear();
       st.BulletinHandlePending = 0;
