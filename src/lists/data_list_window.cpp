@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -100,6 +101,7 @@ DataListWindow::DataListWindow(DataListEnv env, DataListHost host, QWidget* pare
   drop_down_->setObjectName("lstDATALIST");
   for (int k = 0; k < kDropDownItems; ++k) drop_down_->addItem(FromUtf8(ListItemText(k)));
   drop_down_->hide();
+  drop_down_->installEventFilter(this);
   connect(drop_down_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     HideDropDown();
     rules_.choose_list_item(drop_down_->row(item));
@@ -321,9 +323,22 @@ void DataListWindow::ShowDropDown() {
 
 void DataListWindow::HideDropDown() { drop_down_->hide(); }
 
-// A press on the grid, the band, the panel or the background hides the drop-down.
+// A press on the grid, the band, the panel or the background hides the drop-down; in the
+// drop-down, Enter chooses the current item and Esc closes it, as in any drop-down list.
 bool DataListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && watched != drop_down_) HideDropDown();
+  if (event->type() == QEvent::KeyPress && watched == drop_down_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      HideDropDown();
+      return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && drop_down_->currentRow() >= 0) {
+      HideDropDown();
+      rules_.choose_list_item(drop_down_->currentRow());
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -172,6 +172,26 @@ TEST_F(DataListWindowTest, TheDropDownListsItsItemAndHidesAgain) {
   }
 }
 
+TEST_F(DataListWindowTest, TheDropDownAnswersEnterAndEsc) {
+  Load({Rec("A", "", "", "1"), Rec("B"), Rec("C", "", "", "1")});
+  Make();
+  QListWidget& list = window->drop_down();
+  Click("cmdLISTGNL");
+  ASSERT_TRUE(list.isVisible());
+  QTest::keyClick(&list, Qt::Key_Escape);
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(Child<QLabel>("pnlDATALIST")->text(), "");
+  EXPECT_TRUE(prompter.MessageTexts().empty());
+
+  Click("cmdLISTGNL");
+  QTest::keyClick(&list, Qt::Key_Home);
+  QTest::keyClick(&list, Qt::Key_Down);
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(Child<QLabel>("pnlDATALIST")->text(), "☆");
+  EXPECT_EQ(window->model().rowCount(), 2);
+}
+
 TEST_F(DataListWindowTest, PrintExportAndDeleteNeedSomethingListed) {
   Load({Rec("A")});
   Make();
