@@ -73,6 +73,9 @@ DateEditDialog::DateEditDialog(AppState& state, platform::Prompter& prompter,
   layout->addLayout(parts);
   layout->addLayout(buttons.layout);
   setFixedSize(sizeHint());
+  // The year box takes the focus at open; selected, it is overwritten by what is typed, as
+  // each box is when Tab reaches it (its length limit would refuse the keys otherwise).
+  boxes_[0]->selectAll();
 }
 
 void DateEditDialog::Confirm() {

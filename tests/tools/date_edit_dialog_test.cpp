@@ -71,6 +71,13 @@ TEST_F(DateEditDialogTest, ShowsTheDateAndItsParts) {
   EXPECT_EQ(d->findChild<QPushButton*>("cmdMAKEDATE(1)")->text(), "ｷｬﾝｾﾙ");
 }
 
+TEST_F(DateEditDialogTest, TheYearTypedAtOpenReplacesTheShownYear) {
+  auto d = Make("1990-02-03 04:05:06", "ABC");
+  QTest::keyClicks(Box(*d, 0), "1996");
+  Click(*d, "cmdMAKEDATE(0)");
+  EXPECT_EQ(shown_dates_, (std::vector<std::string>{"1996-02-03 04:05:06"}));
+}
+
 TEST_F(DateEditDialogTest, OkStoresTheNormalisedDateInPlaceAndTellsTheMainWindow) {
   auto d = Make("****-**-** **:**:**", "ABC ");
   Fill(*d, {"1996", "5", "3", "9", "5", "0"});
