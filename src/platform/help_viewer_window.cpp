@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/qt_window_geometry.h"
+
 namespace vorn::platform {
 namespace {
 
@@ -156,7 +158,9 @@ void HelpViewerWindow::ShowKeywordIndex(const QString& key) {
 void HelpViewerWindow::Present() {
   // A modal dialog blocks every window but its own: the viewer becomes a window of the
   // dialog (kept in front of it by the window manager) and is shown anew, since a window's
-  // blocking is settled when it is shown.
+  // blocking is settled when it is shown. It shares the dialog's always-on-top band too:
+  // a window manager keeps a window in front of its owner only within one band, so a
+  // topmost dialog would cover it.
   QWidget* modal = QApplication::activeModalWidget();
   if (modal && modal != this) {
     winId();
@@ -165,8 +169,10 @@ void HelpViewerWindow::Present() {
       hide();
       windowHandle()->setTransientParent(owner);
     }
+    SetTopmost(*this, modal->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   } else if (windowHandle() && windowHandle()->transientParent()) {
     windowHandle()->setTransientParent(nullptr);  // the dialog it belonged to has closed
+    SetTopmost(*this, false);
   }
   show();
   raise();

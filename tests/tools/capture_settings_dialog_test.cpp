@@ -189,6 +189,23 @@ TEST_F(CaptureSettingsDialogTest, HelpFromTheOpenDialogIsInFrontAndTakesInput) {
   EXPECT_EQ(viewer_help.viewer()->windowHandle()->transientParent(), nullptr);
 }
 
+TEST_F(CaptureSettingsDialogTest, HelpFromATopmostDialogSharesItsBandUntilItCloses) {
+  testing::WriteBytes(dir / "help" / "context-70000.html", "<html><body>取込リスト</body></html>");
+  platform::QtHelp viewer_help(QString::fromStdString((dir / "help").string()));
+  CaptureSettingsDialog d(settings, rules, false, 1, [&](int c) { viewer_help.ShowContext(c); });
+  bool topmost_while_open = false;
+  QTimer::singleShot(0, [&] {
+    Click(Get<QPushButton>(d, "cmdCOLISTSAVE(2)"));
+    topmost_while_open = viewer_help.viewer()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    d.reject();
+  });
+  d.exec();
+  EXPECT_TRUE(topmost_while_open);
+
+  viewer_help.ShowContext(70000);
+  EXPECT_FALSE(viewer_help.viewer()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(CaptureSettingsDialogTest, CancelWritesNothingAndHelpOpensItsPage) {
   auto d = Make(true);
   EXPECT_TRUE(Get<QCheckBox>(*d, "chkIPOPT")->isEnabled());
