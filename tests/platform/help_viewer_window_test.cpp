@@ -1,10 +1,14 @@
 #include "platform/help_viewer_window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "platform/qt_resources.h"
 #include "support/test_support.h"
 
 namespace vorn::platform {
@@ -88,6 +92,31 @@ TEST_F(HelpViewerTest, AMissingKeywordIndexSaysSo) {
   help.ShowKeywordSearch("");
   EXPECT_EQ(help.viewer()->KeywordList()->count(), 0);
   EXPECT_TRUE(help.viewer()->ShownText().contains(QStringLiteral("keywords.html")));
+}
+
+// The pages built into the program: every link, keyword and window help button reaches a
+// page that is there.
+TEST(BuiltInHelp, EveryLinkAndEveryWindowContextHasItsPage) {
+  InitResources();
+  const QDir root(QStringLiteral(":/help"));
+  const QStringList pages = root.entryList({QStringLiteral("*.html")});
+  ASSERT_FALSE(pages.isEmpty());
+  for (const int context : {36000, 70000, 73000, 81000, 82000, 94000}) {
+    EXPECT_TRUE(pages.contains(QStringLiteral("context-%1.html").arg(context))) << context;
+  }
+  const QRegularExpression link(QStringLiteral(R"re(href="([^"#]+)[^"]*")re"));
+  int links = 0;
+  for (const QString& page : pages) {
+    QFile file(root.filePath(page));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    for (auto it = link.globalMatch(html); it.hasNext();) {
+      const QString target = it.next().captured(1);
+      ++links;
+      EXPECT_TRUE(root.exists(target)) << page.toStdString() << " -> " << target.toStdString();
+    }
+  }
+  EXPECT_GT(links, static_cast<int>(pages.size()));
 }
 
 }  // namespace
