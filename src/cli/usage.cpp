@@ -110,9 +110,10 @@ const std::vector<CommandUsage>& Commands() {
                      "vornbook-cli feed --follow ~/quolan/session.log"}}},
       {.name = "link get",
        .operands = {{"TOPIC", ValueKind::kText}, {"ITEM", ValueKind::kText}},
-       .text = "Prints the value of an item of the running program: frmMAIN with txtID, txtHAN, "
-               "txtMEMO and the other text boxes of the main window, or frmDATALIST with "
-               "txtDATALIST, the text last copied in the list window.",
+       .text = "Prints the value of an item of the running program: frmMAIN with txtID, txtHAN "
+               "and txtMEMO, the fields of the main window, or txtDDE, the received line "
+               "delivered last; or frmDATALIST with txtDATALIST, the text last copied in the "
+               "list window.",
        .exit_status = "No program running for the folder, or an unknown item, ends with 1.",
        .examples = {{"Print the ID shown in the main window:",
                      "vornbook-cli link get frmMAIN txtID"}}},
