@@ -40,7 +40,7 @@ TEST_F(Acceptance, RefusesBadIds) {
 // Half-width katakana are single bytes: an ID of them has no double-byte character.
 TEST_F(Acceptance, TakesAnIdOfHalfWidthKana) {
   Feed(call_mode::kFileAll, {ConferenceLine("ｱｲｳ12345", "kana")});
-  EXPECT_EQ(CaptureLines(), std::vector{NotInLedger(ConferenceEntry("ｱｲｳ12345", "kana"))});
+  EXPECT_EQ(CaptureLines(), std::vector{NotInLedger(ConferenceEntry(Sjis("ｱｲｳ12345"), "kana"))});
 }
 
 TEST_F(Acceptance, MergeListsAnIdOnceAndFillsAMissingHandle) {
