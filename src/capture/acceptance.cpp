@@ -22,15 +22,26 @@ bool StartsAsNotInLedger(std::string_view entry) {
   return entry.starts_with(std::string_view(Texts().not_in_ledger).substr(0, 2));
 }
 
+// No blank (half- or full-width), control byte or double-byte character, in one pass over
+// the ID's bytes: every byte before the first lead byte is a character of its own, so that
+// lead byte starts a double-byte character unless it is the last byte. No trail byte is a
+// blank or a control byte.
+bool IsPlainId(std::string_view id) {
+  for (size_t i = 0; i < id.size(); ++i) {
+    const auto c = static_cast<unsigned char>(id[i]);
+    if (c <= 0x20 || c == 0x7F) return false;
+    if (text::IsLeadByte(c)) return i + 1 == id.size();
+  }
+  return true;
+}
+
 bool PassesChecks(std::string_view entry, EntryChecks checks) {
-  const std::string_view id = CapturedId(entry);
   if (!text::ColumnExists(entry, 8) || text::ColumnIsBlank(entry, 8)) return false;
-  if (text::ContainsBlank(id) || text::HasControlByte(id)) return false;
+  if (!IsPlainId(CapturedId(entry))) return false;
   if (checks == EntryChecks::Standard) {
     if (text::ColumnsAre(entry, 4, "JOB")) return false;
     if (!text::ColumnIsBlank(entry, 7)) return false;
   }
-  if (text::HasDoubleByte(id)) return false;
   if (checks == EntryChecks::ChatFirstMember && !HasCapturedHandle(entry)) return false;
   return true;
 }

@@ -60,9 +60,10 @@ bool IsLogReadMode(int mode) { return mode == call_mode::kFileMerge || mode == c
 void ParseBlockLines(CaptureContext& ctx, std::span<const std::string_view> lines,
                      std::vector<std::uint64_t>& candidates) {
   constexpr size_t kAhead = 8;
+  const ShapeFilter& filter = LogRuleFilter();
   candidates.resize(lines.size());
   const auto fetch = [&](size_t i) {
-    candidates[i] = LogRuleCandidates(lines[i]);
+    candidates[i] = filter.Candidates(lines[i]);
     if (candidates[i] == 0) return;
     const NamedRule* rule = FirstFittingRule(lines[i], candidates[i]);
     if (rule == nullptr) return;

@@ -1,6 +1,8 @@
 #include "capture/capture_line.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "ledger/id_record.h"
@@ -11,12 +13,34 @@ namespace vorn::capture {
 
 namespace {
 
+// Copies n bytes as a few word moves, the last of them overlapping the one before: an entry's
+// fields are a few bytes to a few dozen, and a call to the library's copy for each of the six
+// fields of every entry was a tenth of a merge read.
+void CopyFieldBytes(char* to, const char* from, size_t n) {
+  const auto move = [&](size_t at, auto word) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) move(i, std::uint64_t{});
+    move(n - 8, std::uint64_t{});
+  } else if (n >= 4) {
+    move(0, std::uint32_t{});
+    move(n - 4, std::uint32_t{});
+  } else if (n >= 2) {
+    move(0, std::uint16_t{});
+    move(n - 2, std::uint16_t{});
+  } else if (n == 1) {
+    to[0] = from[0];
+  }
+}
+
 // text::FixedField written over the blanks of `line` from byte `at`: the value, cut without
 // leaving half a character.
 void PutField(std::string& line, size_t at, std::string_view value, int width) {
   const auto w = static_cast<size_t>(width);
   const size_t n = std::min(value.size(), w);
-  std::copy_n(value.data(), n, line.begin() + static_cast<std::ptrdiff_t>(at));
+  CopyFieldBytes(line.data() + at, value.data(), n);
   if (value.size() > w && text::EndsInsideDoubleByte(value, w)) line[at + w - 1] = ' ';
 }
 

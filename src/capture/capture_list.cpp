@@ -37,7 +37,7 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 void VectorCaptureList::Store(int k, std::string_view line) {
   if (blocks_.empty() || blocks_.back().size - blocks_.back().used < line.size()) {
     const size_t size = std::max(kBlockBytes, line.size());
-    blocks_.push_back({std::make_unique<char[]>(size), size, 0});
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size, 0});
   }
   Block& block = blocks_.back();
   char* at = block.bytes.get() + block.used;

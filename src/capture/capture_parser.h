@@ -18,7 +18,7 @@ void ParseCaptureLine(CaptureContext& ctx);
 // Parses a line read from a file in the capture mode CallMode (2, 3, 18, 28) without copying
 // it into CurrentLine, which is left undefined.
 void ParseCaptureLine(CaptureContext& ctx, std::string_view line);
-// The same in mode 2 or 3 with LogRuleCandidates(line) worked out by the reader.
+// The same in mode 2 or 3 with LogRuleFilter().Candidates(line) worked out by the reader.
 void ParseCaptureLine(CaptureContext& ctx, std::string_view line, std::uint64_t candidates);
 
 // Removes CR and LF from both ends and trims blanks, in five rounds (after a paste).

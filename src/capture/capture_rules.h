@@ -79,9 +79,10 @@ std::span<const NamedRule* const> LogRules();
 // Runs the log rules whose shape the line has, in order; the first that takes it, or nullptr.
 const NamedRule* ApplyLogRules(LineParse& p);
 
-// The log rules (bit k for rule k) that the line's length and first columns leave, as
-// ApplyLogRules finds them; a read works them out once, ahead of the line's turn.
-std::uint64_t LogRuleCandidates(std::string_view line);
+// The log rules' shapes compiled: its Candidates(line) are the rules (bit k for rule k) that
+// the line's length and first columns leave, as ApplyLogRules finds them. A read works them
+// out once, ahead of the line's turn, with the filter fetched once a block.
+const ShapeFilter& LogRuleFilter();
 
 // The first of `candidates` whose shape the line has, or nullptr: the rule most likely to
 // take it, for a guess at what the line's entries will look up.

@@ -41,7 +41,7 @@ class LineParse {
   // The line as it came in, unchanged while the rules change CurrentLine.
   const std::string_view line;
   const int mode;
-  // LogRuleCandidates(line) when the reader has worked it out already.
+  // LogRuleFilter().Candidates(line) when the reader has worked it out already.
   const std::optional<std::uint64_t> rule_candidates;
 
   bool PasteId() const { return mode == call_mode::kPasteId; }

@@ -1,9 +1,11 @@
 #include "capture/line_shape.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "text/cp932.h"
 
@@ -43,6 +45,29 @@ std::uint64_t Word(const std::array<unsigned char, ShapeFilter::kColumns>& bytes
   return word;
 }
 
+// Moves to the front, in turn, the column that asks for a byte of the most shapes that no
+// column before it asks of, until every shape is asked; returns how many were moved. The
+// order of the rest is kept.
+size_t PutCoveringFirst(std::vector<std::uint8_t>& columns, const std::vector<ShapeBytes>& shapes) {
+  std::vector<bool> asked(shapes.size(), false);
+  const auto newly_asked = [&](std::uint8_t c) {
+    size_t count = 0;
+    for (size_t k = 0; k < shapes.size(); ++k) count += !asked[k] && shapes[k].mask[c] != 0;
+    return count;
+  };
+  size_t placed = 0;
+  while (placed < columns.size()) {
+    const auto best = std::max_element(
+        columns.begin() + static_cast<std::ptrdiff_t>(placed), columns.end(),
+        [&](std::uint8_t a, std::uint8_t b) { return newly_asked(a) < newly_asked(b); });
+    if (newly_asked(*best) == 0) break;
+    for (size_t k = 0; k < shapes.size(); ++k) asked[k] = asked[k] || shapes[k].mask[*best] != 0;
+    std::rotate(columns.begin() + static_cast<std::ptrdiff_t>(placed), best, best + 1);
+    ++placed;
+  }
+  return placed;
+}
+
 }  // namespace
 
 ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
@@ -58,6 +83,7 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
       key_columns_.push_back(c);
     }
   }
+  covering_ = PutCoveringFirst(key_columns_, laid_out);
   by_column_.resize(key_columns_.size());
 
   test_begin_.push_back(0);

@@ -78,13 +78,16 @@ class ShapeFilter {
   // leave; the shapes' bytes further in are for Fits.
   std::uint64_t Candidates(std::string_view line) const {
     const size_t n = line.size() < kColumns ? line.size() : kColumns;
-    std::uint64_t left = by_length_[n];
-    // Most lines of ordinary text are left with no rule after a few columns.
-    for (size_t k = 0; k < key_columns_.size() && left != 0; ++k) {
+    const auto admitted = [&](size_t k) {
       const size_t c = key_columns_[k];
-      const size_t byte = c < n ? static_cast<unsigned char>(line[c]) : kAbsent;
-      left &= by_column_[k][byte];
-    }
+      return by_column_[k][c < n ? static_cast<unsigned char>(line[c]) : kAbsent];
+    };
+    std::uint64_t left = by_length_[n];
+    // The covering columns are read without a test between them: their look-ups overlap,
+    // and they leave most lines of ordinary text with no rule.
+    size_t k = 0;
+    for (; k < covering_; ++k) left &= admitted(k);
+    for (; k < key_columns_.size() && left != 0; ++k) left &= admitted(k);
     return left;
   }
   // True when the line has every byte of shape k.
@@ -98,10 +101,14 @@ class ShapeFilter {
  private:
   // The key columns (0-based): the first sixteen, and the first column of every shape that
   // asks for none of those, so that each shape is tested on at least one of its bytes. For
-  // each, the rules that each byte (or its absence) admits.
+  // each, the rules that each byte (or its absence) admits. The first `covering_` of them
+  // ask for a byte of every shape that asks for any, the column that asks most of the shapes
+  // not yet asked first: a line of text was tried on a dozen columns in their order before
+  // a shape that asks only for a blank in column 6 let it go.
   static constexpr size_t kFirstColumns = 16;
   static constexpr size_t kAbsent = 256;
   std::vector<std::uint8_t> key_columns_;
+  size_t covering_ = 0;
   std::vector<std::array<std::uint64_t, 257>> by_column_;
   std::array<std::uint64_t, kColumns + 1> by_length_{};
   // The word tests of shape k are test_begin_[k] .. test_begin_[k + 1] - 1.

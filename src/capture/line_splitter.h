@@ -6,6 +6,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,9 @@ class LineSplitter {
     size_t i = 0;
     if (after_cr_ && chunk[0] == '\n') i = 1;
     after_cr_ = false;
+    LineEnds ends(chunk);
     while (i < chunk.size()) {
-      const size_t end = FindLineEnd(chunk, i);
+      const size_t end = ends.From(i);
       if (end == std::string_view::npos) {
         partial_.append(chunk.substr(i));
         return;
@@ -53,23 +55,57 @@ class LineSplitter {
   }
 
  private:
-  // The first CR or LF from `from`: one pass over the bytes for both, sixteen at a time.
-  static size_t FindLineEnd(std::string_view s, size_t from) {
-    size_t i = from;
+  // The CRs and LFs of a chunk, found 64 bytes at a time and kept as a bit mask: a log's
+  // lines are short, and searching afresh from each line's start scanned most bytes twice.
+  class LineEnds {
+   public:
+    explicit LineEnds(std::string_view s) : s_(s) { bits_ = Mask(0); }
+
+    // The first CR or LF at or after `from` (which never goes back), or npos.
+    size_t From(size_t from) {
+      while (from >= base_ + 64) Advance();
+      std::uint64_t left = bits_ & (~std::uint64_t{0} << (from - base_));
+      while (left == 0) {
+        if (base_ + 64 >= s_.size()) return std::string_view::npos;
+        Advance();
+        left = bits_;
+      }
+      return base_ + static_cast<size_t>(__builtin_ctzll(left));
+    }
+
+   private:
+    void Advance() {
+      base_ += 64;
+      bits_ = Mask(base_);
+    }
+    // Bit j for a CR or LF at at + j.
+    std::uint64_t Mask(size_t at) const {
+      std::uint64_t mask = 0;
+      size_t j = 0;
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= s.size(); i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-      const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-    }
+      if (at + 64 <= s_.size()) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; j < 64; j += 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_.data() + at + j));
+          const auto hits = static_cast<unsigned>(
+              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+          mask |= std::uint64_t{hits} << j;
+        }
+        return mask;
+      }
 #endif
-    for (; i < s.size(); ++i) {
-      if (s[i] == '\n' || s[i] == '\r') return i;
+      for (; j < 64 && at + j < s_.size(); ++j) {
+        const char c = s_[at + j];
+        if (c == '\n' || c == '\r') mask |= std::uint64_t{1} << j;
+      }
+      return mask;
     }
-    return std::string_view::npos;
-  }
+
+    std::string_view s_;
+    size_t base_ = 0;
+    std::uint64_t bits_ = 0;
+  };
 
   std::string partial_;
   bool after_cr_ = false;

@@ -29,17 +29,15 @@ ShapeFilter CompileShapes() {
   return ShapeFilter(shapes);
 }
 
-const ShapeFilter& Filter() {
+}  // namespace
+
+const ShapeFilter& LogRuleFilter() {
   static const ShapeFilter filter = CompileShapes();
   return filter;
 }
 
-}  // namespace
-
-std::uint64_t LogRuleCandidates(std::string_view line) { return Filter().Candidates(line); }
-
 const NamedRule* FirstFittingRule(std::string_view s, std::uint64_t candidates) {
-  const ShapeFilter& filter = Filter();
+  const ShapeFilter& filter = LogRuleFilter();
   const ShapeFilter::Line line(s);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
@@ -49,7 +47,7 @@ const NamedRule* FirstFittingRule(std::string_view s, std::uint64_t candidates) 
 }
 
 const NamedRule* ApplyLogRules(LineParse& p) {
-  const ShapeFilter& filter = Filter();
+  const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
   std::uint64_t left = p.rule_candidates ? *p.rule_candidates : filter.Candidates(p.line);
   if (left == 0) return nullptr;

@@ -136,7 +136,8 @@ static bool ForumListLine(LineParse& p) {
   RememberForumEntry(p, 13, 23);
   return true;
 }
-extern constinit const NamedRule kForumListLine{"N3", {{{6, "/"}, {12, " "}}, 23}, ForumListLine, {"    1/00012 ABC12345  フォーラム太郎"}};
+// The list lines name the ID their message header's entry will look up.
+extern constinit const NamedRule kForumListLine{"N3", {{{6, "/"}, {12, " "}}, 23}, ForumListLine, {"    1/00012 ABC12345  フォーラム太郎"}, {13}};
 
 // N4: the same with a short number.
 static bool ForumListLineShort(LineParse& p) {
@@ -144,7 +145,7 @@ static bool ForumListLineShort(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kForumListLineShort{"N4", {{{4, "/"}, {8, "   "}}, 21}, ForumListLineShort,
-    {"  1/001   ABC12345  フォーラム花子"}};
+    {"  1/001   ABC12345  フォーラム花子"}, {11}};
 
 // N5: "(nn)   yy/mm/dd hh:mm" completes the remembered front part.
 static bool ForumMessageHeader(LineParse& p) {

@@ -21,10 +21,29 @@ size_t IdIndex::HashOf(std::uint64_t bytes, std::uint64_t tag) {
   return static_cast<size_t>(Mix(bytes ^ tag));
 }
 
+namespace {
+
+template <typename Word>
+std::uint64_t Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The first `n` (at most eight) bytes as a little-endian word, zero above them: two loads
+// that may overlap instead of a copy of `n` bytes, which was a library call for every key.
+std::uint64_t BytesOf(const char* p, size_t n) {
+  if (n >= 8) return Load<std::uint64_t>(p);
+  if (n >= 4) return Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (n - 4) * 8;
+  if (n >= 2) return Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (n - 2) * 8;
+  return n == 1 ? static_cast<unsigned char>(*p) : 0;
+}
+
+}  // namespace
+
 bool IdIndex::MakeKey(std::string_view id, Key& key) {
   if (id.size() > kMaxIdBytes) return false;
-  key.bytes = 0;
-  std::memcpy(&key.bytes, id.data(), id.size());
+  key.bytes = BytesOf(id.data(), id.size());
   key.tag = id.size() + 1;
   return true;
 }

@@ -84,12 +84,18 @@ bool HasNonAscii(std::string_view s) {
 
 }  // namespace
 
+// The byte before a run of lead-byte values always ends a character (it is a single-byte
+// character or a trail byte), so the run pairs up from its start: `pos` starts a character
+// when the run just before it is of even length. Only that run is read, where a walk from
+// the first byte read the whole text before each answer.
+bool StartsCharacter(std::string_view s, size_t pos) {
+  size_t run = 0;
+  while (run < pos && IsLeadByte(static_cast<unsigned char>(s[pos - 1 - run]))) ++run;
+  return run % 2 == 0;
+}
+
 bool EndsInsideDoubleByte(std::string_view s, size_t n) {
-  size_t i = 0;
-  while (i < n && i < s.size()) {
-    i += IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
-  }
-  return i > n;
+  return n <= s.size() && !StartsCharacter(s, n);
 }
 
 int CharCount(std::string_view s) {

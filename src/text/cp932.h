@@ -16,6 +16,10 @@ constexpr bool IsLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// True when byte `pos` (at most s.size()) is where a character of the text starts, as a
+// reading from the first byte finds it.
+bool StartsCharacter(std::string_view s, size_t pos);
+
 // True when the first `n` bytes of the text end with the lead byte of a double-byte
 // character whose trail byte lies beyond them.
 bool EndsInsideDoubleByte(std::string_view s, size_t n);

@@ -47,6 +47,21 @@ std::optional<NumericParts> SplitNumbers(std::string_view text, std::string_view
   return parts;
 }
 
+// "yy/mm/dd" with two digits to each part, as nearly every log writes it: read without the
+// general split. The year, month and day, or nullopt for any other text.
+std::optional<NumericParts> TwoDigitDate(std::string_view text) {
+  if (text.size() != 8) return std::nullopt;
+  const auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  const auto separator = [&](size_t i) { return text[i] == '/' || text[i] == '-'; };
+  NumericParts parts;
+  for (size_t at = 0; at < 8; at += 3) {
+    if (!digit(at) || !digit(at + 1) || (at < 6 && !separator(at + 2))) return std::nullopt;
+    parts.value[parts.count] = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    parts.digits[parts.count++] = 2;
+  }
+  return parts;
+}
+
 // Writes `value` at `out` as printf's "%0<width>d" does, without the cost of a format
 // string; returns the end of what was written (at most eleven bytes).
 char* WritePadded(char* out, int value, int width) {
@@ -105,7 +120,8 @@ int DaysInMonth(int year, int month) {
 }
 
 std::string ReadDate(std::string_view text) {
-  const auto parts = SplitNumbers(text, "/-");
+  auto parts = TwoDigitDate(text);
+  if (!parts) parts = SplitNumbers(text, "/-");
   if (!parts || parts->count != 3) return std::string(kBlankDate);
   int year = parts->value[0];
   if (parts->digits[0] <= 2) year += year >= 69 ? 1900 : 2000;

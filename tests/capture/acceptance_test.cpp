@@ -37,6 +37,12 @@ TEST_F(Acceptance, RefusesBadIds) {
   EXPECT_TRUE(CaptureLines().empty());
 }
 
+// Half-width katakana are single bytes: an ID of them has no double-byte character.
+TEST_F(Acceptance, TakesAnIdOfHalfWidthKana) {
+  Feed(call_mode::kFileAll, {ConferenceLine("ｱｲｳ12345", "kana")});
+  EXPECT_EQ(CaptureLines(), std::vector{NotInLedger(ConferenceEntry(Sjis("ｱｲｳ12345"), "kana"))});
+}
+
 TEST_F(Acceptance, MergeListsAnIdOnceAndFillsAMissingHandle) {
   Feed(call_mode::kFileMerge,
        {MailLine("ABC12345", "", "05/12"), MailLine("ABC12345", "後の名前", "06/01"),

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vorn::text {
 namespace {
 
@@ -39,6 +42,28 @@ TEST(Cp932Text, CountsDoubleByteCharactersOnce) {
   EXPECT_EQ(CharCount(Cp932("ＩＤabc")), 5);
   EXPECT_TRUE(HasDoubleByte(Cp932("abcＤ")));
   EXPECT_FALSE(HasDoubleByte(Cp932("abcﾃﾞ")));  // half-width katakana are single bytes
+}
+
+// Where characters start, read back from a position, against a reading from the first byte:
+// trail bytes that have lead-byte values ("会議室" is 89 EF 8B 63 8E BA), half-width kana,
+// a lead byte that ends the text.
+TEST(Cp932Text, FindsWhereCharactersStartFromTheBytesBefore) {
+  const std::string texts[] = {
+      Cp932("会議室"), Cp932("a会議室b"), Cp932("ｶﾅ会議ab"), Cp932("ＩＤ１２３") + "\x81",
+      "\x81\x81\x81\x81\x81", "", "abc",
+  };
+  for (const std::string& s : texts) {
+    SCOPED_TRACE(s);
+    std::vector<bool> starts(s.size() + 2, false);
+    for (size_t i = 0; i <= s.size(); i += IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1) {
+      starts[i] = true;
+      if (i == s.size()) break;
+    }
+    for (size_t pos = 0; pos <= s.size(); ++pos) {
+      EXPECT_EQ(StartsCharacter(s, pos), starts[pos]) << pos;
+      EXPECT_EQ(EndsInsideDoubleByte(s, pos), !starts[pos]) << pos;
+    }
+  }
 }
 
 TEST(IncomingText, Utf8NeedsALongSequenceOrBytesThatAreNotCp932) {
