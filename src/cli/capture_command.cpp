@@ -1,6 +1,8 @@
 // vornbook-cli capture: reads a file as the main window's file command does (or feeds it as
 // the terminal link would) and prints the resulting list.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -68,12 +70,14 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Captu
 }
 
 // The list written in blocks of about kOutputBlock bytes, a few calls for a long list.
-void PrintList(const capture::VectorCaptureList& list, bool utf8) {
+// False when standard output could not take the list (a full disk, a closed pipe).
+bool PrintList(const capture::VectorCaptureList& list, bool utf8) {
   constexpr size_t kOutputBlock = size_t{64} << 10;
   std::string out;
   out.reserve(kOutputBlock);
-  const auto flush = [&out] {
-    WriteText(stdout, out);
+  bool written = true;
+  const auto flush = [&out, &written] {
+    written = WriteText(stdout, out) && written;
     out.clear();
   };
   for (int k = 0; k < list.Count(); ++k) {
@@ -87,7 +91,7 @@ void PrintList(const capture::VectorCaptureList& list, bool utf8) {
     out.push_back('\n');
   }
   flush();
-  std::fflush(stdout);
+  return std::fflush(stdout) == 0 && written;
 }
 
 }  // namespace
@@ -123,7 +127,11 @@ int RunCapture(const CommandLine& cmd) {
     std::cerr << "vornbook-cli: " << args.file << ": " << result.error_text << '\n';
     return kExitFailed;
   }
-  PrintList(online ? online_list : capture_list, args.utf8_output);
+  if (!PrintList(online ? online_list : capture_list, args.utf8_output)) {
+    std::cerr << "vornbook-cli: the capture list could not be written: " << std::strerror(errno)
+              << '\n';
+    return kExitFailed;
+  }
   switch (result.status) {
     case capture::ReadStatus::Done:
       return kExitOk;

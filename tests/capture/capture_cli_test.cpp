@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "capture/capture_fixture.h"
 #include "ledger/id_record.h"
@@ -62,6 +64,14 @@ TEST_F(CaptureCli, MergesByDefaultAndListsAllOnRequest) {
   EXPECT_EQ(merged.out, Listed("ABC12345", "名前") + "\n");
   const CliRun all = Run("--mode all --encoding utf-8 " + log);
   EXPECT_EQ(all.out, text::Cp932ToUtf8(Listed("ABC12345", "") + "\n" + Listed("ABC12345", "名前") + "\n"));
+}
+
+TEST_F(CaptureCli, AListThatCannotBeWrittenFailsTheRun) {
+  const std::string log = File("talk.log", Conference("ABC12345", "名前") + "\r\n");
+  const CliRun run = Run(log + " >/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vornbook-cli: the capture list could not be written: " +
+                         std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST_F(CaptureCli, InputEncodingIsChosenOrSettledByTheBytes) {
