@@ -101,14 +101,7 @@ TEST_F(MemoSearchDialogTest, ATextWithoutCp932FormIsRefused) {
 }
 
 TEST_F(MemoSearchDialogTest, TopmostWithTopWindowOnAndCentred) {
-  state_.options.TopWindowOn = 1;
-  auto top = Make();
-  EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(testing::CentredOnScreen(*top));
-
-  state_.options.TopWindowOn = 0;
-  auto plain = Make();
-  EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  testing::ExpectTopmostOnlyWhenAskedAndCentred(state_.options.TopWindowOn, [this] { return Make(); });
 }
 
 }  // namespace

@@ -116,12 +116,7 @@ TEST_F(PlusWordDialogTest, CancelLeavesTheSettingsFileUntouched) {
 }
 
 TEST_F(PlusWordDialogTest, TopmostWithTopWindowOnAndCentred) {
-  state_.options.TopWindowOn = 1;
-  auto top = Make();
-  EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(testing::CentredOnScreen(*top));
-  state_.options.TopWindowOn = 0;
-  EXPECT_FALSE(Make()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  testing::ExpectTopmostOnlyWhenAskedAndCentred(state_.options.TopWindowOn, [this] { return Make(); });
 }
 
 }  // namespace

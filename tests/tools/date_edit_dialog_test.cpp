@@ -146,13 +146,8 @@ TEST_F(DateEditDialogTest, CancelChangesNothing) {
 }
 
 TEST_F(DateEditDialogTest, TopmostWithTopWindowOnAndCentred) {
-  state_.options.TopWindowOn = 1;
-  auto d = Make("1990-02-03 04:05:06", "ABC");
-  EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(testing::CentredOnScreen(*d));
-  state_.options.TopWindowOn = 0;
-  auto plain = Make("1990-02-03 04:05:06", "ABC");
-  EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  testing::ExpectTopmostOnlyWhenAskedAndCentred(
+      state_.options.TopWindowOn, [this] { return Make("1990-02-03 04:05:06", "ABC"); });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/qt_resources.h"
 #include "platform/scripted_prompter.h"
 #include "support/pdf_reading.h"
+#include "support/qt_window_checks.h"
 
 namespace vorn::tools {
 namespace {
@@ -50,15 +51,6 @@ class PrintDialogTest : public ::testing::Test {
     dialog->show();
     return dialog;
   }
-  template <typename T>
-  static T* Child(PrintDialog& d, const char* name) {
-    T* child = d.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
-  static void Click(PrintDialog& d, const char* name) {
-    QTest::mouseClick(Child<QPushButton>(d, name), Qt::LeftButton);
-  }
   std::string Settings() const { return testing::Utf8(ReadBytes(dir_ / "VORN_E.INI")); }
 
   testing::TempDir dir_;
@@ -76,18 +68,18 @@ TEST_F(PrintDialogTest, OpensFromThePrintSettings) {
                            "MemoOption=0\r\n"));
   auto d = Make();
   EXPECT_EQ(d->windowTitle(), "Vornbook ～リスト印刷～");
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTNAME")->text(), "ＭＳ 明朝");
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTSIZE")->text(), "10.5");
-  EXPECT_EQ(Child<QLineEdit>(*d, "txtPAGE")->text(), "30");
-  EXPECT_FALSE(Child<QCheckBox>(*d, "chkPMEMO")->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*d, "chkPDATE")->isChecked());
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTNAME")->text(), "ＭＳ 明朝");
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTSIZE")->text(), "10.5");
+  EXPECT_EQ(testing::Child<QLineEdit>(*d, "txtPAGE")->text(), "30");
+  EXPECT_FALSE(testing::Child<QCheckBox>(*d, "chkPMEMO")->isChecked());
+  EXPECT_TRUE(testing::Child<QCheckBox>(*d, "chkPDATE")->isChecked());
   const std::pair<const char*, const char*> captions[] = {
       {"labFONTNAMETILE", "ﾌｫﾝﾄ名"}, {"labPFSIZET", "ｻｲｽﾞ"}, {"labPAGEN", "改頁"}};
-  for (const auto& [name, text] : captions) EXPECT_EQ(Child<QLabel>(*d, name)->text(), text);
+  for (const auto& [name, text] : captions) EXPECT_EQ(testing::Child<QLabel>(*d, name)->text(), text);
   const std::pair<const char*, const char*> buttons[] = {
       {"cmdPFOK(0)", "OK"},           {"cmdPFOK(1)", "ｷｬﾝｾﾙ"},         {"cmdPRINT1ST", "初期値"},
       {"cmdPRINTFONT", "ﾌｫﾝﾄ設定"}, {"cmdPRINTERSET", "ﾌﾟﾘﾝﾀ設定"}, {"cmdPREVIEW", "ﾌﾟﾚﾋﾞｭｰ"}};
-  for (const auto& [name, text] : buttons) EXPECT_EQ(Child<QPushButton>(*d, name)->text(), text);
+  for (const auto& [name, text] : buttons) EXPECT_EQ(testing::Child<QPushButton>(*d, name)->text(), text);
   EXPECT_TRUE(prompter_.boxes().empty());
 }
 
@@ -101,34 +93,34 @@ TEST_F(PrintDialogTest, DefaultsFontPrinterSetUpAndHelp) {
   chosen.point_size = 12;
   chosen.bold = true;
   prompter_.Queue(chosen);
-  Click(*d, "cmdPRINTFONT");
+  testing::ClickButton(*d, "cmdPRINTFONT");
   ASSERT_EQ(prompter_.boxes().size(), 1u);
   EXPECT_EQ(prompter_.boxes()[0].text, "System");  // preset to the current name
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTNAME")->text(), "IPAMincho");
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTNAME")->font().family(), "IPAMincho");
-  EXPECT_TRUE(Child<QLabel>(*d, "labFONTNAME")->font().bold());
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTSIZE")->text(), "12");
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTNAME")->text(), "IPAMincho");
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTNAME")->font().family(), "IPAMincho");
+  EXPECT_TRUE(testing::Child<QLabel>(*d, "labFONTNAME")->font().bold());
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTSIZE")->text(), "12");
   EXPECT_TRUE(d->Form().font.bold);
 
   prompter_.Queue(std::monostate{});  // cancelled: nothing changes
-  Click(*d, "cmdPRINTFONT");
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTNAME")->text(), "IPAMincho");
+  testing::ClickButton(*d, "cmdPRINTFONT");
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTNAME")->text(), "IPAMincho");
 
   prompter_.Queue(false);
-  Click(*d, "cmdPRINTERSET");
+  testing::ClickButton(*d, "cmdPRINTERSET");
   EXPECT_EQ(prompter_.boxes().back().kind, platform::RecordedBox::Kind::Printer);
   EXPECT_TRUE(d->isVisible());
 
-  Click(*d, "cmdPRINT1ST");
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTNAME")->text(), "System");
-  EXPECT_EQ(Child<QLabel>(*d, "labFONTSIZE")->text(), "9");
-  EXPECT_EQ(Child<QLineEdit>(*d, "txtPAGE")->text(), "45");
-  EXPECT_TRUE(Child<QCheckBox>(*d, "chkPMEMO")->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*d, "chkPDATE")->isChecked());
+  testing::ClickButton(*d, "cmdPRINT1ST");
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTNAME")->text(), "System");
+  EXPECT_EQ(testing::Child<QLabel>(*d, "labFONTSIZE")->text(), "9");
+  EXPECT_EQ(testing::Child<QLineEdit>(*d, "txtPAGE")->text(), "45");
+  EXPECT_TRUE(testing::Child<QCheckBox>(*d, "chkPMEMO")->isChecked());
+  EXPECT_TRUE(testing::Child<QCheckBox>(*d, "chkPDATE")->isChecked());
   EXPECT_FALSE(d->Form().font.bold);
   EXPECT_EQ(ReadBytes(dir_ / "VORN_E.INI"), before);  // the defaults are not stored
 
-  Click(*d, "cmdPHELP");
+  testing::ClickButton(*d, "cmdPHELP");
   EXPECT_EQ(help_, std::vector<int>{82000});
   // The page says how a character cell is measured.
   platform::InitResources();
@@ -140,7 +132,7 @@ TEST_F(PrintDialogTest, DefaultsFontPrinterSetUpAndHelp) {
 
 TEST_F(PrintDialogTest, ThePageBoxRefusesWhatIsNoNumberOfOneOrMoreAtOnce) {
   auto d = Make();
-  QLineEdit* page = Child<QLineEdit>(*d, "txtPAGE");
+  QLineEdit* page = testing::Child<QLineEdit>(*d, "txtPAGE");
   const std::pair<const char*, const char*> typed[] = {
       {"0", "１以上の数値を入力してください"}, {"x", "１以上の数値を入力してください"}};
   for (const auto& [keys, message] : typed) {
@@ -169,7 +161,7 @@ TEST_F(PrintDialogTest, OkAsksPrintsTheViewWritesTheSettingsAndCloses) {
   Ledger(100);
   auto d = Make();
   prompter_.QueueAnswers({Answer::Cancel});
-  Click(*d, "cmdPFOK(0)");
+  testing::ClickButton(*d, "cmdPFOK(0)");
   EXPECT_EQ(prompter_.boxes()[0].text, "印刷を開始します。よろしいですか？");
   EXPECT_EQ(prompter_.boxes()[0].icon, platform::Icon::Question);
   EXPECT_EQ(prompter_.boxes()[0].buttons, platform::Buttons::OkCancel);
@@ -178,7 +170,7 @@ TEST_F(PrintDialogTest, OkAsksPrintsTheViewWritesTheSettingsAndCloses) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "VORN_E.INI"));
 
   prompter_.QueueAnswers({Answer::Ok});
-  Click(*d, "cmdPFOK(0)");
+  testing::ClickButton(*d, "cmdPFOK(0)");
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(Settings(),
@@ -213,10 +205,10 @@ TEST_F(PrintDialogTest, TheOptionsDecideTheColumns) {
   for (const Case& c : cases) {
     prompter_.Clear();
     auto d = Make();
-    Child<QCheckBox>(*d, "chkPMEMO")->setChecked(c.memo);
-    Child<QCheckBox>(*d, "chkPDATE")->setChecked(c.date);
+    testing::Child<QCheckBox>(*d, "chkPMEMO")->setChecked(c.memo);
+    testing::Child<QCheckBox>(*d, "chkPDATE")->setChecked(c.date);
     prompter_.QueueAnswers({Answer::Ok});
-    Click(*d, "cmdPFOK(0)");
+    testing::ClickButton(*d, "cmdPFOK(0)");
     const auto line = PdfLine(pdf_, 1, 1);
     ASSERT_EQ(line.size(), c.words.size()) << c.memo;
     const double cell = (line[1].x - line[0].x) / 6;
@@ -232,7 +224,7 @@ TEST_F(PrintDialogTest, TheWholeViewPrintsBeyondTheListLimit) {
   state_.list.ListKind = 0;
   auto d = Make();
   prompter_.QueueAnswers({Answer::Ok});
-  Click(*d, "cmdPFOK(0)");
+  testing::ClickButton(*d, "cmdPFOK(0)");
   ASSERT_EQ(PdfPageCount(pdf_), 56);
   std::vector<int> last;
   for (int n = 2476; n <= 2500; ++n) last.push_back(n);
@@ -242,7 +234,7 @@ TEST_F(PrintDialogTest, TheWholeViewPrintsBeyondTheListLimit) {
   state_.list.ListKind = 3;
   auto group = Make();
   prompter_.QueueAnswers({Answer::Ok});
-  Click(*group, "cmdPFOK(0)");
+  testing::ClickButton(*group, "cmdPFOK(0)");
   EXPECT_EQ(PdfPageCount(pdf_), 6);  // 250 records
   EXPECT_NE(testing::PdfText(pdf_, 1).find("PCA10013"), std::string::npos);
   EXPECT_EQ(testing::PdfText(pdf_, 1).find("PCA10001"), std::string::npos);
@@ -258,7 +250,7 @@ TEST_F(PrintDialogTest, ThePreviewShowsThePagesAndPrintsNothing) {
     pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
     preview->reject();
   });
-  Click(*d, "cmdPREVIEW");
+  testing::ClickButton(*d, "cmdPREVIEW");
   EXPECT_EQ(pages, 3);
   EXPECT_TRUE(d->isVisible());
   EXPECT_TRUE(prompter_.boxes().empty());
@@ -271,7 +263,7 @@ TEST_F(PrintDialogTest, TheDialogAndTheCommandLinePrintTheSamePages) {
   state_.list.ListKind = -1;
   auto d = Make();
   prompter_.QueueAnswers({Answer::Ok});
-  Click(*d, "cmdPFOK(0)");
+  testing::ClickButton(*d, "cmdPFOK(0)");
   const auto cli_pdf = dir_ / "cli.pdf";
   ASSERT_EQ(testing::RunCli({"--dir", dir_.path().string(), "print", "--view", "sorted", "--output",
                              cli_pdf.string()})

@@ -17,6 +17,7 @@
 #include "../ledger/ledger_test_support.h"
 #include "platform/qt_resources.h"
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 
 namespace vorn::tools {
 namespace {
@@ -43,18 +44,9 @@ class TextExportDialogTest : public ::testing::Test {
     dialog->show();
     return dialog;
   }
-  template <typename T>
-  static T* Child(TextExportDialog& d, const char* name) {
-    T* child = d.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
-  static void Click(TextExportDialog& d, const char* name) {
-    QTest::mouseClick(Child<QPushButton>(d, name), Qt::LeftButton);
-  }
   // The names the file list shows once the folder is read.
   static QStringList Files(TextExportDialog& d) {
-    QListView* view = Child<QListView>(d, "filTEXT");
+    QListView* view = testing::Child<QListView>(d, "filTEXT");
     auto* model = static_cast<QFileSystemModel*>(view->model());
     QStringList names;
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
@@ -64,7 +56,7 @@ class TextExportDialogTest : public ::testing::Test {
     return names;
   }
   void ChooseFolder(TextExportDialog& d, const std::filesystem::path& folder) {
-    QTreeView* tree = Child<QTreeView>(d, "dirTEXT");
+    QTreeView* tree = testing::Child<QTreeView>(d, "dirTEXT");
     auto* model = static_cast<QFileSystemModel*>(tree->model());
     tree->setCurrentIndex(model->index(QString::fromStdString(folder.string())));
   }
@@ -86,24 +78,24 @@ TEST_F(TextExportDialogTest, OpensAtTheHomeFolderWithItsTextFiles) {
   EXPECT_EQ(d->windowTitle(), "Vornbook ～テキストファイル出力～");
   const std::pair<const char*, const char*> labels[] = {
       {"labTEXT1", "ファイル名"}, {"labTEXT2", "ディレクトリ"}, {"labTEXT3", "ドライブ"}};
-  for (const auto& [name, text] : labels) EXPECT_EQ(Child<QLabel>(*d, name)->text(), text);
+  for (const auto& [name, text] : labels) EXPECT_EQ(testing::Child<QLabel>(*d, name)->text(), text);
   const std::pair<const char*, const char*> buttons[] = {
       {"cmdTEXT(0)", "OK"}, {"cmdTEXT(1)", "ｷｬﾝｾﾙ"}, {"cmdTEXT(2)", "ﾍﾙﾌﾟ"}};
-  for (const auto& [name, text] : buttons) EXPECT_EQ(Child<QPushButton>(*d, name)->text(), text);
-  EXPECT_EQ(Child<QRadioButton>(*d, "optTEXT(0)")->text(), "通常ﾌｧｲﾙ");
-  EXPECT_EQ(Child<QRadioButton>(*d, "optTEXT(1)")->text(), "CSV形式");
-  EXPECT_TRUE(Child<QRadioButton>(*d, "optTEXT(0)")->isChecked());
-  EXPECT_NE(Child<QGroupBox>(*d, "fraTEXT"), nullptr);
-  EXPECT_EQ(Child<QLineEdit>(*d, "txtTEXT")->text(), "*.txt");
+  for (const auto& [name, text] : buttons) EXPECT_EQ(testing::Child<QPushButton>(*d, name)->text(), text);
+  EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(0)")->text(), "通常ﾌｧｲﾙ");
+  EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(1)")->text(), "CSV形式");
+  EXPECT_TRUE(testing::Child<QRadioButton>(*d, "optTEXT(0)")->isChecked());
+  EXPECT_NE(testing::Child<QGroupBox>(*d, "fraTEXT"), nullptr);
+  EXPECT_EQ(testing::Child<QLineEdit>(*d, "txtTEXT")->text(), "*.txt");
   EXPECT_EQ(d->Folder().toStdString(), home_.string());
   QTRY_COMPARE(Files(*d), (QStringList{"SHOUT.TXT", "old.txt"}));
 
   // The drive list holds the mounted file systems; the one that holds the home is chosen.
-  QComboBox* drives = Child<QComboBox>(*d, "driTEXT");
+  QComboBox* drives = testing::Child<QComboBox>(*d, "driTEXT");
   EXPECT_GE(drives->findText("/"), 0);
   EXPECT_TRUE(home_.string().starts_with(drives->currentText().toStdString()));
 
-  Click(*d, "cmdTEXT(2)");
+  testing::ClickButton(*d, "cmdTEXT(2)");
   EXPECT_EQ(help_, std::vector<int>{81000});
   // The page says what the drive list shows.
   platform::InitResources();
@@ -115,15 +107,15 @@ TEST_F(TextExportDialogTest, OpensAtTheHomeFolderWithItsTextFiles) {
 TEST_F(TextExportDialogTest, AClickedFileNamesTheExportAndOkWritesTheChosenForm) {
   WriteBytes(home_ / "list.txt", "earlier");
   auto d = Make();
-  QListView* files = Child<QListView>(*d, "filTEXT");
+  QListView* files = testing::Child<QListView>(*d, "filTEXT");
   QTRY_COMPARE(Files(*d), QStringList{"list.txt"});
   files->scrollTo(files->model()->index(0, 0, files->rootIndex()));
   const QRect item = files->visualRect(files->model()->index(0, 0, files->rootIndex()));
   QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, item.center());
-  EXPECT_EQ(Child<QLineEdit>(*d, "txtTEXT")->text(), "list.txt");
+  EXPECT_EQ(testing::Child<QLineEdit>(*d, "txtTEXT")->text(), "list.txt");
 
-  Child<QRadioButton>(*d, "optTEXT(1)")->setChecked(true);
-  Click(*d, "cmdTEXT(0)");
+  testing::Child<QRadioButton>(*d, "optTEXT(1)")->setChecked(true);
+  testing::ClickButton(*d, "cmdTEXT(0)");
   EXPECT_TRUE(prompter_.boxes().empty());
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -141,8 +133,8 @@ TEST_F(TextExportDialogTest, TheChosenFolderAndTheViewDecideWhatIsWrittenWhere) 
   ChooseFolder(*d, home_ / "out");
   EXPECT_EQ(d->Folder().toStdString(), (home_ / "out").string());
   QTRY_COMPARE(Files(*d), QStringList{"here.txt"});
-  Child<QLineEdit>(*d, "txtTEXT")->setText(" hits.txt ");
-  Click(*d, "cmdTEXT(0)");
+  testing::Child<QLineEdit>(*d, "txtTEXT")->setText(" hits.txt ");
+  testing::ClickButton(*d, "cmdTEXT(0)");
   EXPECT_EQ(ReadBytes(home_ / "out" / "hits.txt"),
             "0001  XYZ      hanako               1996-05-03 09:05:00\r\n" + std::string(38, ' ') +
                 "memo                      \r\n");
@@ -152,12 +144,12 @@ TEST_F(TextExportDialogTest, RefusalsKeepTheDialogOpenAndWriteNothing) {
   std::filesystem::create_directory(home_ / "my folder");
   auto d = Make();
   // The name box as it opens holds the pattern, no file name.
-  Click(*d, "cmdTEXT(0)");
-  Child<QLineEdit>(*d, "txtTEXT")->setText("my list.txt");
-  Click(*d, "cmdTEXT(0)");
+  testing::ClickButton(*d, "cmdTEXT(0)");
+  testing::Child<QLineEdit>(*d, "txtTEXT")->setText("my list.txt");
+  testing::ClickButton(*d, "cmdTEXT(0)");
   ChooseFolder(*d, home_ / "my folder");
-  Child<QLineEdit>(*d, "txtTEXT")->setText("list.txt");
-  Click(*d, "cmdTEXT(0)");
+  testing::Child<QLineEdit>(*d, "txtTEXT")->setText("list.txt");
+  testing::ClickButton(*d, "cmdTEXT(0)");
   EXPECT_EQ(prompter_.MessageTexts(),
             (std::vector<std::string>{(home_ / "*.txt").string() + "\nファイル名が正しくありません。",
                                       "ファイル名に空白字は使えません。",
@@ -166,14 +158,14 @@ TEST_F(TextExportDialogTest, RefusalsKeepTheDialogOpenAndWriteNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(home_ / "my folder"));
   EXPECT_FALSE(std::filesystem::exists(home_ / "my list.txt"));
 
-  Click(*d, "cmdTEXT(1)");
+  testing::ClickButton(*d, "cmdTEXT(1)");
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Rejected);
 }
 
 TEST_F(TextExportDialogTest, ADriveThatCannotBeReadGoesBackToTheDriveBefore) {
   auto d = Make();
-  QComboBox* drives = Child<QComboBox>(*d, "driTEXT");
+  QComboBox* drives = testing::Child<QComboBox>(*d, "driTEXT");
   const int before = drives->currentIndex();
   drives->addItem(QString::fromStdString((dir_ / "unmounted").string()));
   drives->setCurrentIndex(drives->count() - 1);
