@@ -46,23 +46,39 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
   return true;
 }
 
+MergeFacts MergeFactsOf(std::string_view entry) {
+  return {.has_handle = HasCapturedHandle(entry),
+          .bulletin = ContainsText(entry, Texts().nif_bulletin)};
+}
+
 // Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
-bool MergeWithListed(CaptureContext& ctx) {
+// `entry` is the line as built, or as prepared with the same ID and, when it has one, the
+// same handle columns.
+bool MergeWithListed(CaptureContext& ctx, std::string_view entry, MergeFacts facts) {
   CaptureList& list = ctx.capture_list;
-  const std::string& entry = ctx.state.CurrentLine;
   if (list.Count() == 0) return false;
-  const std::string id(CapturedId(entry));
+  const std::string_view id = CapturedId(entry);
   const auto k = list.FirstWithId(id);
   if (!k) return false;
-  if (HasCapturedHandle(entry) && !list.HasHandle(*k)) {
+  if (facts.has_handle && !list.HasHandle(*k)) {
     list.Replace(*k, WithHandle(list.Line(*k), text::Columns(entry, 17, 36), 84));
   }
-  if (ContainsText(entry, Texts().nif_bulletin)) {
+  if (facts.bulletin) {
     // The bulletin handle line that follows fills the earlier line; it is found by the ID.
     ctx.state.PendingText = id;
     ctx.state.BulletinHandlePending = 1;
   }
   return true;
+}
+
+// The marks of a read (not online): the ledger's handle for an entry without one, or the
+// not-in-ledger mark.
+void MarkByLedger(const ledger::Ledger& ledger, std::string& entry) {
+  if (const auto found = ledger.FindById(CapturedId(entry))) {
+    if (!HasCapturedHandle(entry)) PutHandle(entry, ledger.Record(*found).Handle(), 84);
+    return;
+  }
+  MarkShortForm(entry, Texts().not_in_ledger, 85);
 }
 
 void SwitchAutoSaveOff(CaptureContext& ctx) {
@@ -76,29 +92,22 @@ void SwitchAutoSaveOff(CaptureContext& ctx) {
 
 void LookUpCapturedId(CaptureContext& ctx) {
   std::string& entry = ctx.state.CurrentLine;
-  const bool online = IsOnline(ctx);
-  if (online) ctx.state.CaptureNote = text::Trim(text::Columns(entry, 58, 87));
-  const auto found = ctx.ledger.FindById(CapturedId(entry));
-  if (found) {
+  if (!IsOnline(ctx)) return MarkByLedger(ctx.ledger, entry);
+  ctx.state.CaptureNote = text::Trim(text::Columns(entry, 58, 87));
+  if (const auto found = ctx.ledger.FindById(CapturedId(entry))) {
+    // Online a known ID shows its registration date and memo.
     const ledger::IdRecord& record = ctx.ledger.Record(*found);
     const bool no_handle = !HasCapturedHandle(entry);
-    if (!online) {
-      if (no_handle) PutHandle(entry, record.Handle(), 84);
-    } else {
-      // Online a known ID shows its registration date and memo.
-      std::string known = text::FixedField(text::Columns(entry, 1, no_handle ? 16 : 37),
-                                           no_handle ? 16 : 37);
-      if (no_handle) known.append(record.Handle()).push_back(' ');
-      known.append(record.Date()).push_back(' ');
-      known.append(record.Memo());
-      entry = std::move(known);
-    }
+    std::string known = text::FixedField(text::Columns(entry, 1, no_handle ? 16 : 37),
+                                         no_handle ? 16 : 37);
+    if (no_handle) known.append(record.Handle()).push_back(' ');
+    known.append(record.Date()).push_back(' ');
+    known.append(record.Memo());
+    entry = std::move(known);
     return;
   }
   const std::string& mark = Texts().not_in_ledger;
-  if (!online) {
-    MarkShortForm(entry, mark, 85);
-  } else if (!ctx.options.AutoSave) {
+  if (!ctx.options.AutoSave) {
     MarkShortForm(entry, mark, ctx.options.AutoSaveData ? 85 : 37);
   } else if (ctx.ledger.RecordCount() >= ledger::kMaxRecords) {
     SwitchAutoSaveOff(ctx);
@@ -136,7 +145,10 @@ void AppendCaptureNote(CaptureContext& ctx) {
 Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
   CaptureState& st = ctx.state;
   if (!PassesChecks(st.CurrentLine, checks)) return Acceptance::Refused;
-  if (st.CallMode == call_mode::kFileMerge && MergeWithListed(ctx)) return Acceptance::Merged;
+  if (st.CallMode == call_mode::kFileMerge &&
+      MergeWithListed(ctx, st.CurrentLine, MergeFactsOf(st.CurrentLine))) {
+    return Acceptance::Merged;
+  }
 
   LookUpCapturedId(ctx);
 
@@ -160,6 +172,22 @@ Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
   if (online) {
     while (list.Count() > kOnlineListLimit) list.RemoveFirst();
   }
+  return Acceptance::Listed;
+}
+
+bool PrepareFileEntry(const ledger::Ledger& ledger, std::string& entry, EntryChecks checks,
+                      MergeFacts& facts) {
+  if (!PassesChecks(entry, checks)) return false;
+  facts = MergeFactsOf(entry);
+  MarkByLedger(ledger, entry);
+  return true;
+}
+
+Acceptance AcceptPreparedEntry(CaptureContext& ctx, std::string_view prepared, MergeFacts facts) {
+  if (ctx.state.CallMode == call_mode::kFileMerge && MergeWithListed(ctx, prepared, facts)) {
+    return Acceptance::Merged;
+  }
+  ctx.capture_list.Append(prepared);
   return Acceptance::Listed;
 }
 

@@ -26,6 +26,23 @@ Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks = EntryCh
 // Marks the entry in CurrentLine by the ledger (first record with the ID wins).
 void LookUpCapturedId(CaptureContext& ctx);
 
+// What a merge with an earlier line of the ID needs of an entry as it was built, before the
+// ledger marked it.
+struct MergeFacts {
+  bool has_handle = false;
+  bool bulletin = false;  // a bulletin-board entry, whose handle line follows
+};
+
+// The acceptance of a file read's entry split in two, so that the first half can run ahead
+// of the line's turn and on another thread. PrepareFileEntry: the checks and the ledger's
+// marks (of a read, never online), made on `entry` in place; false when the checks refuse it.
+// It reads only the ledger, which does not change during a read.
+bool PrepareFileEntry(const ledger::Ledger& ledger, std::string& entry, EntryChecks checks,
+                      MergeFacts& facts);
+// AcceptPreparedEntry, in the order of the lines: the merge with a listed line of the ID in
+// mode 2, otherwise the prepared line listed. The same outcome as AcceptCapturedEntry.
+Acceptance AcceptPreparedEntry(CaptureContext& ctx, std::string_view prepared, MergeFacts facts);
+
 // Appends the entry in CurrentLine as a new record (online automatic registration). False,
 // with the entry unchanged, when the ledger is full or the data file cannot be written.
 bool RegisterCapturedEntry(CaptureContext& ctx);

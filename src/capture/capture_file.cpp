@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <new>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "capture/capture_parser.h"
-#include "capture/capture_rules.h"
 #include "capture/input_file.h"
 #include "capture/line_splitter.h"
+#include "capture/log_read.h"
 #include "capture/text_decoder.h"
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
@@ -18,8 +17,6 @@
 namespace vorn::capture {
 namespace {
 
-// Large enough that reading costs few calls, small enough to stay in the cache.
-constexpr size_t kTextBlock = size_t{256} << 10;
 constexpr size_t kRecordsPerBlock = 16384;
 
 std::string AsciiLower(std::string s) {
@@ -53,47 +50,17 @@ class ProgressMeter {
 
 bool IsLogReadMode(int mode) { return mode == call_mode::kFileMerge || mode == call_mode::kFileAll; }
 
-// Parses the lines of a block in order while the index slots of the IDs a few lines further
-// on are already being fetched: the capture list's and the ledger's indexes are larger than
-// the cache, and a look-up that had to wait for memory was a quarter of a merge read. The
-// rules' candidates of each line are worked out once, by the look-ahead.
-void ParseBlockLines(CaptureContext& ctx, std::span<const std::string_view> lines,
-                     std::vector<std::uint64_t>& candidates) {
-  constexpr size_t kAhead = 8;
-  const ShapeFilter& filter = LogRuleFilter();
-  candidates.resize(lines.size());
-  const auto fetch = [&](size_t i) {
-    candidates[i] = filter.Candidates(lines[i]);
-    if (candidates[i] == 0) return;
-    const NamedRule* rule = FirstFittingRule(lines[i], candidates[i]);
-    if (rule == nullptr) return;
-    for (const int from : rule->id_columns) {
-      if (from == 0) continue;
-      const std::string_view id = text::Trim(text::Columns(lines[i], from, from + 7));
-      ctx.capture_list.PrefetchId(id);
-      ctx.ledger.PrefetchId(id);
-    }
-  };
-  for (size_t i = 0; i < lines.size() && i < kAhead; ++i) fetch(i);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i + kAhead < lines.size()) fetch(i + kAhead);
-    ParseCaptureLine(ctx, lines[i], candidates[i]);
-  }
-}
-
 ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& meter,
                          text::InputEncoding encoding) {
-  std::vector<char> buffer(kTextBlock);
   TextDecoder decoder(encoding);
+  if (IsLogReadMode(ctx.state.CallMode)) {
+    const auto status =
+        ReadLogLines(ctx, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
+    return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;
+  }
+  std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   auto parse = [&ctx](std::string_view line) { ParseCaptureLine(ctx, line); };
-  const bool look_ahead = IsLogReadMode(ctx.state.CallMode);
-  // The lines of one block, gathered before they are parsed. A line inside the block is a
-  // view of it; only the block's first line can be joined from the end of the one before,
-  // in the splitter's own buffer, and it is copied so that it outlives the next line.
-  std::vector<std::string_view> lines;
-  std::vector<std::uint64_t> candidates;
-  std::string joined;
   bool first = true;
   while (true) {
     // A block takes a few milliseconds: the window hears often enough between blocks.
@@ -101,22 +68,8 @@ ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& me
     const long long n = file.ReadBlock(buffer.data(), buffer.size());
     if (n < 0) return ReadStatus::ReadError;
     const bool last = static_cast<size_t>(n) < buffer.size();
-    const std::string_view text =
-        decoder.Decode(std::string_view(buffer.data(), static_cast<size_t>(n)), first, last);
-    if (look_ahead) {
-      lines.clear();
-      const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-      splitter.Feed(text, [&](std::string_view line) {
-        if (reinterpret_cast<std::uintptr_t>(line.data()) - begin >= text.size()) {
-          joined.assign(line);
-          line = joined;
-        }
-        lines.push_back(line);
-      });
-      ParseBlockLines(ctx, lines, candidates);
-    } else {
-      splitter.Feed(text, parse);
-    }
+    splitter.Feed(decoder.Decode(std::string_view(buffer.data(), static_cast<size_t>(n)), first, last),
+                  parse);
     first = false;
     meter.Advance(file.position());
     if (last) break;
@@ -233,7 +186,7 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
                                    text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
-  std::vector<char> buffer(kTextBlock);
+  std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);
   auto deliver = [&](std::string_view line) { OnTerminalLine(ctx, line, connection); };

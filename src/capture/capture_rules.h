@@ -24,13 +24,19 @@ using CaptureRule = bool (*)(LineParse&);
 // `id_columns` are the first columns of the 8-column IDs the rule reads from the line itself
 // (0: none); a read fetches their index slots a few lines ahead, so they need only be right
 // for the lines that become entries.
+// A rule that is `line_only` in a file read reads nothing but its line and the options, and
+// changes nothing but through Accept: a read prepares such lines' entries ahead, on several
+// threads, and lists them in order later. Every other rule runs in the order of the lines.
 struct NamedRule {
   std::string_view code;
   LineShape shape;
   CaptureRule apply;
   std::array<std::string_view, 2> samples;
   std::array<int, 2> id_columns{};
+  bool line_only = false;
 };
+
+inline constexpr bool kLineOnly = true;
 
 // Left in PendingHeader by a board title while its handle line is awaited; contains a TAB, so
 // no log line can equal it.

@@ -37,6 +37,11 @@ LineParse::LineParse(CaptureContext& context, std::string_view read_line, std::u
     : viewed_(true), ctx(context), state(context.state), line(read_line),
       mode(context.state.CallMode), rule_candidates(candidates) {}
 
+LineParse::LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates,
+                     EntrySink& sink)
+    : viewed_(true), sink_(&sink), ctx(context), state(context.state), line(read_line),
+      mode(context.state.CallMode), rule_candidates(candidates) {}
+
 // In the capture modes CurrentLine is left undefined; the line's buffer is handed back so
 // that the next line reuses it.
 void LineParse::Finish() {
@@ -116,14 +121,14 @@ void LineParse::GiveOrAccept(std::string_view id, std::string_view handle,
 
 Acceptance LineParse::Accept(std::string entry, EntryChecks checks) {
   state.CurrentLine = std::move(entry);
-  return AcceptCapturedEntry(ctx, checks);
+  return sink_ ? sink_->Take(state.CurrentLine, checks) : AcceptCapturedEntry(ctx, checks);
 }
 
 // The fields view the line or values of the rule, never CurrentLine: the line was taken out
 // of it or is the reader's.
 Acceptance LineParse::Accept(const EntryFields& entry, EntryChecks checks) {
   BuildCaptureLine(state.CurrentLine, entry);
-  return AcceptCapturedEntry(ctx, checks);
+  return sink_ ? sink_->Take(state.CurrentLine, checks) : AcceptCapturedEntry(ctx, checks);
 }
 
 std::string_view FollowingLine(std::string_view pasted) {

@@ -13,6 +13,16 @@
 
 namespace vorn::capture {
 
+// Takes the entries of a line prepared ahead of its turn (NamedRule::line_only): the entry
+// as built, and the checks it must pass. Refused or Listed, as far as can be told so early.
+class EntrySink {
+ public:
+  virtual Acceptance Take(std::string& entry, EntryChecks checks) = 0;
+
+ protected:
+  ~EntrySink() = default;
+};
+
 class LineParse {
  public:
   // Takes the line out of CurrentLine (no copy); Finish puts it back unless a paste result
@@ -23,6 +33,10 @@ class LineParse {
   LineParse(CaptureContext& context, std::string_view read_line);
   // The same with the log rules' candidates for the line already worked out.
   LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates);
+  // A parse ahead of the line's turn, whose entries go to `sink`; `context` has a state of
+  // its own, which a line-only rule never reads.
+  LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates,
+            EntrySink& sink);
   LineParse(const LineParse&) = delete;
   LineParse& operator=(const LineParse&) = delete;
   void Finish();
@@ -31,6 +45,7 @@ class LineParse {
   std::string owned_;
   bool viewed_ = false;
   bool result_given_ = false;
+  EntrySink* sink_ = nullptr;
   // True when byte offset `pos` of the line is the trail byte of a double-byte character, or
   // lies past a lead byte that ends the line.
   bool InsideDoubleByte(size_t pos) const;

@@ -9,11 +9,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorn::capture {
 
 class LineSplitter {
  public:
+  LineSplitter() = default;
+  // Goes on where another splitter stopped: `partial` is its unfinished line, `after_cr`
+  // whether its text ended with a CR (a LF first ends nothing then).
+  LineSplitter(std::string partial, bool after_cr) : partial_(std::move(partial)), after_cr_(after_cr) {}
+
   template <typename OnLine>
   void Feed(std::string_view chunk, OnLine&& on_line) {
     if (chunk.empty()) return;

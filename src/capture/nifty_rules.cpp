@@ -186,15 +186,15 @@ static bool Conference(LineParse& p) {
                   .label = Texts().nif_cb});
   return true;
 }
-extern constinit const NamedRule kConference{"N6", {{{5, " "}, {11, " "}, {20, " "}}}, Conference, {" 012 CH01  ABC12345 会議ハンドル"}, {12}};
+extern constinit const NamedRule kConference{"N6", {{{5, " "}, {11, " "}, {20, " "}}}, Conference, {" 012 CH01  ABC12345 会議ハンドル"}, {12}, kLineOnly};
 
 static bool CbJobThreeDigits(LineParse& p) { return CbJob(p, kThreeDigits); }
 extern constinit const NamedRule kCbJobThreeDigits{"N7", JobShape(kThreeDigits), CbJobThreeDigits,
-    {"－ JOB番号１２３          (ABC12345)"}, {28}};
+    {"－ JOB番号１２３          (ABC12345)"}, {28}, kLineOnly};
 static bool CbJobTwoDigits(LineParse& p) { return CbJob(p, kTwoDigits); }
-extern constinit const NamedRule kCbJobTwoDigits{"N8", JobShape(kTwoDigits), CbJobTwoDigits, {"－ JOB番号１２          (ABC12345)"}, {26}};
+extern constinit const NamedRule kCbJobTwoDigits{"N8", JobShape(kTwoDigits), CbJobTwoDigits, {"－ JOB番号１２          (ABC12345)"}, {26}, kLineOnly};
 static bool CbJobOneDigit(LineParse& p) { return CbJob(p, kOneDigit); }
-extern constinit const NamedRule kCbJobOneDigit{"N9", JobShape(kOneDigit), CbJobOneDigit, {"－ JOB番号５          (ABC12345)"}, {24}};
+extern constinit const NamedRule kCbJobOneDigit{"N9", JobShape(kOneDigit), CbJobOneDigit, {"－ JOB番号５          (ABC12345)"}, {24}, kLineOnly};
 
 // N10: bulletin-board entry; its handle follows on the next line (N11).
 static bool BulletinEntry(LineParse& p) {
@@ -279,7 +279,7 @@ static bool MailList(LineParse& p) {
 }
 extern constinit const NamedRule kMailList{"N12", {{{22, " "}, {43, "/"}, {46, "/"}, {49, " "}, {52, ":"}}}, MailList,
     {"  1 メールハンドル    ABC12345 件名     96/05/12 12:34",
-     "  1 転送              PCV>XYZ98765      96/05/12 12:34"}, {23, 27}};
+     "  1 転送              PCV>XYZ98765      96/05/12 12:34"}, {23, 27}, kLineOnly};
 
 // N13: mail list, second layout.
 static bool MailListSecond(LineParse& p) {
@@ -295,7 +295,7 @@ static bool MailListSecond(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kMailListSecond{"N13", {{{3, "/"}, {11, "/"}, {17, ":"}}, 23}, MailListSecond,
-    {"05/12 1996/05 12:34   ABC12345      メール二郎"}, {23}};
+    {"05/12 1996/05 12:34   ABC12345      メール二郎"}, {23}, kLineOnly};
 
 // N14: mail list, third layout.
 static bool MailListThird(LineParse& p) {
@@ -310,7 +310,7 @@ static bool MailListThird(LineParse& p) {
                   .label = Texts().nif_mail});
   return true;
 }
-extern constinit const NamedRule kMailListThird{"N14", {{{3, "/"}, {6, "   "}, {17, "  "}}}, MailListThird, {"05/12   ABC12345  メール三郎"}, {9}};
+extern constinit const NamedRule kMailListThird{"N14", {{{3, "/"}, {6, "   "}, {17, "  "}}}, MailListThird, {"05/12   ABC12345  メール三郎"}, {9}, kLineOnly};
 
 // N15: home-page guest line "[yy/mm/dd hh:mm]" with the handle at 38-77 (HP/VAN).
 static bool HomePageWithHandle(LineParse& p) {
@@ -335,7 +335,7 @@ static bool HomePageWithHandle(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kHomePageWithHandle{"N15", {{{6, "["}, {9, "/"}, {12, "/"}, {15, " "}, {18, ":"}, {21, "]"}}, 24}, HomePageWithHandle,
-    {"00001[96/05/12 12:34]  ABC12345      ホームページ来訪者"}, {24}};
+    {"00001[96/05/12 12:34]  ABC12345      ホームページ来訪者"}, {24}, kLineOnly};
 
 // N16: home-page guest line without a handle.
 static bool HomePageWithoutHandle(LineParse& p) {
@@ -350,7 +350,7 @@ static bool HomePageWithoutHandle(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kHomePageWithoutHandle{"N16", {{{12, " "}, {15, "/"}, {18, "/"}, {21, " "}, {24, ":"}, {27, ":"}, {30, " "}}}, HomePageWithoutHandle,
-    {"ABC12345    96/05/12 12:34:56 xx"}, {1}};
+    {"ABC12345    96/05/12 12:34:56 xx"}, {1}, kLineOnly};
 
 // N17: software payment line.
 static bool SoftwarePayment(LineParse& p) {
@@ -366,6 +366,6 @@ static bool SoftwarePayment(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kSoftwarePayment{"N17", {{{3, "/"}, {9, ":"}, {12, ":"}, {24, "0"}, {60, "-"}, {65, "-"}}}, SoftwarePayment,
-    {"05/12 12:34:56         0  ABC12345  送金者ハンドル     1234-5678-90"}, {27}};
+    {"05/12 12:34:56         0  ABC12345  送金者ハンドル     1234-5678-90"}, {27}, kLineOnly};
 
 }  // namespace vorn::capture

@@ -85,7 +85,7 @@ static bool ChatTwoMembers(LineParse& p) {
 }
 extern constinit const NamedRule kChatTwoMembers{
     "P1", {{{9, " ["}, {31, "【漢字】"}, {39, " "}, {48, " ["}, {52, ":"}, {56, ":"}}}, ChatTwoMembers,
-    {"ABC12345 [ch 012:ハンドル一号 【漢字】 XYZ98765 [ch:034:ﾊﾝﾄﾞﾙ二号"}, {1, 40}};
+    {"ABC12345 [ch 012:ハンドル一号 【漢字】 XYZ98765 [ch:034:ﾊﾝﾄﾞﾙ二号"}, {1, 40}, kLineOnly};
 
 // P2: one member.
 static bool ChatOneMember(LineParse& p) {
@@ -93,7 +93,7 @@ static bool ChatOneMember(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kChatOneMember{"P2", {{{9, " ["}, {31, "【漢字】"}}}, ChatOneMember,
-    {"ABC12345 [ch 012:ハンドル     【漢字】"}, {1}};
+    {"ABC12345 [ch 012:ハンドル     【漢字】"}, {1}, kLineOnly};
 
 // P3: circle or club member list with the date of joining.
 static bool CircleMember(LineParse& p) {
@@ -109,7 +109,7 @@ static bool CircleMember(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kCircleMember{"P3", {{{10, "   "}, {15, "/"}, {18, "/"}, {21, "  "}}},
-    CircleMember, {" ABC12345   96/05/12  サークル会員"}, {2}};
+    CircleMember, {" ABC12345   96/05/12  サークル会員"}, {2}, kLineOnly};
 
 // P4: "#" board name line; the name follows the first full-width blank.
 static bool BoardName(LineParse& p) {
@@ -231,7 +231,7 @@ static bool ChatDashed(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kChatDashed{"P9", {{{1, "-------- ["}, {13, ":"}, {17, ":"}, {26, ":"}}},
-    ChatDashed, {"-------- [12:034:ABC12345:ハンドル"}, {18}};
+    ChatDashed, {"-------- [12:034:ABC12345:ハンドル"}, {18}, kLineOnly};
 
 // P10: the same, one column further in.
 static bool ChatDashedIndented(LineParse& p) {
@@ -240,7 +240,7 @@ static bool ChatDashedIndented(LineParse& p) {
 }
 extern constinit const NamedRule kChatDashedIndented{
     "P10", {{{2, "-------- ["}, {14, ":"}, {18, ":"}, {27, ":"}}}, ChatDashedIndented,
-    {" -------- [12:034:ABC12345:ハンドル"}, {19}};
+    {" -------- [12:034:ABC12345:ハンドル"}, {19}, kLineOnly};
 
 // P11 and P12 give a handle to paste and nothing else.
 static bool ChatHandleBracketed(LineParse& p) {
@@ -249,7 +249,7 @@ static bool ChatHandleBracketed(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kChatHandleBracketed{
-    "P11", {{{1, "["}, {4, ":"}, {8, ":"}, {21, "]"}}}, ChatHandleBracketed, {"[01:234:ﾊﾝﾄﾞﾙ       ]"}};
+    "P11", {{{1, "["}, {4, ":"}, {8, ":"}, {21, "]"}}}, ChatHandleBracketed, {"[01:234:ﾊﾝﾄﾞﾙ       ]"}, {}, kLineOnly};
 
 static bool ChatHandleDashed(LineParse& p) {
   if (p.PasteId()) p.NoMatch();
@@ -257,7 +257,7 @@ static bool ChatHandleDashed(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kChatHandleDashed{
-    "P12", {{{1, "--------"}, {10, "["}, {13, ":"}, {17, ":"}}}, ChatHandleDashed, {"-------- [01:234:ﾊﾝﾄﾞﾙ"}};
+    "P12", {{{1, "--------"}, {10, "["}, {13, ":"}, {17, ":"}}}, ChatHandleDashed, {"-------- [01:234:ﾊﾝﾄﾞﾙ"}, {}, kLineOnly};
 
 // P13: software payment notice (tried last of all).
 static bool PaymentNotice(LineParse& p) {
@@ -273,6 +273,6 @@ static bool PaymentNotice(LineParse& p) {
 }
 extern constinit const NamedRule kPaymentNotice{
     "P13", {{{7, "."}, {12, "/"}, {15, "/"}, {23, ":"}, {26, ":"}}, 32}, PaymentNotice,
-    {"123456.  96/05/12   12:34:56   ABC12345"}, {32}};
+    {"123456.  96/05/12   12:34:56   ABC12345"}, {32}, kLineOnly};
 
 }  // namespace vorn::capture

@@ -1,0 +1,37 @@
+// The read of a log in modes 2 and 3: blocks read and decoded in order, prepared side by side
+// on worker threads (LogBlock::Prepare) and taken in order on the calling thread, which also
+// hears the window between blocks. The outcome is that of parsing the lines one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "capture/capture_context.h"
+#include "capture/input_file.h"
+#include "capture/text_decoder.h"
+
+namespace vorn::capture {
+
+enum class LogReadStatus { Done, ReadError };
+
+// Threads that prepare blocks besides the calling one: one fewer than the processors, at most
+// seven (more only wait for the calling thread).
+int DefaultLogReadWorkers();
+
+// Large enough that reading costs few calls, small enough to stay in the cache. The decoder
+// settles an undecided encoding block by block, so the size is part of what a read gives.
+inline constexpr size_t kReadBlockBytes = size_t{256} << 10;
+
+struct LogReadTuning {
+  size_t block_bytes = kReadBlockBytes;
+  // Threads that prepare blocks besides the calling one; 0 prepares each block in turn.
+  int workers = DefaultLogReadWorkers();
+};
+
+// `taken(position)` after each block has been taken, with the file position after it.
+LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& decoder,
+                           const std::function<void(std::uint64_t)>& taken,
+                           const LogReadTuning& tuning = {});
+
+}  // namespace vorn::capture
