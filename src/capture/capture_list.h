@@ -30,9 +30,9 @@ class CaptureList {
   virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
   // True when line k has a handle (trimmed columns 17-36 not empty).
   virtual bool HasHandle(int k) const { return HasCapturedHandle(Line(k)); }
-  // Starts fetching what FirstWithId(trimmed_id) will read; a list without an index by ID
-  // has nothing to fetch.
-  virtual void PrefetchId(std::string_view /*trimmed_id*/) const {}
+  // Starts fetching what FirstWithId will read for a trimmed ID (ledger::IdIndex::HashOf); a
+  // list without an index by ID has nothing to fetch.
+  virtual void PrefetchId(std::uint64_t /*id_hash*/) const {}
 };
 
 // A list whose lines lie end to end in large blocks, with an index by ID that keeps "the first
@@ -53,8 +53,8 @@ class VectorCaptureList final : public CaptureList {
   void Clear() override;
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override;
   bool HasHandle(int k) const override { return has_handle_[static_cast<size_t>(k)]; }
-  void PrefetchId(std::string_view trimmed_id) const override {
-    if (indexed_) first_by_id_.Prefetch(trimmed_id);
+  void PrefetchId(std::uint64_t id_hash) const override {
+    if (indexed_) first_by_id_.PrefetchHash(id_hash);
   }
 
   // Every line as a string of its own (for tests and small lists).

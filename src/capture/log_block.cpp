@@ -15,7 +15,8 @@ class LogBlock::Sink final : public EntrySink {
     MergeFacts facts;
     if (!PrepareFileEntry(ledger_, entry, checks, facts)) return Acceptance::Refused;
     block_.entries_.push_back({static_cast<std::uint32_t>(block_.entry_bytes_.size()),
-                               static_cast<std::uint32_t>(entry.size()), facts});
+                               static_cast<std::uint32_t>(entry.size()),
+                               ledger::IdIndex::HashOf(CapturedId(entry)), facts});
     block_.entry_bytes_.append(entry);
     return Acceptance::Listed;
   }
@@ -35,7 +36,11 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line) {
     const NamedRule* rule = rules[k];
     if (!rule->line_only) {
       line.kind = Kind::InOrder;
-      line.rule = rule;
+      for (const int from : rule->id_columns) {
+        if (from == 0) continue;
+        const std::string_view id = text::Trim(text::Columns(line.text, from, from + 7));
+        line.id_hashes[line.entry_count++] = ledger::IdIndex::HashOf(id);
+      }
       return true;
     }
     const auto before = static_cast<std::uint32_t>(entries_.size());
@@ -46,6 +51,8 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line) {
       line.entry_count = static_cast<std::uint32_t>(entries_.size()) - before;
       return line.entry_count > 0;
     }
+    // A rule that declines a line gives nothing for it.
+    entries_.resize(before);
   }
   return false;
 }
@@ -66,7 +73,7 @@ void LogBlock::Prepare(CaptureContext& scratch) {
         joined_[joined] = piece;
         piece = joined_[joined++];
       }
-      Line line{piece, filter.Candidates(piece), nullptr, 0, 0, Kind::Prepared};
+      Line line{piece, filter.Candidates(piece), {}, 0, 0, Kind::Prepared};
       const bool kept = line.candidates != 0 && Classify(scratch, line);
       if (kept || order_matters) lines_.push_back(line);
       order_matters = line.kind == Kind::InOrder;
@@ -82,16 +89,15 @@ void LogBlock::Prepare(CaptureContext& scratch) {
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
   if (line.kind == Kind::Prepared) {
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
-      ctx.capture_list.PrefetchId(CapturedId(EntryText(entries_[line.first_entry + e])));
+      const Entry& entry = entries_[line.first_entry + e];
+      __builtin_prefetch(entry_bytes_.data() + entry.at);
+      ctx.capture_list.PrefetchId(entry.id_hash);
     }
     return;
   }
-  if (line.rule == nullptr) return;
-  for (const int from : line.rule->id_columns) {
-    if (from == 0) continue;
-    const std::string_view id = text::Trim(text::Columns(line.text, from, from + 7));
-    ctx.capture_list.PrefetchId(id);
-    ctx.ledger.PrefetchId(id);
+  for (std::uint32_t k = 0; k < line.entry_count; ++k) {
+    ctx.capture_list.PrefetchId(line.id_hashes[k]);
+    ctx.ledger.PrefetchId(line.id_hashes[k]);
   }
 }
 

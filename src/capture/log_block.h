@@ -36,17 +36,20 @@ class LogBlock {
 
  private:
   enum class Kind : std::uint8_t { InOrder, Prepared };
+  // The index slots a line's look-ups will read are fetched a few lines ahead, by the hashes
+  // of the IDs worked out here: of its entries, or of the IDs the first rule that fits reads.
   struct Line {
     std::string_view text;
     std::uint64_t candidates;
-    const NamedRule* rule;  // InOrder: the first rule that fits, for fetching ahead
-    std::uint32_t first_entry;
-    std::uint32_t entry_count;
+    std::array<std::uint64_t, 2> id_hashes;  // InOrder
+    std::uint32_t first_entry;               // Prepared
+    std::uint32_t entry_count;               // Prepared; InOrder: the IDs hashed
     Kind kind;
   };
   struct Entry {
     std::uint32_t at;
     std::uint32_t length;
+    std::uint64_t id_hash;
     MergeFacts facts;
   };
   class Sink;

@@ -17,9 +17,7 @@ std::uint64_t Mix(std::uint64_t x) {
 
 }  // namespace
 
-size_t IdIndex::HashOf(std::uint64_t bytes, std::uint64_t tag) {
-  return static_cast<size_t>(Mix(bytes ^ tag));
-}
+std::uint64_t IdIndex::HashOf(std::uint64_t bytes, std::uint64_t tag) { return Mix(bytes ^ tag); }
 
 namespace {
 
@@ -72,10 +70,10 @@ std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
   return static_cast<Position>(slots_[i].tagged >> kTagBits);
 }
 
-void IdIndex::Prefetch(std::string_view id) const {
+// An ID too long for the index has no slot; fetching slot 0 for it does no harm.
+std::uint64_t IdIndex::HashOf(std::string_view id) {
   Key key;
-  if (slots_.empty() || !MakeKey(id, key)) return;
-  __builtin_prefetch(&slots_[HashOf(key.bytes, key.tag) & (slots_.size() - 1)]);
+  return MakeKey(id, key) ? HashOf(key.bytes, key.tag) : 0;
 }
 
 void IdIndex::Set(std::string_view id, Position position) {

@@ -17,9 +17,13 @@ class IdIndex {
   // Sets the position of `id` (0 to 2^59 - 1), adding it when it is new.
   void Set(std::string_view id, Position position);
   void Erase(std::string_view id);
-  // Starts loading the slot where `id` would be, for a Find a little later: an index larger
-  // than the cache otherwise makes every look-up wait for memory.
-  void Prefetch(std::string_view id) const;
+  // The hash of an ID, worked out ahead of its look-up, perhaps on another thread.
+  static std::uint64_t HashOf(std::string_view id);
+  // Starts loading the slot where the ID of `hash` would be, for a Find a little later: an
+  // index larger than the cache otherwise makes every look-up wait for memory.
+  void PrefetchHash(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
   void Clear();
   void Reserve(size_t count);
 
@@ -41,7 +45,7 @@ class IdIndex {
     std::uint64_t tag;  // length + 1
   };
   static bool MakeKey(std::string_view id, Key& key);
-  static size_t HashOf(std::uint64_t bytes, std::uint64_t tag);
+  static std::uint64_t HashOf(std::uint64_t bytes, std::uint64_t tag);
   // The slot holding the key, or the empty slot where it would go.
   size_t Probe(const Key& key, bool& found) const;
   void Rehash(size_t capacity);

@@ -72,8 +72,9 @@ class Ledger {
                                std::string_view memo) const;
   // The lowest index whose trimmed Id equals the trimmed input.
   std::optional<int> FindById(std::string_view id) const;
-  // Starts fetching what FindById will read for a trimmed ID, a few lines ahead of a read.
-  void PrefetchId(std::string_view trimmed_id) const { first_index_by_id_.Prefetch(trimmed_id); }
+  // Starts fetching what FindById will read for a trimmed ID (IdIndex::HashOf), a few lines
+  // ahead of a read.
+  void PrefetchId(std::uint64_t id_hash) const { first_index_by_id_.PrefetchHash(id_hash); }
 
   // Removes record k from memory and file (the file replaced atomically), then offers to
   // delete the detail file. False, with nothing changed, when the file cannot be written.

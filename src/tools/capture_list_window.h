@@ -46,7 +46,7 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
     return lines_.FirstWithId(trimmed_id);
   }
   bool HasHandle(int k) const override { return lines_.HasHandle(k); }
-  void PrefetchId(std::string_view trimmed_id) const override { lines_.PrefetchId(trimmed_id); }
+  void PrefetchId(std::uint64_t id_hash) const override { lines_.PrefetchId(id_hash); }
 
   // Removes every line for which `remove(k)` holds, keeping the order of the others.
   void RemoveWhere(const std::function<bool(int)>& remove);
