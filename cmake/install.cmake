@@ -30,6 +30,9 @@ add_custom_command(OUTPUT ${VORN_COMPLETION}
 add_custom_target(vornbook-man-pages ALL DEPENDS ${man_pages} ${VORN_COMPLETION})
 
 install(TARGETS vornbook vornbook-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The PDF helper of vornbook-cli print, not a command of its own: vornbook-cli looks for it in
+# ../libexec/vornbook from its own folder, so the folder is fixed here.
+install(TARGETS vornbook-print RUNTIME DESTINATION libexec/vornbook)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/vornbook.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/vornbook.svg

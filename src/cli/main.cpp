@@ -13,16 +13,6 @@
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 
-namespace vorn::cli {
-
-int UsageError(const std::string& problem) {
-  if (!problem.empty()) std::cerr << "vornbook-cli: " << problem << '\n';
-  std::cerr << UsageLines();
-  return kExitUsage;
-}
-
-}  // namespace vorn::cli
-
 namespace {
 
 std::filesystem::path ExecutablePath(const char* argv0) {

@@ -1,69 +1,58 @@
-// vornbook-cli print: the records of a view printed with the Print settings to a PDF file,
-// page for page as the print dialog prints them.
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QPageLayout>
-#include <QPdfWriter>
+// vornbook-cli print: the PDF is drawn by vornbook-print, which links Qt Gui, so that no other
+// command loads Qt's libraries. It runs in this process's place and is handed the program
+// folder found here: a portable copy's folder is the one beside vornbook-cli, not the helper's.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
-#include "cli/view_options.h"
-#include "ledger/file_io.h"
-#include "platform/qt_fonts.h"
-#include "tools/print_form.h"
-#include "tools/qt_print_painter.h"
 
 namespace vorn::cli {
 namespace {
 
-// The PDF of the pages: A4 portrait, no margins of its own (the layout places the origin).
-std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
-                                    const platform::FontChoice& font) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Standard error carries the program's own messages only, not Qt's notes on its set-up.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  int argc = 1;
-  char name[] = "vornbook-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-  platform::InstallFontSubstitutions();
+constexpr const char* kHelperName = "vornbook-print";
 
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Vornbook"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    if (!tools::PaintPrintPages(writer, pages, tools::PrinterFont(font))) return std::nullopt;
-  }
-  return buffer.data();
+// Where the helper may stand: beside vornbook-cli in the build tree, <prefix>/libexec/vornbook
+// when installed. Both follow from this program's own file only, never from PATH or the
+// environment, so nothing from outside chooses what runs.
+std::vector<std::filesystem::path> HelperFolders(const std::filesystem::path& self) {
+  const auto dir = self.parent_path();
+  return {dir, (dir.parent_path() / "libexec" / "vornbook").lexically_normal()};
 }
 
 }  // namespace
 
 int RunPrint(const CommandLine& cmd) {
-  ViewOptions options;
-  if (const std::string problem = ParseViewOptions("print", cmd.args, false, options);
-      !problem.empty()) {
-    return UsageError(problem);
-  }
-  if (!options.output) return UsageError("print needs --output FILE.pdf");
-  text::SystemClock clock;
-  tools::AppState app(cmd.program_dir, clock);
-  const auto indexes = LoadView(app, options);
-  if (!indexes) return kExitFailed;
-  if (indexes->empty()) return kExitOk;
-
-  const tools::PrintForm form = tools::ReadPrintForm(app.settings);
-  const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
-                             tools::PrintFont(form));
-  if (!pdf || !ledger::ReplaceFileAtomically(
-                  *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    std::cerr << "vornbook-cli: " << options.output->string() << ": the PDF could not be written\n";
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << "vornbook-cli: print cannot find " << kHelperName << ": /proc/self/exe: "
+              << ec.message() << '\n';
     return kExitFailed;
   }
-  return kExitOk;
+  const auto folders = HelperFolders(self);
+  std::vector<std::string> args = {kHelperName, "--dir", cmd.program_dir.string()};
+  args.insert(args.end(), cmd.args.begin(), cmd.args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  for (const auto& folder : folders) {
+    const auto helper = folder / kHelperName;
+    ::execv(helper.c_str(), argv.data());
+    if (errno != ENOENT && errno != ENOTDIR) {
+      std::cerr << "vornbook-cli: print cannot run " << helper.string() << ": "
+                << std::strerror(errno) << '\n';
+      return kExitFailed;
+    }
+  }
+  std::cerr << "vornbook-cli: print cannot run: " << kHelperName << " is in neither "
+            << folders[0].string() << " nor " << folders[1].string() << '\n';
+  return kExitFailed;
 }
 
 }  // namespace vorn::cli

@@ -12,6 +12,7 @@ using testing::PdfLineNumbers;
 using testing::PdfPageCount;
 using testing::PdfText;
 using testing::RunCli;
+using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -127,6 +128,63 @@ TEST_F(PrintCli, AViewOfItsOwnAnEmptyViewAndUsage) {
                     (dir_ / "missing" / "x.pdf").string()})
                 .exit_code,
             1);
+}
+
+TEST(PrintHelper, OnlyTheHelperLoadsQtLibraries) {
+  const auto cli = RunProgram("ldd", {VORN_CLI_PATH});
+  ASSERT_EQ(cli.exit_code, 0) << cli.err;
+  EXPECT_NE(cli.out.find("libc.so"), std::string::npos) << cli.out;
+  EXPECT_EQ(cli.out.find("libQt"), std::string::npos) << cli.out;
+  EXPECT_NE(RunProgram("ldd", {VORN_PRINT_PATH}).out.find("libQt6Gui"), std::string::npos);
+}
+
+// A copy of vornbook-cli in ROOT/bin, the helper put where the installed layout has it or left
+// out, and the ledger beside the copy as a portable copy keeps it.
+class PrintHelperPlace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(bin_);
+    std::filesystem::copy_file(VORN_CLI_PATH, bin_ / "vornbook-cli");
+    WriteBytes(bin_ / "vorn.dat", ledger::Bytes({Rec("PCA10001", "handle1")}));
+    WriteBytes(bin_ / "VORN_E.INI", "[System]\r\n");
+  }
+  void InstallHelper(std::filesystem::perms perms) {
+    std::filesystem::create_directories(libexec_);
+    std::filesystem::copy_file(VORN_PRINT_PATH, libexec_ / "vornbook-print");
+    std::filesystem::permissions(libexec_ / "vornbook-print", perms);
+  }
+  testing::RunResult Print() {
+    return RunProgram((bin_ / "vornbook-cli").string(), {"print", "--output", pdf_.string()});
+  }
+
+  TempDir dir_;
+  std::filesystem::path root_ = std::filesystem::canonical(dir_.path());
+  std::filesystem::path bin_ = root_ / "bin";
+  std::filesystem::path libexec_ = root_ / "libexec" / "vornbook";
+  std::filesystem::path pdf_ = root_ / "list.pdf";
+};
+
+TEST_F(PrintHelperPlace, TheInstalledHelperPrintsTheLedgerOfThePortableCopy) {
+  InstallHelper(std::filesystem::perms::owner_all);
+  const auto result = Print();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  ASSERT_EQ(PdfPageCount(pdf_), 1);
+  EXPECT_NE(PdfText(pdf_, 1).find("PCA10001"), std::string::npos);
+}
+
+TEST_F(PrintHelperPlace, AMissingOrUnrunnableHelperIsReported) {
+  auto result = Print();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "vornbook-cli: print cannot run: vornbook-print is in neither " +
+                            bin_.string() + " nor " + libexec_.string() + "\n");
+
+  InstallHelper(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  result = Print();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "vornbook-cli: print cannot run " + (libexec_ / "vornbook-print").string() +
+                            ": Permission denied\n");
+  EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
 }  // namespace

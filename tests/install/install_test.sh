@@ -22,6 +22,11 @@ expect_eq "vornbook --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/vornbo
   "vornbook $version"
 expect_eq "count of a first run" "$("$bin/vornbook-cli" count)" "vorn.dat の登録件数は 0 件です。"
 [ -f "$HOME/.local/share/vornbook/vorn.dat" ] || fail "no ledger in ~/.local/share/vornbook"
+# print runs its PDF helper from the private folder of the install.
+printf '%-8s%-20s%-26s%s%-19s' PCA10001 handle1 memo1 1 '1996-05-03 09:05:00' \
+  >"$HOME/.local/share/vornbook/vorn.dat"
+"$bin/vornbook-cli" print --output "$scratch/list.pdf" || fail "print of the installed programs"
+[[ $(pdftotext "$scratch/list.pdf" - 2>&1) == *PCA10001* ]] || fail "the printed list lacks PCA10001"
 expect_eq "files beside the installed programs" "$(ls "$bin" | LC_ALL=C sort | tr '\n' ' ')" \
   "vornbook vornbook-cli "
 
