@@ -15,6 +15,23 @@ namespace vorn::capture {
 
 using CaptureRule = bool (*)(LineParse&);
 
+// The parts of the carried state (CaptureState) a rule may read or change.
+namespace state_part {
+inline constexpr std::uint8_t kPendingHeader = 1;
+inline constexpr std::uint8_t kPendingText = 2;
+// The bulletin entry's fields and the lines of the lists: never known ahead.
+inline constexpr std::uint8_t kBulletin = 4;
+inline constexpr std::uint8_t kAll = 7;
+}  // namespace state_part
+
+struct StateUse {
+  std::uint8_t reads = state_part::kAll;
+  std::uint8_t writes = state_part::kAll;
+};
+
+// A rule that reads and changes nothing but through its entries.
+inline constexpr StateUse kLineOnly{0, 0};
+
 // A log layout: its code (P1..P13 for PC-VAN, N1..N17 for NIFTY-Serve), the fixed bytes of
 // its lines, its recogniser and sample lines it must take. The recogniser runs only on lines
 // that have the shape's bytes, and tests only what a shape cannot say. Samples are written in
@@ -24,19 +41,18 @@ using CaptureRule = bool (*)(LineParse&);
 // `id_columns` are the first columns of the 8-column IDs the rule reads from the line itself
 // (0: none); a read fetches their index slots a few lines ahead, so they need only be right
 // for the lines that become entries.
-// A rule that is `line_only` in a file read reads nothing but its line and the options, and
-// changes nothing but through Accept: a read prepares such lines' entries ahead, on several
-// threads, and lists them in order later. Every other rule runs in the order of the lines.
+// `state`: what the rule reads and changes of the state carried from line to line, besides
+// its line and the options. A read runs a rule ahead of its line's turn, on several threads,
+// wherever what it reads is known there (see log_block.h); a rule that declares nothing is
+// run in the order of the lines.
 struct NamedRule {
   std::string_view code;
   LineShape shape;
   CaptureRule apply;
   std::array<std::string_view, 2> samples;
   std::array<int, 2> id_columns{};
-  bool line_only = false;
+  StateUse state{};
 };
-
-inline constexpr bool kLineOnly = true;
 
 // Left in PendingHeader by a board title while its handle line is awaited; contains a TAB, so
 // no log line can equal it.
@@ -44,6 +60,9 @@ inline constexpr std::string_view kBoardTitleMarker = "\tBOARD TITLE\t";
 
 // P0: the line after a board title carries its handle. Tried before everything else.
 bool ContinueBoardTitle(LineParse& p);
+inline constexpr StateUse kBoardTitleContinuation{
+    state_part::kPendingHeader | state_part::kPendingText,
+    state_part::kPendingHeader | state_part::kPendingText};
 
 // PC-VAN (pcvan_rules.cpp).
 extern const NamedRule kChatTwoMembers;

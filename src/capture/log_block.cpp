@@ -26,7 +26,97 @@ class LogBlock::Sink final : public EntrySink {
   LogBlock& block_;
 };
 
-bool LogBlock::Classify(CaptureContext& scratch, Line& line) {
+namespace {
+
+using state_part::kPendingHeader;
+using state_part::kPendingText;
+
+// Held by a part of the scratch state that is not known. No line holds a LF, so no rule run
+// ahead writes it.
+constexpr std::string_view kUnknown = "\n?\n";
+
+bool Known(const CaptureState& st, std::uint8_t parts) {
+  if ((parts & state_part::kBulletin) != 0) return false;
+  if ((parts & kPendingHeader) != 0 && st.PendingHeader == kUnknown) return false;
+  if ((parts & kPendingText) != 0 && st.PendingText == kUnknown) return false;
+  return true;
+}
+
+void Forget(CaptureState& st, std::uint8_t parts) {
+  if ((parts & kPendingHeader) != 0) st.PendingHeader = kUnknown;
+  if ((parts & kPendingText) != 0) st.PendingText = kUnknown;
+}
+
+}  // namespace
+
+void LogBlock::KeepChange(Line& line, std::uint8_t part, const std::string& value) {
+  if (line.changes == 0) line.first_change = static_cast<std::uint32_t>(changes_.size());
+  changes_.push_back({static_cast<std::uint32_t>(change_bytes_.size()),
+                      static_cast<std::uint32_t>(value.size())});
+  change_bytes_.append(value);
+  line.changes |= part;
+}
+
+template <typename Apply>
+LogBlock::Outcome LogBlock::RunAhead(CaptureContext& scratch, Line& line, StateUse use,
+                                     Apply apply) {
+  CaptureState& local = scratch.state;
+  if (!Known(local, use.reads)) return Outcome::NotAhead;
+  const auto before = static_cast<std::uint32_t>(entries_.size());
+  Sink sink(scratch.ledger, *this);
+  LineParse p(scratch, line.text, line.candidates, sink);
+  // A rule declines a line before it changes anything.
+  if (!apply(p)) {
+    entries_.resize(before);
+    return Outcome::Declined;
+  }
+  // A bulletin entry merged in mode 2 sets PendingText when its line's turn comes.
+  if (local.CallMode == call_mode::kFileMerge) {
+    for (auto e = before; e < entries_.size(); ++e) {
+      if (entries_[e].facts.bulletin) {
+        entries_.resize(before);
+        return Outcome::NotAhead;
+      }
+    }
+  }
+  line.first_entry = before;
+  line.entry_count = static_cast<std::uint32_t>(entries_.size()) - before;
+  if ((use.writes & kPendingHeader) != 0 && Known(local, kPendingHeader)) {
+    KeepChange(line, kPendingHeader, local.PendingHeader);
+  }
+  if ((use.writes & kPendingText) != 0 && Known(local, kPendingText)) {
+    KeepChange(line, kPendingText, local.PendingText);
+  }
+  return Outcome::Done;
+}
+
+// What the line may change in order is not known afterwards, and a merged entry may set
+// PendingText. Without a rule, the line completes a board title.
+void LogBlock::RunInOrder(CaptureContext& scratch, Line& line, const NamedRule* rule,
+                          std::uint64_t from) {
+  line.kind = Kind::InOrder;
+  line.candidates = from;
+  line.entry_count = 0;
+  line.changes = 0;
+  Forget(scratch.state, (rule ? rule->state.writes : kBoardTitleContinuation.writes) | kPendingText);
+  if (rule == nullptr) return;
+  for (const int column : rule->id_columns) {
+    if (column == 0) continue;
+    const std::string_view id = text::Trim(text::Columns(line.text, column, column + 7));
+    line.id_hashes[line.entry_count++] = ledger::IdIndex::HashOf(id);
+  }
+}
+
+bool LogBlock::Classify(CaptureContext& scratch, Line& line, bool may_complete_title,
+                        bool& leaves_title_possible) {
+  leaves_title_possible = false;
+  if (!may_complete_title && scratch.state.PendingHeader == kBoardTitleMarker) {
+    const auto continuation = [](LineParse& p) { return ContinueBoardTitle(p); };
+    if (RunAhead(scratch, line, kBoardTitleContinuation, continuation) != Outcome::Done) {
+      RunInOrder(scratch, line, nullptr, line.candidates);
+    }
+    return true;
+  }
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
   const ShapeFilter::Line shaped(line.text);
@@ -34,25 +124,19 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
     if (!filter.Fits(k, shaped)) continue;
     const NamedRule* rule = rules[k];
-    if (!rule->line_only) {
-      line.kind = Kind::InOrder;
-      for (const int from : rule->id_columns) {
-        if (from == 0) continue;
-        const std::string_view id = text::Trim(text::Columns(line.text, from, from + 7));
-        line.id_hashes[line.entry_count++] = ledger::IdIndex::HashOf(id);
-      }
-      return true;
+    // Where a title of the line before may wait, only what changes no state runs ahead.
+    const bool line_only = rule->state.reads == 0 && rule->state.writes == 0;
+    const Outcome outcome = may_complete_title && !line_only
+                                ? Outcome::NotAhead
+                                : RunAhead(scratch, line, rule->state, rule->apply);
+    if (outcome == Outcome::Declined) continue;
+    if (outcome == Outcome::NotAhead) {
+      // The rules before it gave nothing for the line, whatever the state: they are not
+      // tried again in order.
+      RunInOrder(scratch, line, rule, left);
+      leaves_title_possible = (rule->state.writes & kPendingHeader) != 0;
     }
-    const auto before = static_cast<std::uint32_t>(entries_.size());
-    Sink sink(scratch.ledger, *this);
-    LineParse p(scratch, line.text, line.candidates, sink);
-    if (rule->apply(p)) {
-      line.first_entry = before;
-      line.entry_count = static_cast<std::uint32_t>(entries_.size()) - before;
-      return line.entry_count > 0;
-    }
-    // A rule that declines a line gives nothing for it.
-    entries_.resize(before);
+    return line.kind == Kind::InOrder || line.entry_count > 0 || line.changes != 0;
   }
   return false;
 }
@@ -61,11 +145,16 @@ void LogBlock::Prepare(CaptureContext& scratch) {
   lines_.clear();
   entry_bytes_.clear();
   entries_.clear();
+  change_bytes_.clear();
+  changes_.clear();
   failure_ = nullptr;
+  CaptureState& local = scratch.state;
+  Forget(local, kPendingHeader | kPendingText);
   try {
     const ShapeFilter& filter = LogRuleFilter();
     size_t joined = 0;
-    bool order_matters = true;
+    // The first line may complete a board title of the block before.
+    bool may_complete_title = true;
     const auto on_line = [&](std::string_view piece) {
       // Only a line begun in an earlier block, or the read's unfinished last one, lies in
       // the splitter's own buffer.
@@ -73,10 +162,13 @@ void LogBlock::Prepare(CaptureContext& scratch) {
         joined_[joined] = piece;
         piece = joined_[joined++];
       }
-      Line line{piece, filter.Candidates(piece), {}, 0, 0, Kind::Prepared};
-      const bool kept = line.candidates != 0 && Classify(scratch, line);
-      if (kept || order_matters) lines_.push_back(line);
-      order_matters = line.kind == Kind::InOrder;
+      Line line{piece, filter.Candidates(piece), {}, 0, 0, 0, 0, Kind::Ahead};
+      bool leaves_title_possible = false;
+      const bool kept = Classify(scratch, line, may_complete_title, leaves_title_possible);
+      if (kept || may_complete_title) lines_.push_back(line);
+      // A title may have been completed by this line in order, changing both parts.
+      if (may_complete_title && line.kind == Kind::Ahead) Forget(local, kPendingHeader | kPendingText);
+      may_complete_title = leaves_title_possible;
     };
     LineSplitter splitter(std::move(carried), after_cr);
     splitter.Feed(text, on_line);
@@ -87,10 +179,14 @@ void LogBlock::Prepare(CaptureContext& scratch) {
 }
 
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
-  if (line.kind == Kind::Prepared) {
+  if (line.kind == Kind::Ahead) {
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first_entry + e];
-      __builtin_prefetch(entry_bytes_.data() + entry.at);
+      // An entry spans two or three cache lines, written by another thread.
+      const char* bytes = entry_bytes_.data() + entry.at;
+      __builtin_prefetch(bytes);
+      __builtin_prefetch(bytes + 64);
+      __builtin_prefetch(bytes + entry.length - 1);
       ctx.capture_list.PrefetchId(entry.id_hash);
     }
     return;
@@ -119,6 +215,11 @@ void LogBlock::Take(CaptureContext& ctx) const {
       const Entry& entry = entries_[line.first_entry + e];
       AcceptPreparedEntry(ctx, EntryText(entry), entry.facts);
     }
+    std::uint32_t change = line.first_change;
+    if ((line.changes & state_part::kPendingHeader) != 0) {
+      ctx.state.PendingHeader.assign(ChangeText(change++));
+    }
+    if ((line.changes & state_part::kPendingText) != 0) ctx.state.PendingText.assign(ChangeText(change));
   }
 }
 

@@ -1,7 +1,13 @@
-// A block of a log read in modes 2 and 3, in two steps: Prepare splits it into lines, picks
-// the few a rule can take and builds the entries of the line-only rules (NamedRule::line_only)
-// with the ledger's marks; it touches nothing shared, so blocks are prepared side by side.
-// Take then lists them, and runs every other rule, in the order of the lines.
+// A block of a log read in modes 2 and 3, in two steps. Prepare splits it into lines, picks
+// the few a rule can take and runs those rules ahead, with the entries' ledger marks, on a
+// state of its own; it touches nothing shared, so blocks are prepared side by side. Take then
+// lists the entries and makes the state changes in the order of the lines, and runs there
+// whatever could not run ahead.
+//
+// A rule runs ahead when what it reads of the carried state (NamedRule::state) is known:
+// written earlier in the same block by a line that also ran ahead. What the block before
+// left is not known, nor is anything a line run in order may have changed; the bulletin
+// entry and the lists are never known. The outcome is that of parsing the lines one by one.
 #pragma once
 
 #include <array>
@@ -29,21 +35,23 @@ class LogBlock {
   bool last = false;
   std::uint64_t end_position = 0;  // the file position after the block
 
-  // Lines of another rule but a line-only one, and lines that could complete a board title
-  // (a read's first line, the line after one of another rule's): their order matters.
+  // `scratch` has a state of its own, which Prepare overwrites.
   void Prepare(CaptureContext& scratch);
   void Take(CaptureContext& ctx) const;
 
  private:
-  enum class Kind : std::uint8_t { InOrder, Prepared };
+  enum class Kind : std::uint8_t { InOrder, Ahead };
+  enum class Outcome { Declined, Done, NotAhead };
   // The index slots a line's look-ups will read are fetched a few lines ahead, by the hashes
   // of the IDs worked out here: of its entries, or of the IDs the first rule that fits reads.
   struct Line {
     std::string_view text;
-    std::uint64_t candidates;
+    std::uint64_t candidates;                // InOrder: from the rule that runs first
     std::array<std::uint64_t, 2> id_hashes;  // InOrder
-    std::uint32_t first_entry;               // Prepared
-    std::uint32_t entry_count;               // Prepared; InOrder: the IDs hashed
+    std::uint32_t first_entry;               // Ahead
+    std::uint32_t entry_count;               // Ahead; InOrder: the IDs hashed
+    std::uint32_t first_change;              // Ahead
+    std::uint8_t changes;                    // Ahead: the state parts it sets
     Kind kind;
   };
   struct Entry {
@@ -52,17 +60,34 @@ class LogBlock {
     std::uint64_t id_hash;
     MergeFacts facts;
   };
+  struct Change {
+    std::uint32_t at;
+    std::uint32_t length;
+  };
   class Sink;
 
-  // Whether a line is kept, and how it is taken.
-  bool Classify(CaptureContext& scratch, Line& line);
+  // Works out how a line is taken; false for a line that changes nothing. A title of the line
+  // before may wait for `may_complete_title`; `leaves_title_possible` when the line may leave
+  // one waiting in its turn.
+  bool Classify(CaptureContext& scratch, Line& line, bool may_complete_title,
+                bool& leaves_title_possible);
+  // Runs `apply` ahead for the line, as a rule of `use`.
+  template <typename Apply>
+  Outcome RunAhead(CaptureContext& scratch, Line& line, StateUse use, Apply apply);
+  void RunInOrder(CaptureContext& scratch, Line& line, const NamedRule* rule, std::uint64_t from);
+  void KeepChange(Line& line, std::uint8_t part, const std::string& value);
   std::string_view EntryText(const Entry& e) const { return {entry_bytes_.data() + e.at, e.length}; }
+  std::string_view ChangeText(std::uint32_t k) const {
+    return {change_bytes_.data() + changes_[k].at, changes_[k].length};
+  }
   void FetchAhead(CaptureContext& ctx, const Line& line) const;
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
   std::string entry_bytes_;
   std::vector<Entry> entries_;
+  std::string change_bytes_;
+  std::vector<Change> changes_;
   std::exception_ptr failure_;
 };
 

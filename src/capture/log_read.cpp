@@ -98,7 +98,7 @@ bool Views(const std::vector<char>& bytes, std::string_view text) {
 }  // namespace
 
 int DefaultLogReadWorkers() {
-  const auto processors = static_cast<int>(std::thread::hardware_concurrency());
+  const auto processors = getenv("VW") ? atoi(getenv("VW")) + 1 : static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(processors - 1, 0, 7);
 }
 
@@ -109,7 +109,7 @@ LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& de
   // A file of one block has nothing to prepare beside it.
   const bool one_block = file.size() > 0 && file.size() <= block_bytes;
   const int workers = one_block ? 0 : tuning.workers;
-  const size_t depth = static_cast<size_t>(workers) + 2;
+  const size_t depth = static_cast<size_t>(workers) + (getenv("VD") ? atoi(getenv("VD")) : 2);
 
   std::deque<std::unique_ptr<Slot>> in_flight;
   std::vector<std::unique_ptr<Slot>> spare;

@@ -116,7 +116,7 @@ static bool ForumHeaderDashed(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kForumHeaderDashed{"N1", {{{1, "- "}}}, ForumHeaderDashed,
-    {"- MES(01) テストフォーラム -------------------"}};
+    {"- MES(01) テストフォーラム -------------------"}, {}, {0, state_part::kPendingHeader}};
 
 // N2: "－会議室nn  name ... 発言数 ... 未読".
 static bool ForumHeaderRoom(LineParse& p) {
@@ -129,7 +129,7 @@ static bool ForumHeaderRoom(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kForumHeaderRoom{"N2", {{{1, "－会議室"}}}, ForumHeaderRoom,
-    {"－会議室01  テスト会議室          発言数 10 未読 2"}};
+    {"－会議室01  テスト会議室          発言数 10 未読 2"}, {}, {0, state_part::kPendingHeader}};
 
 // N3: forum message list line.
 static bool ForumListLine(LineParse& p) {
@@ -137,7 +137,7 @@ static bool ForumListLine(LineParse& p) {
   return true;
 }
 // The list lines name the ID their message header's entry will look up.
-extern constinit const NamedRule kForumListLine{"N3", {{{6, "/"}, {12, " "}}, 23}, ForumListLine, {"    1/00012 ABC12345  フォーラム太郎"}, {13}};
+extern constinit const NamedRule kForumListLine{"N3", {{{6, "/"}, {12, " "}}, 23}, ForumListLine, {"    1/00012 ABC12345  フォーラム太郎"}, {13}, {0, state_part::kPendingText}};
 
 // N4: the same with a short number.
 static bool ForumListLineShort(LineParse& p) {
@@ -145,7 +145,7 @@ static bool ForumListLineShort(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kForumListLineShort{"N4", {{{4, "/"}, {8, "   "}}, 21}, ForumListLineShort,
-    {"  1/001   ABC12345  フォーラム花子"}, {11}};
+    {"  1/001   ABC12345  フォーラム花子"}, {11}, {0, state_part::kPendingText}};
 
 // N5: "(nn)   yy/mm/dd hh:mm" completes the remembered front part.
 static bool ForumMessageHeader(LineParse& p) {
@@ -166,7 +166,7 @@ static bool ForumMessageHeader(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
-extern constinit const NamedRule kForumMessageHeader{"N5", {{{1, "("}, {4, ")   "}, {10, "/"}, {13, "/"}, {19, ":"}}}, ForumMessageHeader, {"(01)   96/05/12 12:34"}};
+extern constinit const NamedRule kForumMessageHeader{"N5", {{{1, "("}, {4, ")   "}, {10, "/"}, {13, "/"}, {19, ":"}}}, ForumMessageHeader, {"(01)   96/05/12 12:34"}, {}, {state_part::kPendingHeader | state_part::kPendingText, state_part::kPendingText}};
 
 // N6: CB or real-time conference member line.
 static bool Conference(LineParse& p) {
@@ -223,7 +223,7 @@ static bool BulletinEntry(LineParse& p) {
   }
   return true;
 }
-extern constinit const NamedRule kBulletinEntry{"N10", {{{4, "   "}, {15, "  "}, {19, "/"}, {30, " "}}}, BulletinEntry, {"001   NIF00001  05/12 12:34   タイトル"}, {7}};
+extern constinit const NamedRule kBulletinEntry{"N10", {{{4, "   "}, {15, "  "}, {19, "/"}, {30, " "}}}, BulletinEntry, {"001   NIF00001  05/12 12:34   タイトル"}, {7}, {state_part::kBulletin, state_part::kPendingText | state_part::kBulletin}};
 
 // N11: "      handle ... 検索キー：" completes the bulletin entry listed just before.
 static bool BulletinHandle(LineParse& p) {
@@ -261,7 +261,7 @@ static bool BulletinHandle(LineParse& p) {
   p.Accept(std::move(entry));
   return true;
 }
-extern constinit const NamedRule kBulletinHandle{"N11", {{{1, "      "}, {25, "検索キー："}}}, BulletinHandle, {"      掲示板ハンドル    検索キー："}};
+extern constinit const NamedRule kBulletinHandle{"N11", {{{1, "      "}, {25, "検索キー："}}}, BulletinHandle, {"      掲示板ハンドル    検索キー："}, {}, {state_part::kBulletin, state_part::kPendingText | state_part::kBulletin}};
 
 // N12: mail list; "PCV>" marks mail from PC-VAN through the gateway.
 static bool MailList(LineParse& p) {

@@ -124,7 +124,7 @@ static bool BoardName(LineParse& p) {
   p.state.PendingText = p.TakeTrimmed(from, from + 21);
   return true;
 }
-extern constinit const NamedRule kBoardName{"P4", {{{1, "#"}}}, BoardName, {"#PCV/BBS　テスト掲示板"}};
+extern constinit const NamedRule kBoardName{"P4", {{{1, "#"}}}, BoardName, {"#PCV/BBS　テスト掲示板"}, {}, {0, state_part::kPendingText}};
 
 // P5: "★タイトル (ID)  date time"; with HP/VAN the handle is on the next line.
 static bool BoardTitle(LineParse& p) {
@@ -155,7 +155,7 @@ static bool BoardTitle(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kBoardTitle{"P5", {{{1, "★タイトル ("}, {21, ")  "}}}, BoardTitle,
-    {"★タイトル (QWE11111)  96/05/12  12:34 本文"}, {13}};
+    {"★タイトル (QWE11111)  96/05/12  12:34 本文"}, {13}, {state_part::kPendingText, state_part::kPendingHeader | state_part::kPendingText}};
 
 // P6: "#" mail list line; its date and time serve the sender and receiver lines.
 static bool MailDateLine(LineParse& p) {
@@ -170,7 +170,7 @@ static bool MailDateLine(LineParse& p) {
 }
 extern constinit const NamedRule kMailDateLine{
     "P6", {{{1, "#"}, {21, "/"}, {24, "/"}, {33, ":"}, {36, ":"}}}, MailDateLine,
-    {"# 0001            96/05/12    12:34:56"}};
+    {"# 0001            96/05/12    12:34:56"}, {}, {0, state_part::kPendingText}};
 
 // P7: "発信者：" / "受信者：" with the ID at 9-16 and the handle at 23-34.
 static bool MailSenderOrReceiver(LineParse& p) {
@@ -198,7 +198,7 @@ static bool MailSenderOrReceiver(LineParse& p) {
 }
 // Both marks end in "者：", which is all the shape can ask.
 extern constinit const NamedRule kMailSenderOrReceiver{"P7", {{{5, "者："}}}, MailSenderOrReceiver,
-    {"発信者：ABC12345      ハンドル", "受信者：XYZ98765      ハンドル"}, {9}};
+    {"発信者：ABC12345      ハンドル", "受信者：XYZ98765      ハンドル"}, {9}, {state_part::kPendingText, state_part::kPendingHeader | state_part::kPendingText}};
 
 // P8: "From: " line of a gateway mail; completes the entry P7 left pending.
 static bool GatewayMailAddress(LineParse& p) {
@@ -223,7 +223,7 @@ static bool GatewayMailAddress(LineParse& p) {
   return true;
 }
 extern constinit const NamedRule kGatewayMailAddress{"P8", {{{1, "From: "}}}, GatewayMailAddress,
-    {"From: someone#pcvan"}};
+    {"From: someone#pcvan"}, {}, {state_part::kPendingHeader, state_part::kPendingHeader}};
 
 // P9: "-------- [" chat line.
 static bool ChatDashed(LineParse& p) {
