@@ -14,9 +14,9 @@ class LogBlock::Sink final : public EntrySink {
   Acceptance Take(std::string& entry, EntryChecks checks) override {
     MergeFacts facts;
     if (!PrepareFileEntry(ledger_, entry, checks, facts)) return Acceptance::Refused;
-    block_.entries_.push_back({static_cast<std::uint32_t>(block_.entry_bytes_.size()),
-                               static_cast<std::uint32_t>(entry.size()),
-                               ledger::IdIndex::HashOf(CapturedId(entry)), facts});
+    block_.entries_.push_back({ledger::IdIndex::HashOf(CapturedId(entry)),
+                               static_cast<std::uint32_t>(block_.entry_bytes_.size()),
+                               static_cast<std::uint16_t>(entry.size()), facts});
     block_.entry_bytes_.append(entry);
     return Acceptance::Listed;
   }
@@ -58,13 +58,13 @@ void LogBlock::KeepChange(Line& line, std::uint8_t part, const std::string& valu
 }
 
 template <typename Apply>
-LogBlock::Outcome LogBlock::RunAhead(CaptureContext& scratch, Line& line, StateUse use,
-                                     Apply apply) {
+LogBlock::Outcome LogBlock::RunAhead(CaptureContext& scratch, Line& line,
+                                     std::uint64_t candidates, StateUse use, Apply apply) {
   CaptureState& local = scratch.state;
   if (!Known(local, use.reads)) return Outcome::NotAhead;
   const auto before = static_cast<std::uint32_t>(entries_.size());
   Sink sink(scratch.ledger, *this);
-  LineParse p(scratch, line.text, line.candidates, sink);
+  LineParse p(scratch, line.Text(), candidates, sink);
   // A rule declines a line before it changes anything.
   if (!apply(p)) {
     entries_.resize(before);
@@ -79,8 +79,8 @@ LogBlock::Outcome LogBlock::RunAhead(CaptureContext& scratch, Line& line, StateU
       }
     }
   }
-  line.first_entry = before;
-  line.entry_count = static_cast<std::uint32_t>(entries_.size()) - before;
+  line.first = before;
+  line.entry_count = static_cast<std::uint16_t>(entries_.size() - before);
   if ((use.writes & kPendingHeader) != 0 && Known(local, kPendingHeader)) {
     KeepChange(line, kPendingHeader, local.PendingHeader);
   }
@@ -95,32 +95,34 @@ LogBlock::Outcome LogBlock::RunAhead(CaptureContext& scratch, Line& line, StateU
 void LogBlock::RunInOrder(CaptureContext& scratch, Line& line, const NamedRule* rule,
                           std::uint64_t from) {
   line.kind = Kind::InOrder;
-  line.candidates = from;
+  line.first = static_cast<std::uint32_t>(in_order_.size());
   line.entry_count = 0;
   line.changes = 0;
   Forget(scratch.state, (rule ? rule->state.writes : kBoardTitleContinuation.writes) | kPendingText);
+  InOrderLine& kept = in_order_.emplace_back(InOrderLine{from, {}, 0});
   if (rule == nullptr) return;
   for (const int column : rule->id_columns) {
     if (column == 0) continue;
-    const std::string_view id = text::Trim(text::Columns(line.text, column, column + 7));
-    line.id_hashes[line.entry_count++] = ledger::IdIndex::HashOf(id);
+    const std::string_view id = text::Trim(text::Columns(line.Text(), column, column + 7));
+    kept.id_hashes[kept.id_count++] = ledger::IdIndex::HashOf(id);
   }
 }
 
-bool LogBlock::Classify(CaptureContext& scratch, Line& line, bool may_complete_title,
-                        bool& leaves_title_possible) {
+bool LogBlock::Classify(CaptureContext& scratch, Line& line, std::uint64_t candidates,
+                        bool may_complete_title, bool& leaves_title_possible) {
   leaves_title_possible = false;
   if (!may_complete_title && scratch.state.PendingHeader == kBoardTitleMarker) {
     const auto continuation = [](LineParse& p) { return ContinueBoardTitle(p); };
-    if (RunAhead(scratch, line, kBoardTitleContinuation, continuation) != Outcome::Done) {
-      RunInOrder(scratch, line, nullptr, line.candidates);
+    if (RunAhead(scratch, line, candidates, kBoardTitleContinuation, continuation) !=
+        Outcome::Done) {
+      RunInOrder(scratch, line, nullptr, candidates);
     }
     return true;
   }
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
-  const ShapeFilter::Line shaped(line.text);
-  for (std::uint64_t left = line.candidates; left != 0; left &= left - 1) {
+  const ShapeFilter::Line shaped(line.Text());
+  for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
     if (!filter.Fits(k, shaped)) continue;
     const NamedRule* rule = rules[k];
@@ -128,7 +130,7 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line, bool may_complete_t
     const bool line_only = rule->state.reads == 0 && rule->state.writes == 0;
     const Outcome outcome = may_complete_title && !line_only
                                 ? Outcome::NotAhead
-                                : RunAhead(scratch, line, rule->state, rule->apply);
+                                : RunAhead(scratch, line, left, rule->state, rule->apply);
     if (outcome == Outcome::Declined) continue;
     if (outcome == Outcome::NotAhead) {
       // The rules before it gave nothing for the line, whatever the state: they are not
@@ -143,6 +145,7 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line, bool may_complete_t
 
 void LogBlock::Prepare(CaptureContext& scratch) {
   lines_.clear();
+  in_order_.clear();
   entry_bytes_.clear();
   entries_.clear();
   change_bytes_.clear();
@@ -162,9 +165,10 @@ void LogBlock::Prepare(CaptureContext& scratch) {
         joined_[joined] = piece;
         piece = joined_[joined++];
       }
-      Line line{piece, filter.Candidates(piece), {}, 0, 0, 0, 0, Kind::Ahead};
+      Line line{piece.data(), static_cast<std::uint32_t>(piece.size()), 0, 0, 0, 0, Kind::Ahead};
       bool leaves_title_possible = false;
-      const bool kept = Classify(scratch, line, may_complete_title, leaves_title_possible);
+      const bool kept = Classify(scratch, line, filter.Candidates(piece), may_complete_title,
+                                 leaves_title_possible);
       if (kept || may_complete_title) lines_.push_back(line);
       // A title may have been completed by this line in order, changing both parts.
       if (may_complete_title && line.kind == Kind::Ahead) Forget(local, kPendingHeader | kPendingText);
@@ -181,19 +185,20 @@ void LogBlock::Prepare(CaptureContext& scratch) {
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
   if (line.kind == Kind::Ahead) {
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
-      const Entry& entry = entries_[line.first_entry + e];
+      const Entry& entry = entries_[line.first + e];
       // An entry spans two or three cache lines, written by another thread.
-      const char* bytes = entry_bytes_.data() + entry.at;
-      __builtin_prefetch(bytes);
-      __builtin_prefetch(bytes + 64);
-      __builtin_prefetch(bytes + entry.length - 1);
+      const char* at = entry_bytes_.data() + entry.at;
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + 64);
+      __builtin_prefetch(at + entry.length - 1);
       ctx.capture_list.PrefetchId(entry.id_hash);
     }
     return;
   }
-  for (std::uint32_t k = 0; k < line.entry_count; ++k) {
-    ctx.capture_list.PrefetchId(line.id_hashes[k]);
-    ctx.ledger.PrefetchId(line.id_hashes[k]);
+  const InOrderLine& in_order = in_order_[line.first];
+  for (std::uint32_t k = 0; k < in_order.id_count; ++k) {
+    ctx.capture_list.PrefetchId(in_order.id_hashes[k]);
+    ctx.ledger.PrefetchId(in_order.id_hashes[k]);
   }
 }
 
@@ -207,12 +212,17 @@ void LogBlock::Take(CaptureContext& ctx) const {
     if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead]);
     const Line& line = lines_[i];
     // A board title waiting for its handle line takes whatever line comes next.
-    if (line.kind == Kind::InOrder || ctx.state.PendingHeader == kBoardTitleMarker) {
-      ParseCaptureLine(ctx, line.text, line.candidates);
+    if (line.kind == Kind::InOrder) {
+      ParseCaptureLine(ctx, line.Text(), in_order_[line.first].candidates);
+      continue;
+    }
+    if (ctx.state.PendingHeader == kBoardTitleMarker) {
+      // The title's handle line is taken before any rule, whatever rules it has.
+      ParseCaptureLine(ctx, line.Text());
       continue;
     }
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
-      const Entry& entry = entries_[line.first_entry + e];
+      const Entry& entry = entries_[line.first + e];
       AcceptPreparedEntry(ctx, EntryText(entry), entry.facts);
     }
     std::uint32_t change = line.first_change;

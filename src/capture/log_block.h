@@ -25,10 +25,9 @@ namespace vorn::capture {
 
 class LogBlock {
  public:
-  // Set by the reader. `text` holds whole lines, each with its line end, except in the last
-  // block of a read; it views `raw` or `decoded`, both owned here.
-  std::vector<char> raw;
-  std::string decoded;
+  // Set by the reader. `text` views `bytes`: whole lines, each with its line end, except in
+  // the last block of a read.
+  std::string bytes;
   std::string_view text;
   std::string carried;    // the start of the first line, from the blocks before
   bool after_cr = false;  // the text before ended with a CR: a LF first ends no line
@@ -42,22 +41,29 @@ class LogBlock {
  private:
   enum class Kind : std::uint8_t { InOrder, Ahead };
   enum class Outcome { Declined, Done, NotAhead };
-  // The index slots a line's look-ups will read are fetched a few lines ahead, by the hashes
-  // of the IDs worked out here: of its entries, or of the IDs the first rule that fits reads.
+  // A block keeps a few thousand lines and entries, and several blocks are on their way at
+  // once: what is kept of each is small. The index slots a line's look-ups will read are
+  // fetched a few lines ahead, by the hashes of the IDs worked out here: of its entries, or
+  // of the IDs the first rule that fits reads.
   struct Line {
-    std::string_view text;
-    std::uint64_t candidates;                // InOrder: from the rule that runs first
-    std::array<std::uint64_t, 2> id_hashes;  // InOrder
-    std::uint32_t first_entry;               // Ahead
-    std::uint32_t entry_count;               // Ahead; InOrder: the IDs hashed
-    std::uint32_t first_change;              // Ahead
-    std::uint8_t changes;                    // Ahead: the state parts it sets
+    const char* text;
+    std::uint32_t length;
+    std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine
+    std::uint32_t first_change;
+    std::uint16_t entry_count;
+    std::uint8_t changes;  // the state parts it sets
     Kind kind;
+    std::string_view Text() const { return {text, length}; }
+  };
+  struct InOrderLine {
+    std::uint64_t candidates;  // from the rule that runs first
+    std::array<std::uint64_t, 2> id_hashes;
+    std::uint32_t id_count;
   };
   struct Entry {
-    std::uint32_t at;
-    std::uint32_t length;
     std::uint64_t id_hash;
+    std::uint32_t at;
+    std::uint16_t length;
     MergeFacts facts;
   };
   struct Change {
@@ -69,11 +75,12 @@ class LogBlock {
   // Works out how a line is taken; false for a line that changes nothing. A title of the line
   // before may wait for `may_complete_title`; `leaves_title_possible` when the line may leave
   // one waiting in its turn.
-  bool Classify(CaptureContext& scratch, Line& line, bool may_complete_title,
-                bool& leaves_title_possible);
+  bool Classify(CaptureContext& scratch, Line& line, std::uint64_t candidates,
+                bool may_complete_title, bool& leaves_title_possible);
   // Runs `apply` ahead for the line, as a rule of `use`.
   template <typename Apply>
-  Outcome RunAhead(CaptureContext& scratch, Line& line, StateUse use, Apply apply);
+  Outcome RunAhead(CaptureContext& scratch, Line& line, std::uint64_t candidates, StateUse use,
+                   Apply apply);
   void RunInOrder(CaptureContext& scratch, Line& line, const NamedRule* rule, std::uint64_t from);
   void KeepChange(Line& line, std::uint8_t part, const std::string& value);
   std::string_view EntryText(const Entry& e) const { return {entry_bytes_.data() + e.at, e.length}; }
@@ -84,6 +91,7 @@ class LogBlock {
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
+  std::vector<InOrderLine> in_order_;
   std::string entry_bytes_;
   std::vector<Entry> entries_;
   std::string change_bytes_;

@@ -1,8 +1,10 @@
 #include "capture/log_read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,172 +16,294 @@
 namespace vorn::capture {
 namespace {
 
-struct Slot {
-  LogBlock block;
-  bool prepared = false;
-};
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
-// Threads that prepare the blocks handed to them, each over a state of its own.
-class Preparers {
+// The file read block by block, and handed on in pieces of whole lines, each copied into a
+// LogBlock of its own: small pieces keep the blocks on their way small, and spread the work
+// evenly between the threads.
+class BlockFiller {
  public:
-  Preparers(int count, const CaptureContext& ctx) {
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this, &ctx] { Run(ctx); });
-  }
-  ~Preparers() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-      queue_.clear();
-    }
-    work_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  Preparers(const Preparers&) = delete;
-  Preparers& operator=(const Preparers&) = delete;
+  BlockFiller(InputFile& file, TextDecoder& decoder, size_t block_bytes)
+      : file_(file), decoder_(decoder), read_(block_bytes) {}
 
-  void Submit(Slot& slot) {
-    {
-      const std::lock_guard lock(mutex_);
-      slot.prepared = false;
-      queue_.push_back(&slot);
-    }
-    work_.notify_one();
-  }
+  enum class Result { Filled, Failed };
 
-  void WaitFor(const Slot& slot) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return slot.prepared; });
+  Result Fill(LogBlock& block) {
+    while (rest_.empty() && !final_piece_) {
+      if (ended_ || !ReadMore()) return Result::Failed;
+    }
+    const std::string_view piece = rest_.substr(0, PieceLength());
+    rest_.remove_prefix(piece.size());
+    block.bytes.assign(piece);
+    block.text = block.bytes;
+    block.carried = std::move(carry_);
+    carry_.clear();
+    block.after_cr = after_cr_;
+    block.end_position = file_.position();
+    after_cr_ = !piece.empty() && piece.back() == '\r';
+    if (rest_.empty()) {
+      // What is left after the read's last line end begins the next piece's first line.
+      carry_ = std::move(next_carry_);
+      next_carry_.clear();
+      if (!carry_.empty()) after_cr_ = false;
+    }
+    block.last = ended_ && rest_.empty();
+    final_piece_ = false;
+    return Result::Filled;
   }
 
  private:
-  void Run(const CaptureContext& ctx) {
-    // Line-only rules read nothing of the state but the mode, and change it not at all.
-    CaptureState scratch_state;
-    scratch_state.CallMode = ctx.state.CallMode;
-    CaptureContext scratch{scratch_state, ctx.ledger,      ctx.options,     ctx.settings,
-                           ctx.prompter,  ctx.ui,          ctx.clock,       ctx.capture_list,
-                           ctx.online_list, ctx.online_list_open};
+  static constexpr size_t kPieceBytes = size_t{64} << 10;
+
+  // Reads and decodes the next block; false after a read error.
+  bool ReadMore() {
+    const long long n = file_.ReadBlock(read_.data(), read_.size());
+    if (n < 0) return false;
+    ended_ = static_cast<size_t>(n) < read_.size();
+    const std::string_view decoded =
+        decoder_.Decode(std::string_view(read_.data(), static_cast<size_t>(n)), first_, ended_);
+    first_ = false;
+    const size_t cut = ended_ ? decoded.size() : UpToLastLineEnd(decoded);
+    if (cut == 0 && !ended_) {
+      // A line longer than the block goes on in the next one.
+      if (!decoded.empty()) after_cr_ = false;
+      carry_.append(decoded);
+      return true;
+    }
+    // The decoder's text lasts until its next call, and no piece is cut before then.
+    rest_ = decoded.substr(0, cut);
+    next_carry_.assign(decoded.substr(cut));
+    // The end of the read still makes a piece: it ends a line left unfinished before.
+    final_piece_ = ended_ && rest_.empty();
+    return true;
+  }
+
+  // Up to the last line end within a piece's size, or the whole of a longer first line.
+  size_t PieceLength() const {
+    if (rest_.size() <= kPieceBytes) return rest_.size();
+    size_t end = rest_.find_last_of("\r\n", kPieceBytes - 1);
+    if (end == std::string_view::npos) end = rest_.find_first_of("\r\n");
+    return end + 1;
+  }
+
+  // The length of `text` up to and with its last CR or LF, 0 without one.
+  static size_t UpToLastLineEnd(std::string_view text) {
+    const size_t end = text.find_last_of("\r\n");
+    return end == std::string_view::npos ? 0 : end + 1;
+  }
+
+  InputFile& file_;
+  TextDecoder& decoder_;
+  std::vector<char> read_;
+  std::string_view rest_;    // the whole lines of the last read not yet handed on
+  std::string carry_;        // the start of the next piece's first line
+  std::string next_carry_;   // what follows the last read's last line end
+  bool after_cr_ = false;
+  bool first_ = true;
+  bool ended_ = false;
+  bool final_piece_ = false;
+};
+
+// A state of its own for preparing blocks: line-only rules read nothing of the state but the
+// mode, and Prepare keeps the parts the others read.
+struct Scratch {
+  explicit Scratch(const CaptureContext& ctx)
+      : context{state,       ctx.ledger,   ctx.options,      ctx.settings,
+                ctx.prompter, ctx.ui,      ctx.clock,        ctx.capture_list,
+                ctx.online_list, ctx.online_list_open} {
+    state.CallMode = ctx.state.CallMode;
+  }
+  CaptureState state;
+  CaptureContext context;
+};
+
+// One thread reads the blocks, `workers` prepare them, the calling thread takes them in
+// order; `depth` blocks circulate between them.
+class Pipeline {
+ public:
+  Pipeline(const CaptureContext& ctx, BlockFiller& filler, int workers, size_t depth)
+      : filler_(filler), refill_(std::max<size_t>(1, depth / 2)) {
+    for (size_t i = 0; i < depth; ++i) {
+      slots_.push_back(std::make_unique<Slot>());
+      free_.push_back(slots_.back().get());
+    }
+    threads_.emplace_back([this] { Read(); });
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, &ctx] { Prepare(ctx); });
+  }
+  ~Pipeline() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    slot_freed_.notify_all();
+    block_read_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  // The next block in order once it is prepared, or nullptr after the last.
+  const LogBlock* Next() {
+    std::unique_lock lock(mutex_);
+    if (!in_order_.empty() && !in_order_.front()->prepared) {
+      // A block takes a fraction of a millisecond: waiting for it awake costs less than
+      // being woken.
+      const Slot* front = in_order_.front();
+      lock.unlock();
+      for (int spin = 0; spin < 20000 && !front->prepared.load(std::memory_order_acquire); ++spin) {
+        Pause();
+      }
+      lock.lock();
+    }
+    block_ready_.wait(lock, [this] {
+      return (!in_order_.empty() && in_order_.front()->prepared) || (in_order_.empty() && read_all_);
+    });
+    if (in_order_.empty()) {
+      if (read_failure_) std::rethrow_exception(read_failure_);
+      return nullptr;
+    }
+    return &in_order_.front()->block;
+  }
+  // The block Next gave has been taken.
+  void Release() {
+    bool wake_reader = false;
+    {
+      const std::lock_guard lock(mutex_);
+      free_.push_back(in_order_.front());
+      in_order_.pop_front();
+      wake_reader = true;
+    }
+    if (wake_reader) slot_freed_.notify_one();
+  }
+  bool ReadFailed() const { return read_failed_; }
+
+ private:
+  struct Slot {
+    LogBlock block;
+    std::atomic<bool> prepared = false;
+  };
+
+  void Read() {
+    try {
+      while (true) {
+        Slot* slot = nullptr;
+        {
+          std::unique_lock lock(mutex_);
+          // Woken once several slots are free, not for each.
+          slot_freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
+          if (stop_) return;
+          slot = free_.back();
+          free_.pop_back();
+        }
+        const BlockFiller::Result result = filler_.Fill(slot->block);
+        const std::lock_guard lock(mutex_);
+        if (result == BlockFiller::Result::Failed) {
+          read_failed_ = true;
+          read_all_ = true;
+          block_ready_.notify_one();
+          return;
+        }
+        slot->prepared = false;
+        to_prepare_.push_back(slot);
+        in_order_.push_back(slot);
+        read_all_ = slot->block.last;
+        block_read_.notify_one();
+        if (read_all_) {
+          block_ready_.notify_one();
+          return;
+        }
+      }
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      read_failure_ = std::current_exception();
+      read_all_ = true;
+      block_ready_.notify_one();
+    }
+  }
+
+  void Prepare(const CaptureContext& ctx) {
+    Scratch scratch(ctx);
     while (true) {
       Slot* slot = nullptr;
       {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        block_read_.wait(lock, [this] { return stop_ || !to_prepare_.empty(); });
         if (stop_) return;
-        slot = queue_.front();
-        queue_.pop_front();
+        slot = to_prepare_.front();
+        to_prepare_.pop_front();
       }
-      slot->block.Prepare(scratch);
+      slot->block.Prepare(scratch.context);
+      bool first_in_order = false;
       {
         const std::lock_guard lock(mutex_);
         slot->prepared = true;
+        first_in_order = in_order_.front() == slot;
       }
-      done_.notify_all();
+      // Only the first block in order is waited for.
+      if (first_in_order) block_ready_.notify_one();
     }
   }
 
+  BlockFiller& filler_;
+  const size_t refill_;
+  std::vector<std::unique_ptr<Slot>> slots_;
   std::mutex mutex_;
-  std::condition_variable work_;
-  std::condition_variable done_;
-  std::deque<Slot*> queue_;
+  std::condition_variable slot_freed_;   // the reader waits for a slot
+  std::condition_variable block_read_;   // the preparers wait for a block
+  std::condition_variable block_ready_;  // the calling thread waits for the next in order
+  std::vector<Slot*> free_;
+  std::deque<Slot*> to_prepare_;
+  std::deque<Slot*> in_order_;
+  bool read_all_ = false;
+  bool read_failed_ = false;
+  std::exception_ptr read_failure_;
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
 
-// The length of `text` up to and with its last CR or LF, 0 without one.
-size_t UpToLastLineEnd(std::string_view text) {
-  const size_t end = text.find_last_of("\r\n");
-  return end == std::string_view::npos ? 0 : end + 1;
-}
-
-bool Views(const std::vector<char>& bytes, std::string_view text) {
-  return text.data() >= bytes.data() && text.data() + text.size() <= bytes.data() + bytes.size();
+// Everything on the calling thread, block after block.
+LogReadStatus ReadInTurn(CaptureContext& ctx, BlockFiller& filler,
+                         const std::function<void(std::uint64_t)>& taken) {
+  Scratch scratch(ctx);
+  LogBlock block;
+  while (true) {
+    const BlockFiller::Result result = filler.Fill(block);
+    if (result == BlockFiller::Result::Failed) return LogReadStatus::ReadError;
+    block.Prepare(scratch.context);
+    block.Take(ctx);
+    taken(block.end_position);
+    ctx.ui.PumpEvents();
+    if (block.last) return LogReadStatus::Done;
+  }
 }
 
 }  // namespace
 
 int DefaultLogReadWorkers() {
-  const auto processors = getenv("VW") ? atoi(getenv("VW")) + 1 : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, 7);
+  const auto processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors - 2, 0, kMaxLogReadWorkers);
 }
 
 LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& decoder,
                            const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning) {
-  const size_t block_bytes = tuning.block_bytes;
+  BlockFiller filler(file, decoder, tuning.block_bytes);
   // A file of one block has nothing to prepare beside it.
-  const bool one_block = file.size() > 0 && file.size() <= block_bytes;
-  const int workers = one_block ? 0 : tuning.workers;
-  const size_t depth = static_cast<size_t>(workers) + (getenv("VD") ? atoi(getenv("VD")) : 2);
-
-  std::deque<std::unique_ptr<Slot>> in_flight;
-  std::vector<std::unique_ptr<Slot>> spare;
-  // Declared after the slots, so that its threads have stopped before the slots go.
-  Preparers preparers(workers, ctx);
-  CaptureState inline_state;
-  inline_state.CallMode = ctx.state.CallMode;
-  CaptureContext inline_scratch{inline_state,  ctx.ledger, ctx.options,      ctx.settings,
-                                ctx.prompter,  ctx.ui,     ctx.clock,        ctx.capture_list,
-                                ctx.online_list, ctx.online_list_open};
-
-  std::string carry;  // the unfinished last line of the blocks read so far
-  bool after_cr = false;
-  bool first = true;
-  bool end = false;
-  bool failed = false;
-  while (true) {
-    while (!end && in_flight.size() < (workers > 0 ? depth : 1)) {
-      std::unique_ptr<Slot> slot;
-      if (spare.empty()) {
-        slot = std::make_unique<Slot>();
-      } else {
-        slot = std::move(spare.back());
-        spare.pop_back();
-      }
-      LogBlock& block = slot->block;
-      block.raw.resize(block_bytes);
-      const long long n = file.ReadBlock(block.raw.data(), block_bytes);
-      if (n < 0) {
-        failed = end = true;
-        break;
-      }
-      block.last = end = static_cast<size_t>(n) < block_bytes;
-      std::string_view decoded =
-          decoder.Decode(std::string_view(block.raw.data(), static_cast<size_t>(n)), first, block.last);
-      first = false;
-      if (!Views(block.raw, decoded)) {
-        block.decoded.assign(decoded);
-        decoded = block.decoded;
-      }
-      const size_t cut = block.last ? decoded.size() : UpToLastLineEnd(decoded);
-      if (cut == 0 && !block.last) {
-        // A line longer than the block goes on in the next one.
-        if (!decoded.empty()) after_cr = false;
-        carry.append(decoded);
-        spare.push_back(std::move(slot));
-        continue;
-      }
-      block.text = decoded.substr(0, cut);
-      block.carried = std::move(carry);
-      block.after_cr = after_cr;
-      block.end_position = file.position();
-      carry.assign(decoded.substr(cut));
-      after_cr = carry.empty() && cut > 0 && decoded[cut - 1] == '\r';
-      if (workers > 0) {
-        preparers.Submit(*slot);
-      } else {
-        block.Prepare(inline_scratch);
-      }
-      in_flight.push_back(std::move(slot));
-    }
-    if (in_flight.empty()) break;
-    if (workers > 0) preparers.WaitFor(*in_flight.front());
-    in_flight.front()->block.Take(ctx);
-    taken(in_flight.front()->block.end_position);
+  const bool one_block = file.size() > 0 && file.size() <= tuning.block_bytes;
+  if (one_block || tuning.workers <= 0) return ReadInTurn(ctx, filler, taken);
+  // Enough blocks that the preparers keep ahead of the calling thread.
+  Pipeline pipeline(ctx, filler, tuning.workers, 2 * static_cast<size_t>(tuning.workers) + 2);
+  while (const LogBlock* block = pipeline.Next()) {
+    block->Take(ctx);
+    taken(block->end_position);
     ctx.ui.PumpEvents();
-    spare.push_back(std::move(in_flight.front()));
-    in_flight.pop_front();
+    pipeline.Release();
   }
-  return failed ? LogReadStatus::ReadError : LogReadStatus::Done;
+  return pipeline.ReadFailed() ? LogReadStatus::ReadError : LogReadStatus::Done;
 }
 
 }  // namespace vorn::capture

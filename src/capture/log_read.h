@@ -15,8 +15,10 @@ namespace vorn::capture {
 
 enum class LogReadStatus { Done, ReadError };
 
-// Threads that prepare blocks besides the calling one: one fewer than the processors, at most
-// seven (more only wait for the calling thread).
+// Threads that prepare blocks, besides the one that reads them and the calling one which takes
+// them: as many as the processors leave, at most kMaxLogReadWorkers (more only wait for the
+// calling thread, and each holds blocks in memory).
+inline constexpr int kMaxLogReadWorkers = 4;
 int DefaultLogReadWorkers();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
@@ -25,7 +27,7 @@ inline constexpr size_t kReadBlockBytes = size_t{256} << 10;
 
 struct LogReadTuning {
   size_t block_bytes = kReadBlockBytes;
-  // Threads that prepare blocks besides the calling one; 0 prepares each block in turn.
+  // 0 reads, prepares and takes each block in turn on the calling thread.
   int workers = DefaultLogReadWorkers();
 };
 
