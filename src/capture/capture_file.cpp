@@ -1,5 +1,6 @@
 #include "capture/capture_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -54,6 +55,10 @@ ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& me
                          text::InputEncoding encoding) {
   TextDecoder decoder(encoding);
   if (IsLogReadMode(ctx.state.CallMode)) {
+    // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
+    constexpr std::uint64_t kBytesPerEntry = 32;
+    constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
+    ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
     const auto status =
         ReadLogLines(ctx, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
     return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;

@@ -104,6 +104,11 @@ void VectorCaptureList::Clear() {
   removed_front_ = 0;
 }
 
+void VectorCaptureList::Reserve(size_t lines) {
+  spans_.reserve(lines);
+  has_handle_.reserve(lines);
+}
+
 std::vector<std::string> VectorCaptureList::lines() const {
   std::vector<std::string> out;
   out.reserve(spans_.size());

@@ -26,6 +26,8 @@ class CaptureList {
   virtual void RemoveFirst() = 0;
   virtual void RemoveLast() = 0;
   virtual void Clear() = 0;
+  // Room for about `lines` lines, so that a long read does not move the list as it grows.
+  virtual void Reserve(size_t /*lines*/) {}
   // The first line whose trimmed columns 8-15 equal `trimmed_id`.
   virtual std::optional<int> FirstWithId(std::string_view trimmed_id) const = 0;
   // True when line k has a handle (trimmed columns 17-36 not empty).
@@ -51,6 +53,7 @@ class VectorCaptureList final : public CaptureList {
   void RemoveFirst() override;
   void RemoveLast() override;
   void Clear() override;
+  void Reserve(size_t lines) override;
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override;
   bool HasHandle(int k) const override { return has_handle_[static_cast<size_t>(k)]; }
   void PrefetchId(std::uint64_t id_hash) const override {

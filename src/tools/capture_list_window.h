@@ -42,6 +42,7 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
   void RemoveFirst() override;
   void RemoveLast() override;
   void Clear() override;
+  void Reserve(size_t lines) override { lines_.Reserve(lines); }
   std::optional<int> FirstWithId(std::string_view trimmed_id) const override {
     return lines_.FirstWithId(trimmed_id);
   }
