@@ -169,9 +169,9 @@ void LogBlock::Prepare(CaptureContext& scratch) {
       bool leaves_title_possible = false;
       const bool kept = Classify(scratch, line, filter.Candidates(piece), may_complete_title,
                                  leaves_title_possible);
+      // Where a title may wait, both parts are unknown already: a title's handle line run in
+      // order changes nothing that is known.
       if (kept || may_complete_title) lines_.push_back(line);
-      // A title may have been completed by this line in order, changing both parts.
-      if (may_complete_title && line.kind == Kind::Ahead) Forget(local, kPendingHeader | kPendingText);
       may_complete_title = leaves_title_possible;
     };
     LineSplitter splitter(std::move(carried), after_cr);

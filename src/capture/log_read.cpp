@@ -1,7 +1,6 @@
 #include "capture/log_read.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,19 +15,14 @@
 namespace vorn::capture {
 namespace {
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 // The file read block by block, and handed on in pieces of whole lines, each copied into a
-// LogBlock of its own: small pieces keep the blocks on their way small, and spread the work
-// evenly between the threads.
+// LogBlock of its own.
 class BlockFiller {
  public:
-  BlockFiller(InputFile& file, TextDecoder& decoder, size_t block_bytes)
-      : file_(file), decoder_(decoder), read_(block_bytes) {}
+  BlockFiller(InputFile& file, TextDecoder& decoder, const LogReadTuning& tuning)
+      : file_(file), decoder_(decoder), read_(tuning.block_bytes),
+        piece_bytes_(std::max<size_t>(1, tuning.piece_bytes)) {}
 
   enum class Result { Filled, Failed };
 
@@ -57,8 +51,6 @@ class BlockFiller {
   }
 
  private:
-  static constexpr size_t kPieceBytes = size_t{64} << 10;
-
   // Reads and decodes the next block; false after a read error.
   bool ReadMore() {
     const long long n = file_.ReadBlock(read_.data(), read_.size());
@@ -82,12 +74,13 @@ class BlockFiller {
     return true;
   }
 
-  // Up to the last line end within a piece's size, or the whole of a longer first line.
+  // Up to the last line end within a piece's size, or the whole of a longer first line (at
+  // the end of the file, the rest: its last line may have no line end).
   size_t PieceLength() const {
-    if (rest_.size() <= kPieceBytes) return rest_.size();
-    size_t end = rest_.find_last_of("\r\n", kPieceBytes - 1);
+    if (rest_.size() <= piece_bytes_) return rest_.size();
+    size_t end = rest_.find_last_of("\r\n", piece_bytes_ - 1);
     if (end == std::string_view::npos) end = rest_.find_first_of("\r\n");
-    return end + 1;
+    return end == std::string_view::npos ? rest_.size() : end + 1;
   }
 
   // The length of `text` up to and with its last CR or LF, 0 without one.
@@ -99,6 +92,7 @@ class BlockFiller {
   InputFile& file_;
   TextDecoder& decoder_;
   std::vector<char> read_;
+  const size_t piece_bytes_;
   std::string_view rest_;    // the whole lines of the last read not yet handed on
   std::string carry_;        // the start of the next piece's first line
   std::string next_carry_;   // what follows the last read's last line end
@@ -149,16 +143,6 @@ class Pipeline {
   // The next block in order once it is prepared, or nullptr after the last.
   const LogBlock* Next() {
     std::unique_lock lock(mutex_);
-    if (!in_order_.empty() && !in_order_.front()->prepared) {
-      // A block takes a fraction of a millisecond: waiting for it awake costs less than
-      // being woken.
-      const Slot* front = in_order_.front();
-      lock.unlock();
-      for (int spin = 0; spin < 20000 && !front->prepared.load(std::memory_order_acquire); ++spin) {
-        Pause();
-      }
-      lock.lock();
-    }
     block_ready_.wait(lock, [this] {
       return (!in_order_.empty() && in_order_.front()->prepared) || (in_order_.empty() && read_all_);
     });
@@ -184,7 +168,7 @@ class Pipeline {
  private:
   struct Slot {
     LogBlock block;
-    std::atomic<bool> prepared = false;
+    bool prepared = false;
   };
 
   void Read() {
@@ -291,7 +275,7 @@ int DefaultLogReadWorkers() {
 LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& decoder,
                            const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning) {
-  BlockFiller filler(file, decoder, tuning.block_bytes);
+  BlockFiller filler(file, decoder, tuning);
   // A file of one block has nothing to prepare beside it.
   const bool one_block = file.size() > 0 && file.size() <= tuning.block_bytes;
   if (one_block || tuning.workers <= 0) return ReadInTurn(ctx, filler, taken);

@@ -1,0 +1,210 @@
+// A log read prepares its lines ahead on several threads and takes them in order; whatever the
+// threads, block and piece sizes, it must list exactly what parsing the lines one by one lists
+// and leave the same state. The logs here mix every rule's samples, the line sequences whose
+// state crosses lines, repeated IDs, noise and every kind of line end.
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "capture/capture_fixture.h"
+#include "capture/capture_rules.h"
+#include "capture/input_file.h"
+#include "capture/line_splitter.h"
+#include "capture/log_read.h"
+#include "capture/text_decoder.h"
+
+namespace vorn::capture::testing {
+namespace {
+
+using vorn::testing::Sjis;
+
+class LogLines {
+ public:
+  explicit LogLines(unsigned seed) : random_(seed) {
+    for (const NamedRule* rule : LogRules()) {
+      for (const std::string_view sample : rule->samples) {
+        if (!sample.empty()) samples_.push_back({Sjis(sample), rule});
+      }
+    }
+  }
+
+  // A log of about `lines` lines.
+  std::string Make(int lines) {
+    std::string log;
+    while (lines-- > 0) {
+      const auto pick = random_() % 8;
+      if (pick == 0) {
+        Add(log, Noise());
+      } else if (pick == 1) {
+        for (const std::string& line : Sequence()) Add(log, line);
+      } else {
+        const Sample& sample = samples_[random_() % samples_.size()];
+        Add(log, WithIds(sample));
+      }
+    }
+    return log;
+  }
+
+  std::string Id() { return "ID" + std::to_string(100000 + random_() % 40); }
+
+ private:
+  struct Sample {
+    std::string line;
+    const NamedRule* rule;
+  };
+
+  // The sample with its IDs drawn from a small pool, so that many repeat.
+  std::string WithIds(const Sample& sample) {
+    std::string line = sample.line;
+    for (const int from : sample.rule->id_columns) {
+      if (from > 0 && line.size() >= static_cast<size_t>(from + 7)) line.replace(from - 1, 8, Id());
+    }
+    return line;
+  }
+
+  std::vector<std::string> Sequence() {
+    const std::string id = Id();
+    switch (random_() % 6) {
+      case 0:
+        return {Sjis("#PCV/BBS　テスト掲示板"), At({{1, "★タイトル ("}, {13, id}, {21, ")  96/05/12  12:34 本文"}}),
+                Sjis("                               投稿者ハンドル")};
+      case 1:
+        return {"# 0001            96/05/12    12:34:56", At({{1, "発信者："}, {9, id}, {23, "ハンドル"}}),
+                At({{1, "受信者："}, {9, Id()}, {23, "受信者"}})};
+      case 2:
+        return {At({{1, "発信者："}, {9, "MHSX4001"}, {23, "ゲート"}}), "From: someone#example"};
+      case 3:
+        return {Sjis("- MES(01) テストフォーラム -------------------"),
+                At({{1, "    1/00012 "}, {13, id}, {23, "フォーラム太郎"}}), "(01)   96/05/12 12:34"};
+      case 4:
+        return {At({{1, "001   "}, {7, id}, {17, "05/12 12:34   タイトル"}}),
+                At({{7, "掲示板ハンドル"}, {25, "検索キー："}})};
+      default:
+        // An entry that reads as a bulletin entry sets PendingText when it merges, where the
+        // mail sender line after it reads its date.
+        return {"# 0001            96/05/12    12:34:56",
+                At({{1, " 012 CH01  "}, {12, id}, {21, "NIF 掲示板"}}),
+                At({{1, "発信者："}, {9, Id()}, {23, "ハンドル"}})};
+    }
+  }
+
+  std::string Noise() {
+    switch (random_() % 4) {
+      case 0: return "";
+      case 1: return Sjis("こんにちは、今日はログの掲示板です。");
+      case 2: return std::string(random_() % 300, 'x');
+      default: return "> " + Id();
+    }
+  }
+
+  void Add(std::string& log, const std::string& line) {
+    static constexpr const char* kEnds[] = {"\r\n", "\n", "\r"};
+    log += line;
+    log += kEnds[random_() % 3];
+  }
+
+  std::mt19937 random_;
+  std::vector<Sample> samples_;
+};
+
+struct Tuning {
+  size_t block_bytes;
+  size_t piece_bytes;
+  int workers;
+};
+
+class LogRead : public CaptureFixture {
+ protected:
+  struct Outcome {
+    std::vector<std::string> listed;
+    std::vector<std::string> state;
+  };
+
+  void Start(int mode, bool title_waiting) {
+    app.capture = CaptureState{};
+    capture_list.Clear();
+    app.capture.CallMode = static_cast<std::int16_t>(mode);
+    if (title_waiting) {
+      // A board title at the end of the read before waits for its handle line.
+      app.capture.PendingHeader = kBoardTitleMarker;
+      app.capture.PendingText = Entry("", "ID100001", "", kNoDate, kNoTime, "PCV BOARD");
+    }
+  }
+
+  Outcome Result() const {
+    const CaptureState& st = app.capture;
+    return {capture_list.lines(),
+            {st.PendingHeader, st.PendingText, std::to_string(st.BulletinHandlePending),
+             st.BulletinEntry, st.BulletinListedLine}};
+  }
+
+  Outcome OneByOne(const std::string& log, int mode, bool title_waiting) {
+    Start(mode, title_waiting);
+    LineSplitter splitter;
+    const auto parse = [this](std::string_view line) { ParseCaptureLine(ctx, line); };
+    splitter.Feed(log, parse);
+    splitter.Finish(parse);
+    return Result();
+  }
+
+  Outcome Read(const std::string& log, int mode, bool title_waiting, Tuning tuning) {
+    const auto path = dir / "read.log";
+    vorn::testing::WriteBytes(path, log);
+    Start(mode, title_waiting);
+    InputFile file(path);
+    TextDecoder decoder(text::InputEncoding::Cp932);
+    std::vector<std::uint64_t> positions;
+    const LogReadStatus status = ReadLogLines(
+        ctx, file, decoder, [&](std::uint64_t at) { positions.push_back(at); },
+        {.block_bytes = tuning.block_bytes, .piece_bytes = tuning.piece_bytes,
+         .workers = tuning.workers});
+    EXPECT_EQ(status, LogReadStatus::Done);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.empty() ? 0 : positions.back(), log.size());
+    return Result();
+  }
+};
+
+TEST_F(LogRead, ListsWhatTheLinesOneByOneListWhateverTheThreadsAndBlocks) {
+  AddRecord("ID100003", "登録済み", "memo");
+  AddRecord("ID100007", "", "memo");
+  const Tuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {4096, 1 << 20, 1}, {333, 50, 0}, {1 << 20, 64, 4}};
+  for (const unsigned seed : {1U, 2U}) {
+    const std::string log = LogLines(seed).Make(3000);
+    for (const int hp_van : {0, 1}) {
+      app.options.HpVan = hp_van;
+      for (const int mode : {call_mode::kFileMerge, call_mode::kFileAll}) {
+        for (const bool title_waiting : {false, true}) {
+          const Outcome expected = OneByOne(log, mode, title_waiting);
+          for (const Tuning& t : tunings) {
+            const Outcome got = Read(log, mode, title_waiting, t);
+            const std::string where = "seed " + std::to_string(seed) + " HP/VAN " +
+                                      std::to_string(hp_van) + " mode " + std::to_string(mode) +
+                                      " block " + std::to_string(t.block_bytes) + " piece " +
+                                      std::to_string(t.piece_bytes) + " workers " +
+                                      std::to_string(t.workers);
+            ASSERT_EQ(got.listed, expected.listed) << where;
+            ASSERT_EQ(got.state, expected.state) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Lines longer than a block, a last line without its line end, a CR at a block's end with
+// its LF in the next: each is one line, as one by one.
+TEST_F(LogRead, LinesAcrossBlocksAndALastLineWithoutItsEnd) {
+  const std::string conference = At({{1, " 012 CH01  "}, {12, "ID100001"}, {21, "会議ハンドル"}});
+  const std::string log = std::string(5000, 'y') + "\r\n" + conference + "\r" + "\n" + conference +
+                          std::string(3000, ' ') + "\r\n\r\n" + conference;
+  const Outcome expected = OneByOne(log, call_mode::kFileAll, false);
+  ASSERT_EQ(expected.listed.size(), 3U);
+  for (const size_t block : {size_t{7}, log.find('\r') + 1, size_t{64}}) {
+    EXPECT_EQ(Read(log, call_mode::kFileAll, false, {block, 16, 2}).listed, expected.listed) << block;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::capture::testing
