@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,9 @@ namespace vorn::capture {
 
 class LogBlock {
  public:
-  // Set by the reader. `text` views `bytes`: whole lines, each with its line end, except in
+  // Set by the reader. `text` views `storage`: whole lines, each with its line end, except in
   // the last block of a read.
-  std::string bytes;
+  std::shared_ptr<const std::vector<char>> storage;
   std::string_view text;
   std::string carried;    // the start of the first line, from the blocks before
   bool after_cr = false;  // the text before ended with a CR: a LF first ends no line

@@ -15,13 +15,41 @@
 namespace vorn::capture {
 namespace {
 
+// Buffers of the file's text, each shared by the pieces cut from it and back in the pool when
+// the last of them has been taken, on whichever thread that is.
+class TextBuffers {
+ public:
+  std::shared_ptr<std::vector<char>> Get() {
+    std::unique_ptr<std::vector<char>> buffer;
+    {
+      const std::lock_guard lock(pool_->mutex);
+      if (!pool_->free.empty()) {
+        buffer = std::move(pool_->free.back());
+        pool_->free.pop_back();
+      }
+    }
+    if (!buffer) buffer = std::make_unique<std::vector<char>>();
+    return {buffer.release(), [pool = pool_](std::vector<char>* returned) {
+              const std::lock_guard lock(pool->mutex);
+              pool->free.emplace_back(returned);
+            }};
+  }
 
-// The file read block by block, and handed on in pieces of whole lines, each copied into a
-// LogBlock of its own.
+ private:
+  // Outlives the reader while blocks still hold buffers.
+  struct Pool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<std::vector<char>>> free;
+  };
+  std::shared_ptr<Pool> pool_ = std::make_shared<Pool>();
+};
+
+// The file read block by block, and handed on in pieces of whole lines, each in a LogBlock of
+// its own that views the text it was cut from.
 class BlockFiller {
  public:
   BlockFiller(InputFile& file, TextDecoder& decoder, const LogReadTuning& tuning)
-      : file_(file), decoder_(decoder), read_(tuning.block_bytes),
+      : file_(file), decoder_(decoder), block_bytes_(tuning.block_bytes),
         piece_bytes_(std::max<size_t>(1, tuning.piece_bytes)) {}
 
   enum class Result { Filled, Failed };
@@ -32,14 +60,15 @@ class BlockFiller {
     }
     const std::string_view piece = rest_.substr(0, PieceLength());
     rest_.remove_prefix(piece.size());
-    block.bytes.assign(piece);
-    block.text = block.bytes;
+    block.storage = storage_;
+    block.text = piece;
     block.carried = std::move(carry_);
     carry_.clear();
     block.after_cr = after_cr_;
     block.end_position = file_.position();
     after_cr_ = !piece.empty() && piece.back() == '\r';
     if (rest_.empty()) {
+      storage_.reset();
       // What is left after the read's last line end begins the next piece's first line.
       carry_ = std::move(next_carry_);
       next_carry_.clear();
@@ -53,12 +82,20 @@ class BlockFiller {
  private:
   // Reads and decodes the next block; false after a read error.
   bool ReadMore() {
-    const long long n = file_.ReadBlock(read_.data(), read_.size());
+    std::shared_ptr<std::vector<char>> read = buffers_.Get();
+    read->resize(block_bytes_);
+    const long long n = file_.ReadBlock(read->data(), block_bytes_);
     if (n < 0) return false;
-    ended_ = static_cast<size_t>(n) < read_.size();
-    const std::string_view decoded =
-        decoder_.Decode(std::string_view(read_.data(), static_cast<size_t>(n)), first_, ended_);
+    ended_ = static_cast<size_t>(n) < block_bytes_;
+    std::string_view decoded =
+        decoder_.Decode(std::string_view(read->data(), static_cast<size_t>(n)), first_, ended_);
     first_ = false;
+    if (decoded.data() < read->data() || decoded.data() + decoded.size() > read->data() + read->size()) {
+      // Converted text lasts only until the decoder's next call.
+      read = buffers_.Get();
+      read->assign(decoded.begin(), decoded.end());
+      decoded = std::string_view(read->data(), read->size());
+    }
     const size_t cut = ended_ ? decoded.size() : UpToLastLineEnd(decoded);
     if (cut == 0 && !ended_) {
       // A line longer than the block goes on in the next one.
@@ -66,7 +103,7 @@ class BlockFiller {
       carry_.append(decoded);
       return true;
     }
-    // The decoder's text lasts until its next call, and no piece is cut before then.
+    storage_ = std::move(read);
     rest_ = decoded.substr(0, cut);
     next_carry_.assign(decoded.substr(cut));
     // The end of the read still makes a piece: it ends a line left unfinished before.
@@ -91,8 +128,10 @@ class BlockFiller {
 
   InputFile& file_;
   TextDecoder& decoder_;
-  std::vector<char> read_;
+  const size_t block_bytes_;
   const size_t piece_bytes_;
+  TextBuffers buffers_;
+  std::shared_ptr<std::vector<char>> storage_;  // the text of the last read
   std::string_view rest_;    // the whole lines of the last read not yet handed on
   std::string carry_;        // the start of the next piece's first line
   std::string next_carry_;   // what follows the last read's last line end
@@ -157,6 +196,8 @@ class Pipeline {
     bool wake_reader = false;
     {
       const std::lock_guard lock(mutex_);
+      // Its text goes back to the reader once every piece cut from it is taken.
+      in_order_.front()->block.storage.reset();
       free_.push_back(in_order_.front());
       in_order_.pop_front();
       wake_reader = true;
@@ -259,6 +300,7 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, BlockFiller& filler,
     if (result == BlockFiller::Result::Failed) return LogReadStatus::ReadError;
     block.Prepare(scratch.context);
     block.Take(ctx);
+    block.storage.reset();
     taken(block.end_position);
     ctx.ui.PumpEvents();
     if (block.last) return LogReadStatus::Done;

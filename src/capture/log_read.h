@@ -29,7 +29,7 @@ struct LogReadTuning {
   size_t block_bytes = kReadBlockBytes;
   // The lines of a block are prepared in pieces of about this size: small pieces keep the
   // memory on its way small and spread the work evenly between the threads.
-  size_t piece_bytes = size_t{64} << 10;
+  size_t piece_bytes = size_t{128} << 10;
   // 0 reads, prepares and takes each block in turn on the calling thread.
   int workers = DefaultLogReadWorkers();
 };
