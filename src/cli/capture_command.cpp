@@ -14,7 +14,7 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/input_encoding_option.h"
-#include "cli/terminal_output.h"
+#include "cli/printed_capture_list.h"
 #include "ledger/ledger.h"
 #include "text/cp932.h"
 #include "tools/app_state.h"
@@ -69,29 +69,11 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Captu
   return std::nullopt;
 }
 
-// The list written in blocks of about kOutputBlock bytes, a few calls for a long list.
 // False when standard output could not take the list (a full disk, a closed pipe).
 bool PrintList(const capture::VectorCaptureList& list, bool utf8) {
-  constexpr size_t kOutputBlock = size_t{64} << 10;
-  std::string out;
-  out.reserve(kOutputBlock);
-  bool written = true;
-  const auto flush = [&out, &written] {
-    written = WriteText(stdout, out) && written;
-    out.clear();
-  };
-  for (int k = 0; k < list.Count(); ++k) {
-    const std::string_view line = list.Line(k);
-    if (out.size() + line.size() >= kOutputBlock) flush();
-    if (utf8) {
-      out.append(text::Cp932ToUtf8(line));
-    } else {
-      out.append(line);
-    }
-    out.push_back('\n');
-  }
-  flush();
-  return std::fflush(stdout) == 0 && written;
+  LinePrinter printer(utf8);
+  for (int k = 0; k < list.Count(); ++k) printer.Print(list.Line(k));
+  return printer.Finish();
 }
 
 }  // namespace
@@ -114,7 +96,12 @@ int RunCapture(const CommandLine& cmd) {
 
   const int mode = args.mode.value_or(capture::CaptureModeForPath(args.file));
   const bool online = mode == kOnline;
-  capture::VectorCaptureList capture_list;
+  // In mode 3 no line is merged into an earlier one: the list is printed as it grows.
+  const bool printed_as_read = mode == capture::call_mode::kFileAll;
+  capture::VectorCaptureList kept_list;
+  PrintedCaptureList printed_list(args.utf8_output);
+  capture::CaptureList& capture_list =
+      printed_as_read ? static_cast<capture::CaptureList&>(printed_list) : kept_list;
   capture::VectorCaptureList online_list;
   app.flags.OnlineListOpen = online;
   capture::CaptureContext ctx{app.capture,   app.ledger,          app.options, app.settings,
@@ -127,7 +114,10 @@ int RunCapture(const CommandLine& cmd) {
     std::cerr << "vornbook-cli: " << args.file << ": " << result.error_text << '\n';
     return kExitFailed;
   }
-  if (!PrintList(online ? online_list : capture_list, args.utf8_output)) {
+  const bool printed = printed_as_read
+                           ? printed_list.Finish()
+                           : PrintList(online ? online_list : kept_list, args.utf8_output);
+  if (!printed) {
     std::cerr << "vornbook-cli: the capture list could not be written: " << std::strerror(errno)
               << '\n';
     return kExitFailed;

@@ -66,6 +66,28 @@ TEST_F(CaptureCli, MergesByDefaultAndListsAllOnRequest) {
   EXPECT_EQ(all.out, text::Cp932ToUtf8(Listed("ABC12345", "") + "\n" + Listed("ABC12345", "名前") + "\n"));
 }
 
+// The list of all is printed as it grows; a bulletin's handle line still completes the entry
+// listed just before it, and only that one.
+TEST_F(CaptureCli, TheListOfAllCompletesTheBulletinEntryListedLast) {
+  const auto bulletin = [](std::string_view id) {
+    return At({{1, "001   "}, {7, id}, {17, "05/12 12:34   タイトル"}});
+  };
+  const std::string handle_line = At({{7, "掲示板ハンドル"}, {25, "検索キー："}});
+  const std::string log = File("board.log", bulletin("ID000001") + "\r\n" + handle_line + "\r\n" +
+                                                Conference("ID000002", "") + "\r\n" +
+                                                bulletin("ID000003") + "\r\n" +
+                                                Conference("ID000004", "") + "\r\n" + handle_line +
+                                                "\r\n" + bulletin("ID000005") + "\r\n" + handle_line);
+  const auto board = [](std::string_view id, std::string_view handle) {
+    return NotInLedger(Entry("", id, handle, "    -05-12", kNoTime, "NIF 掲示板")) + "\n";
+  };
+  const CliRun all = Run("--mode all " + log);
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.out, board("ID000001", "掲示板ハンドル") + Listed("ID000002", "") + "\n" +
+                         board("ID000003", "") + Listed("ID000004", "") + "\n" +
+                         board("ID000005", "掲示板ハンドル"));
+}
+
 TEST_F(CaptureCli, AListThatCannotBeWrittenFailsTheRun) {
   const std::string log = File("talk.log", Conference("ABC12345", "名前") + "\r\n");
   const CliRun run = Run(log + " >/dev/full");

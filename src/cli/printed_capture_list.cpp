@@ -1,0 +1,64 @@
+#include "cli/printed_capture_list.h"
+
+#include "cli/terminal_output.h"
+#include "text/cp932.h"
+
+namespace vorn::cli {
+namespace {
+
+constexpr size_t kBlockBytes = size_t{64} << 10;
+
+}  // namespace
+
+void LinePrinter::Print(std::string_view line) {
+  const std::string converted = utf8_ ? text::Cp932ToUtf8(line) : std::string();
+  const std::string_view shown = utf8_ ? std::string_view(converted) : line;
+  if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) {
+    written_ = WriteText(stdout, block_) && written_;
+    block_.clear();
+  }
+  block_.append(shown).push_back('\n');
+}
+
+bool LinePrinter::Finish() {
+  written_ = WriteText(stdout, block_) && written_;
+  block_.clear();
+  return std::fflush(stdout) == 0 && written_;
+}
+
+std::string_view PrintedCaptureList::Line(int k) const {
+  if (k < FirstHeld() || k >= count_) return {};
+  return held_[static_cast<size_t>(k - FirstHeld())];
+}
+
+void PrintedCaptureList::Append(std::string_view line) {
+  if (held_.size() == kHeld) {
+    printer_.Print(held_.front());
+    held_.pop_front();
+  }
+  held_.emplace_back(line);
+  ++count_;
+}
+
+void PrintedCaptureList::Replace(int k, std::string line) {
+  if (k >= FirstHeld() && k < count_) held_[static_cast<size_t>(k - FirstHeld())] = std::move(line);
+}
+
+void PrintedCaptureList::RemoveLast() {
+  if (held_.empty()) return;
+  held_.pop_back();
+  --count_;
+}
+
+void PrintedCaptureList::Clear() {
+  held_.clear();
+  count_ = 0;
+}
+
+bool PrintedCaptureList::Finish() {
+  for (const std::string& line : held_) printer_.Print(line);
+  held_.clear();
+  return printer_.Finish();
+}
+
+}  // namespace vorn::cli

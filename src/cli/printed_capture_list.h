@@ -1,0 +1,57 @@
+// What `capture` prints: the list's lines on standard output, written in blocks of a few
+// dozen kilobytes (UTF-8 when asked).
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "capture/capture_list.h"
+
+namespace vorn::cli {
+
+class LinePrinter {
+ public:
+  explicit LinePrinter(bool utf8) : utf8_(utf8) {}
+  void Print(std::string_view line);
+  // Writes what is gathered; false when standard output did not take every line.
+  bool Finish();
+
+ private:
+  bool utf8_;
+  std::string block_;
+  bool written_ = true;
+};
+
+// A capture list for a read in mode 3, which never looks back further than its last line:
+// the lines before the last two are printed as soon as they are final, so a long read keeps
+// no list in memory.
+class PrintedCaptureList final : public capture::CaptureList {
+ public:
+  explicit PrintedCaptureList(bool utf8) : printer_(utf8) {}
+
+  int Count() const override { return count_; }
+  // Only the lines still held; any other is empty.
+  std::string_view Line(int k) const override;
+  void Append(std::string_view line) override;
+  void Replace(int k, std::string line) override;
+  void RemoveFirst() override {}
+  void RemoveLast() override;
+  void Clear() override;
+  std::optional<int> FirstWithId(std::string_view /*trimmed_id*/) const override { return std::nullopt; }
+
+  // Prints the lines still held; false when standard output did not take every line.
+  bool Finish();
+
+ private:
+  static constexpr size_t kHeld = 2;
+  int FirstHeld() const { return count_ - static_cast<int>(held_.size()); }
+
+  LinePrinter printer_;
+  std::deque<std::string> held_;
+  int count_ = 0;
+};
+
+}  // namespace vorn::cli
