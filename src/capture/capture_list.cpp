@@ -68,9 +68,18 @@ void VectorCaptureList::Replace(int k, std::string line) {
   const bool same_id = CapturedId(line) == CapturedId(Line(k));
   if (indexed_ && !same_id) ForgetLine(k);
   has_handle_[static_cast<size_t>(k)] = HasCapturedHandle(line);
-  const Span old = spans_[static_cast<size_t>(k)];
-  Store(k, line);
-  Unuse(old);
+  Span& span = spans_[static_cast<size_t>(k)];
+  if (line.size() <= span.length) {
+    // A line given its handle is as long as it was: it is changed where it lies.
+    std::memcpy(span.data, line.data(), line.size());
+    const Span tail{span.data + line.size(), span.length - line.size()};
+    span.length = line.size();
+    Unuse(tail);
+  } else {
+    const Span old = span;
+    Store(k, line);
+    Unuse(old);
+  }
   if (indexed_ && !same_id) IndexLine(k);
 }
 

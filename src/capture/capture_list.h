@@ -68,7 +68,7 @@ class VectorCaptureList final : public CaptureList {
   // not renumber the others.
   using Position = std::int64_t;
   struct Span {
-    const char* data = nullptr;
+    char* data = nullptr;
     size_t length = 0;
   };
   struct Block {
