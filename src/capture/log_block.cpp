@@ -165,7 +165,7 @@ void LogBlock::Prepare(CaptureContext& scratch) {
         joined_[joined] = piece;
         piece = joined_[joined++];
       }
-      Line line{piece.data(), static_cast<std::uint32_t>(piece.size()), 0, 0, 0, 0, Kind::Ahead};
+      Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
       bool leaves_title_possible = false;
       const bool kept = Classify(scratch, line, filter.Candidates(piece), may_complete_title,
                                  leaves_title_possible);
@@ -211,13 +211,13 @@ void LogBlock::Take(CaptureContext& ctx) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead]);
     const Line& line = lines_[i];
-    // A board title waiting for its handle line takes whatever line comes next.
     if (line.kind == Kind::InOrder) {
       ParseCaptureLine(ctx, line.Text(), in_order_[line.first].candidates);
       continue;
     }
     if (ctx.state.PendingHeader == kBoardTitleMarker) {
-      // The title's handle line is taken before any rule, whatever rules it has.
+      // A board title waiting for its handle line takes whatever line comes next, before
+      // any rule.
       ParseCaptureLine(ctx, line.Text());
       continue;
     }

@@ -48,7 +48,7 @@ class LogBlock {
   // of the IDs the first rule that fits reads.
   struct Line {
     const char* text;
-    std::uint32_t length;
+    size_t length;
     std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine
     std::uint32_t first_change;
     std::uint16_t entry_count;

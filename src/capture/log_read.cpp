@@ -159,7 +159,7 @@ struct Scratch {
 class Pipeline {
  public:
   Pipeline(const CaptureContext& ctx, BlockFiller& filler, int workers, size_t depth)
-      : filler_(filler), refill_(std::max<size_t>(1, depth / 2)) {
+      : filler_(filler) {
     for (size_t i = 0; i < depth; ++i) {
       slots_.push_back(std::make_unique<Slot>());
       free_.push_back(slots_.back().get());
@@ -193,16 +193,14 @@ class Pipeline {
   }
   // The block Next gave has been taken.
   void Release() {
-    bool wake_reader = false;
     {
       const std::lock_guard lock(mutex_);
       // Its text goes back to the reader once every piece cut from it is taken.
       in_order_.front()->block.storage.reset();
       free_.push_back(in_order_.front());
       in_order_.pop_front();
-      wake_reader = true;
     }
-    if (wake_reader) slot_freed_.notify_one();
+    slot_freed_.notify_one();
   }
   bool ReadFailed() const { return read_failed_; }
 
@@ -218,7 +216,6 @@ class Pipeline {
         Slot* slot = nullptr;
         {
           std::unique_lock lock(mutex_);
-          // Woken once several slots are free, not for each.
           slot_freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
           if (stop_) return;
           slot = free_.back();
@@ -274,7 +271,6 @@ class Pipeline {
   }
 
   BlockFiller& filler_;
-  const size_t refill_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::mutex mutex_;
   std::condition_variable slot_freed_;   // the reader waits for a slot
