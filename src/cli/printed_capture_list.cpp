@@ -1,5 +1,8 @@
 #include "cli/printed_capture_list.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "cli/terminal_output.h"
 #include "text/cp932.h"
 
@@ -8,7 +11,17 @@ namespace {
 
 constexpr size_t kBlockBytes = size_t{64} << 10;
 
+// A pipe's own buffer holds a single block: with room for a few dozen the list is not
+// written in step with the reader at the other end.
+void WidenPipe(std::FILE* stream) {
+  struct stat st {};
+  if (::fstat(fileno(stream), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  ::fcntl(fileno(stream), F_SETPIPE_SZ, static_cast<int>(kBlockBytes * 16));
+}
+
 }  // namespace
+
+LinePrinter::LinePrinter(bool utf8) : utf8_(utf8) { WidenPipe(stdout); }
 
 void LinePrinter::Print(std::string_view line) {
   const std::string converted = utf8_ ? text::Cp932ToUtf8(line) : std::string();

@@ -14,7 +14,7 @@ namespace vorn::cli {
 
 class LinePrinter {
  public:
-  explicit LinePrinter(bool utf8) : utf8_(utf8) {}
+  explicit LinePrinter(bool utf8);
   void Print(std::string_view line);
   // Writes what is gathered; false when standard output did not take every line.
   bool Finish();
