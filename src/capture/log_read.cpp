@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture/log_block.h"
+#include "platform/scripted_prompter.h"
 
 namespace vorn::capture {
 namespace {
@@ -141,16 +142,21 @@ class BlockFiller {
   bool final_piece_ = false;
 };
 
-// A state of its own for preparing blocks: line-only rules read nothing of the state but the
-// mode, and Prepare keeps the parts the others read.
+// What a thread prepares blocks over: a state of its own, whose parts the rules run ahead
+// read Prepare keeps, and lists, questions and window of its own, which those rules never
+// touch (the lists and the window belong to the calling thread). The ledger and the options
+// are only read during a read.
 struct Scratch {
   explicit Scratch(const CaptureContext& ctx)
-      : context{state,       ctx.ledger,   ctx.options,      ctx.settings,
-                ctx.prompter, ctx.ui,      ctx.clock,        ctx.capture_list,
-                ctx.online_list, ctx.online_list_open} {
+      : context{state,    ctx.ledger,          ctx.options, ctx.settings, prompter,
+                platform::NoUiHooks(), ctx.clock, capture_list, online_list, online_list_open} {
     state.CallMode = ctx.state.CallMode;
   }
   CaptureState state;
+  VectorCaptureList capture_list;
+  VectorCaptureList online_list;
+  platform::ScriptedPrompter prompter;
+  const bool online_list_open = false;
   CaptureContext context;
 };
 

@@ -1,6 +1,7 @@
-// The read of a log in modes 2 and 3: blocks read and decoded in order, prepared side by side
-// on worker threads (LogBlock::Prepare) and taken in order on the calling thread, which also
-// hears the window between blocks. The outcome is that of parsing the lines one by one.
+// The read of a log in modes 2 and 3: blocks read and decoded in order on a thread of their
+// own, cut into pieces prepared side by side on worker threads (LogBlock::Prepare) and taken
+// in order on the calling thread (LogBlock::Take), which also hears the window between them.
+// The outcome is that of parsing the lines one by one.
 #pragma once
 
 #include <cstddef>
