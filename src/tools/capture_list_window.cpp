@@ -44,6 +44,11 @@ int CaptureListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shown_;
 }
 
+QModelIndex CaptureListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || column != 0 || row < 0 || row >= shown_) return {};
+  return createIndex(row, 0);
+}
+
 QVariant CaptureListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
   return platform::FromCp932(lines_.Line(index.row()));

@@ -33,6 +33,10 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
   using QAbstractListModel::QAbstractListModel;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The view asks for the index of every row when it lays out its rows, a million and more
+  // after a long read: made without the checks through the virtual row and column counts.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
   int Count() const override { return lines_.Count(); }

@@ -140,11 +140,15 @@ TEST_F(CaptureListWindowTest, ADisabledListShowsNewLinesInBatches) {
   EXPECT_EQ(window->model().Count(), 999);
   EXPECT_EQ(window->model().FirstWithId("ID100998"), 998);
   EXPECT_EQ(window->model().rowCount(), 2);
+  EXPECT_FALSE(window->model().index(500).isValid());  // listed, not shown yet
   EXPECT_EQ(inserted.count(), 0);
   EXPECT_EQ(changed.count(), 0);
 
   window->setEnabled(true);
   EXPECT_EQ(window->model().rowCount(), 999);
+  EXPECT_TRUE(window->model().index(998).isValid());
+  EXPECT_FALSE(window->model().index(999).isValid());
+  EXPECT_FALSE(window->model().index(0, 1).isValid());
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 2);
   EXPECT_EQ(inserted[0][2].toInt(), 998);
