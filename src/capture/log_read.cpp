@@ -216,17 +216,19 @@ class Pipeline {
     bool prepared = false;
   };
 
+  // The first slot of `queue` once there is one, or nullptr when the pipeline stops.
+  Slot* Await(std::condition_variable& signal, std::deque<Slot*>& queue) {
+    std::unique_lock lock(mutex_);
+    signal.wait(lock, [&] { return stop_ || !queue.empty(); });
+    if (stop_) return nullptr;
+    Slot* slot = queue.front();
+    queue.pop_front();
+    return slot;
+  }
+
   void Read() {
     try {
-      while (true) {
-        Slot* slot = nullptr;
-        {
-          std::unique_lock lock(mutex_);
-          slot_freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
-          if (stop_) return;
-          slot = free_.back();
-          free_.pop_back();
-        }
+      while (Slot* slot = Await(slot_freed_, free_)) {
         const BlockFiller::Result result = filler_.Fill(slot->block);
         const std::lock_guard lock(mutex_);
         if (result == BlockFiller::Result::Failed) {
@@ -255,15 +257,7 @@ class Pipeline {
 
   void Prepare(const CaptureContext& ctx) {
     Scratch scratch(ctx);
-    while (true) {
-      Slot* slot = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        block_read_.wait(lock, [this] { return stop_ || !to_prepare_.empty(); });
-        if (stop_) return;
-        slot = to_prepare_.front();
-        to_prepare_.pop_front();
-      }
+    while (Slot* slot = Await(block_read_, to_prepare_)) {
       slot->block.Prepare(scratch.context);
       bool first_in_order = false;
       {
@@ -282,7 +276,7 @@ class Pipeline {
   std::condition_variable slot_freed_;   // the reader waits for a slot
   std::condition_variable block_read_;   // the preparers wait for a block
   std::condition_variable block_ready_;  // the calling thread waits for the next in order
-  std::vector<Slot*> free_;
+  std::deque<Slot*> free_;
   std::deque<Slot*> to_prepare_;
   std::deque<Slot*> in_order_;
   bool read_all_ = false;
