@@ -27,6 +27,7 @@ inline constexpr std::uint8_t kAll = 7;
 struct StateUse {
   std::uint8_t reads = state_part::kAll;
   std::uint8_t writes = state_part::kAll;
+  bool operator==(const StateUse&) const = default;
 };
 
 // A rule that reads and changes nothing but through its entries.
@@ -108,10 +109,6 @@ const NamedRule* ApplyLogRules(LineParse& p);
 // the line's length and first columns leave, as ApplyLogRules finds them. A read works them
 // out once, ahead of the line's turn, with the filter fetched once a block.
 const ShapeFilter& LogRuleFilter();
-
-// The first of `candidates` whose shape the line has, or nullptr: the rule most likely to
-// take it, for a guess at what the line's entries will look up.
-const NamedRule* FirstFittingRule(std::string_view line, std::uint64_t candidates);
 
 // The lines of the two capture sources (source_rules.cpp); a line of another shape gives
 // nothing.

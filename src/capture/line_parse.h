@@ -13,7 +13,7 @@
 
 namespace vorn::capture {
 
-// Takes the entries of a line prepared ahead of its turn (NamedRule::line_only): the entry
+// Takes the entries of a line prepared ahead of its turn (NamedRule::state): the entry
 // as built, and the checks it must pass. Refused or Listed, as far as can be told so early.
 class EntrySink {
  public:

@@ -127,8 +127,7 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line, std::uint64_t candi
     if (!filter.Fits(k, shaped)) continue;
     const NamedRule* rule = rules[k];
     // Where a title of the line before may wait, only what changes no state runs ahead.
-    const bool line_only = rule->state.reads == 0 && rule->state.writes == 0;
-    const Outcome outcome = may_complete_title && !line_only
+    const Outcome outcome = may_complete_title && rule->state != kLineOnly
                                 ? Outcome::NotAhead
                                 : RunAhead(scratch, line, left, rule->state, rule->apply);
     if (outcome == Outcome::Declined) continue;

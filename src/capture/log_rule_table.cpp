@@ -36,16 +36,6 @@ const ShapeFilter& LogRuleFilter() {
   return filter;
 }
 
-const NamedRule* FirstFittingRule(std::string_view s, std::uint64_t candidates) {
-  const ShapeFilter& filter = LogRuleFilter();
-  const ShapeFilter::Line line(s);
-  for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
-    const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (filter.Fits(k, line)) return LogRules()[k];
-  }
-  return nullptr;
-}
-
 const NamedRule* ApplyLogRules(LineParse& p) {
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();

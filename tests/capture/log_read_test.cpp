@@ -108,12 +108,6 @@ class LogLines {
   std::vector<Sample> samples_;
 };
 
-struct Tuning {
-  size_t block_bytes;
-  size_t piece_bytes;
-  int workers;
-};
-
 class LogRead : public CaptureFixture {
  protected:
   struct Outcome {
@@ -148,7 +142,7 @@ class LogRead : public CaptureFixture {
     return Result();
   }
 
-  Outcome Read(const std::string& log, int mode, bool title_waiting, Tuning tuning) {
+  Outcome Read(const std::string& log, int mode, bool title_waiting, const LogReadTuning& tuning) {
     const auto path = dir / "read.log";
     vorn::testing::WriteBytes(path, log);
     Start(mode, title_waiting);
@@ -156,9 +150,7 @@ class LogRead : public CaptureFixture {
     TextDecoder decoder(text::InputEncoding::Cp932);
     std::vector<std::uint64_t> positions;
     const LogReadStatus status = ReadLogLines(
-        ctx, file, decoder, [&](std::uint64_t at) { positions.push_back(at); },
-        {.block_bytes = tuning.block_bytes, .piece_bytes = tuning.piece_bytes,
-         .workers = tuning.workers});
+        ctx, file, decoder, [&](std::uint64_t at) { positions.push_back(at); }, tuning);
     EXPECT_EQ(status, LogReadStatus::Done);
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_EQ(positions.empty() ? 0 : positions.back(), log.size());
@@ -169,7 +161,9 @@ class LogRead : public CaptureFixture {
 TEST_F(LogRead, ListsWhatTheLinesOneByOneListWhateverTheThreadsAndBlocks) {
   AddRecord("ID100003", "登録済み", "memo");
   AddRecord("ID100007", "", "memo");
-  const Tuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {4096, 1 << 20, 1}, {333, 50, 0}, {1 << 20, 64, 4}};
+  // Block bytes, piece bytes, workers.
+  const LogReadTuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {4096, 1 << 20, 1}, {333, 50, 0},
+                                   {1 << 20, 64, 4}};
   for (const unsigned seed : {1U, 2U}) {
     const std::string log = LogLines(seed).Make(3000);
     for (const int hp_van : {0, 1}) {
@@ -177,7 +171,7 @@ TEST_F(LogRead, ListsWhatTheLinesOneByOneListWhateverTheThreadsAndBlocks) {
       for (const int mode : {call_mode::kFileMerge, call_mode::kFileAll}) {
         for (const bool title_waiting : {false, true}) {
           const Outcome expected = OneByOne(log, mode, title_waiting);
-          for (const Tuning& t : tunings) {
+          for (const LogReadTuning& t : tunings) {
             const Outcome got = Read(log, mode, title_waiting, t);
             const std::string where = "seed " + std::to_string(seed) + " HP/VAN " +
                                       std::to_string(hp_van) + " mode " + std::to_string(mode) +

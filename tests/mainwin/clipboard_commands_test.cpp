@@ -88,41 +88,29 @@ TEST(ImportId, ANewIdWithoutHandleIsOnlyReported) {
   EXPECT_EQ(f.DataFile(), Rec("AAA", "h").ToBytes());
 }
 
-TEST(ImportId, BlanksOnlyAreRefused) {
+// A refused text is told of and changes neither the ID field nor the mode.
+TEST(ImportId, BlankControlByteAndFullWidthTextsAreRefused) {
+  const struct {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"   ", "空白字のみの入力は出来ません"},
+      {" \r\n \r\n", "空白字のみの入力は出来ません"},
+      {"", "空白字のみの入力は出来ません"},
+      {"AB\x1B" "CD", "ＩＤに制御文字は使用できません。"},
+      {"A\tB", "ＩＤに制御文字は使用できません。"},
+      {"\x07", "ＩＤに制御文字は使用できません。"},
+      {"ＡＢＣ", "半角文字のみ入力可能です。"},
+      {"abcdefgＡ", "半角文字のみ入力可能です。"},
+  };
   FieldFixture f({Rec("AAA", "h")});
   f.strip.id = "KEEP";
-  for (const char* text : {"   ", " \r\n \r\n", ""}) {
+  for (const auto& c : cases) {
     f.prompter.Clear();
-    f.Copy(text);
+    f.Copy(c.text);
     f.commands.ImportId();
-    EXPECT_EQ(f.Messages(), Texts{"空白字のみの入力は出来ません"}) << text;
-    EXPECT_EQ(f.prompter.boxes()[0].icon, Icon::Warning);
-    EXPECT_EQ(f.strip.id, "KEEP");
-    EXPECT_EQ(f.state.capture.CallMode, cm::kPasteId);
-  }
-}
-
-TEST(ImportId, AnIdWithAControlByteIsRefused) {
-  FieldFixture f({Rec("AAA", "h")});
-  f.strip.id = "KEEP";
-  for (const char* text : {"AB\x1B" "CD", "A\tB", "\x07"}) {
-    f.prompter.Clear();
-    f.Copy(text);
-    f.commands.ImportId();
-    EXPECT_EQ(f.Messages(), Texts{"ＩＤに制御文字は使用できません。"}) << text;
-    EXPECT_EQ(f.strip.id, "KEEP");
-    EXPECT_EQ(f.state.capture.CallMode, cm::kPasteId);
-  }
-}
-
-TEST(ImportId, AFullWidthIdIsRefused) {
-  FieldFixture f({Rec("AAA", "h")});
-  f.strip.id = "KEEP";
-  for (const char* text : {"ＡＢＣ", "abcdefgＡ"}) {
-    f.prompter.Clear();
-    f.Copy(text);
-    f.commands.ImportId();
-    EXPECT_EQ(f.Messages(), Texts{"半角文字のみ入力可能です。"}) << text;
+    EXPECT_EQ(f.Messages(), Texts{c.message}) << c.text;
+    EXPECT_EQ(f.prompter.boxes()[0].icon, Icon::Warning) << c.text;
     EXPECT_EQ(f.strip.id, "KEEP");
     EXPECT_EQ(f.state.capture.CallMode, cm::kPasteId);
   }
