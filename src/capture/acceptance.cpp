@@ -6,7 +6,6 @@
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
 #include "capture/char_search.h"
-#include "ledger/file_io.h"
 #include "ledger/settings_keys.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -134,7 +133,7 @@ void AppendCaptureNote(CaptureContext& ctx) {
     std::string note = text::DateStamp(ctx.clock.Now());
     note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
     note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
-    if (!ledger::AppendToFile(*path, note)) {
+    if (!ctx.ledger.AppendNote(*path, note)) {
       ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + std::strerror(errno)));
     }
   }

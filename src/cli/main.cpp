@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "cli/lock_wait.h"
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 
@@ -27,12 +28,20 @@ int main(int argc, char** argv) {
   using namespace vorn::cli;
   vorn::ledger::IgnoreFileSizeLimitSignal();
   std::optional<std::filesystem::path> dir;
+  bool no_wait = false;
   int i = 1;
-  if (i < argc && std::string(argv[i]) == "--dir") {
-    if (i + 1 >= argc) return UsageError("--dir needs a folder");
-    dir = argv[i + 1];
-    i += 2;
+  for (; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--no-wait") {
+      no_wait = true;
+    } else if (arg == "--dir") {
+      if (i + 1 >= argc) return UsageError("--dir needs a folder");
+      dir = argv[++i];
+    } else {
+      break;
+    }
   }
+  UseLockWait(no_wait);
   if (i >= argc) return UsageError("no command");
   const std::string name = argv[i++];
   if (name == "--help" || name == "--version") {

@@ -123,6 +123,12 @@ int RunRegister(const CommandLine& cmd) {
     prompter.Stop(capture::OpenDataFileRefusal(path));
     return kExitFailed;
   }
+  // Held from the load to the rewrite, so a second run registers into this one's result.
+  const ledger::FolderLock::Hold hold(app.ledger.Lock(), ledger::LockMode::Exclusive);
+  if (!hold) {
+    prompter.Stop(app.ledger.Lock().RefusalMessage(hold));
+    return kExitFailed;
+  }
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }

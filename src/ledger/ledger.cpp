@@ -44,15 +44,35 @@ bool IsRewrittenFile(std::string_view name) {
          text::EqualsIgnoringAsciiCase(name, kSettingsFileName) || text::EqualsIgnoringAsciiCase(name, kBackupFile);
 }
 
-// Temporary files of an atomic rewrite that a killed run left behind.
+// A temporary file of an atomic rewrite that a killed run left behind.
+bool IsLeftover(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  const auto target = TempFileTarget(entry.path().filename().string());
+  return target && IsRewrittenFile(*target) && entry.is_regular_file(ec) && !entry.is_symlink(ec);
+}
+
+bool HasLeftoverTempFiles(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (IsLeftover(entry)) return true;
+  }
+  return false;
+}
+
+// Only under the exclusive lock: then no running process owns such a file.
 void RemoveLeftoverTempFiles(const std::filesystem::path& dir) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    const auto target = TempFileTarget(entry.path().filename().string());
-    if (target && IsRewrittenFile(*target) && entry.is_regular_file(ec) && !entry.is_symlink(ec)) {
-      std::filesystem::remove(entry.path(), ec);
-    }
+    if (IsLeftover(entry)) std::filesystem::remove(entry.path(), ec);
   }
+}
+
+// The data file's bytes are in the old 55-byte format.
+bool IsOldFormat(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  const IdRecord first = IdRecord::FromBytes(bytes.substr(0, kRecordSize));
+  const std::string_view date = first.Date();
+  return !(text::ColumnIs(date, 5, '-') && text::ColumnIs(date, 14, ':') && text::ColumnIs(date, 17, ':'));
 }
 
 std::string SerializeAll(const std::vector<IdRecord>& records) {
@@ -74,6 +94,13 @@ void KeepExistingBackup(const std::filesystem::path& backup) {
       return;
     }
   }
+}
+
+// A hold not granted sets errno to why, as a failed file operation does.
+bool Granted(const FolderLock::Hold& hold) {
+  if (hold) return true;
+  errno = hold.status() == LockStatus::Busy ? EWOULDBLOCK : hold.error();
+  return false;
 }
 
 }  // namespace
@@ -117,7 +144,9 @@ std::string NotesNotWritten(int count, std::string_view first) {
 }  // namespace messages
 
 Ledger::Ledger(std::filesystem::path program_dir, std::string data_file_name)
-    : program_dir_(std::move(program_dir)), data_file_name_(std::move(data_file_name)) {}
+    : program_dir_(std::move(program_dir)),
+      data_file_name_(std::move(data_file_name)),
+      lock_(DataFilePath()) {}
 
 std::filesystem::path Ledger::DataFilePath() const {
   return ResolveInDir(program_dir_, data_file_name_);
@@ -134,11 +163,45 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
     prompter.Warn(messages::UnsafeDataFileName(data_file_name_));
     data_file_name_ = kDefaultDataFileName;
   }
+  lock_.Retarget(DataFilePath());
+  {
+    const FolderLock::Hold shared(lock_, LockMode::Shared);
+    if (!shared) {
+      prompter.Warn(lock_.RefusalMessage(shared));
+      load_failed_ = true;
+      return LoadResult::Failed;
+    }
+    if (!NeedsTidy()) return LoadLedger(prompter);
+  }
+  const FolderLock::Hold exclusive(lock_, LockMode::Exclusive);
+  if (!exclusive) {
+    prompter.Warn(lock_.RefusalMessage(exclusive));
+    load_failed_ = true;
+    return LoadResult::Failed;
+  }
+  Tidy(prompter);
+  return LoadLedger(prompter);
+}
+
+bool Ledger::NeedsTidy() const {
+  std::error_code ec;
+  const auto detail = DetailFolder();
+  return HasLeftoverTempFiles(program_dir_) || std::filesystem::exists(CommitPaths().journal, ec) ||
+         !std::filesystem::exists(DataFilePath(), ec) ||
+         (!detail.empty() && !std::filesystem::exists(detail, ec)) ||
+         (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName) && NeedsConversion());
+}
+
+bool Ledger::NeedsConversion() const {
+  const auto bytes = ReadWholeFile(DataFilePath());
+  return bytes && IsOldFormat(*bytes);
+}
+
+void Ledger::Tidy(platform::Prompter& prompter) {
   RemoveLeftoverTempFiles(program_dir_);
   if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
   CreateDetailFolder();
   FinishInterruptedRegistration(prompter);
-  return LoadLedger(prompter);
 }
 
 void Ledger::CreateDetailFolder() const {
@@ -162,13 +225,15 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   const auto path = DataFilePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    if (!AppendToFile(path, {})) {
+    const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+    if (!Granted(hold) || !AppendToFile(path, {})) {
       prompter.Warn(messages::CannotCreate(path, std::strerror(errno)));
       load_failed_ = true;
       return LoadResult::Failed;
     }
   }
-  const auto bytes = ReadWholeFile(path);
+  const FolderLock::Hold hold(lock_, LockMode::Shared);
+  const auto bytes = Granted(hold) ? ReadWholeFile(path) : std::nullopt;
   if (!bytes) {
     prompter.Warn(messages::CannotRead(path, std::strerror(errno)));
     load_failed_ = true;
@@ -195,12 +260,7 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
 void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   const auto path = DataFilePath();
   const auto bytes = ReadWholeFile(path);
-  if (!bytes || bytes->empty()) return;
-  const IdRecord first = IdRecord::FromBytes(std::string_view(*bytes).substr(0, kRecordSize));
-  const std::string_view date = first.Date();
-  if (text::ColumnIs(date, 5, '-') && text::ColumnIs(date, 14, ':') && text::ColumnIs(date, 17, ':')) {
-    return;
-  }
+  if (!bytes || !IsOldFormat(*bytes)) return;
   prompter.Warn(
       "現在使用の VORN V1.71以前対応「VORN.DAT」は使用できません。\n"
       "これより 新版へのデータ変換作業に入ります。");
@@ -233,8 +293,11 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
 
 bool Ledger::AppendRecord(const IdRecord& record) {
   if (!Writable() || RecordCount() >= kMaxRecords) return false;
+  const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+  if (!Granted(hold)) return false;
   const auto offset = static_cast<std::uintmax_t>(RecordCount()) * kRecordSize;
   if (!WriteAtOffset(DataFilePath(), offset, record.ToBytes())) return false;
+  Wrote();
   AppendInMemory(record);
   return true;
 }
@@ -253,8 +316,12 @@ void Ledger::SetRecord(int k, const IdRecord& record) {
 
 bool Ledger::WriteRecord(int k) {
   if (!Writable()) return false;
+  const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+  if (!Granted(hold)) return false;
   const auto offset = static_cast<std::uintmax_t>(k - 1) * kRecordSize;
-  return WriteAtOffset(DataFilePath(), offset, Record(k).ToBytes());
+  if (!WriteAtOffset(DataFilePath(), offset, Record(k).ToBytes())) return false;
+  Wrote();
+  return true;
 }
 
 bool Ledger::UpdateRecord(int k, const IdRecord& record) {
@@ -266,7 +333,13 @@ bool Ledger::UpdateRecord(int k, const IdRecord& record) {
 }
 
 bool Ledger::RewriteAll(const PlannedNotes& notes, NoteFailures& failures) {
-  return Writable() && CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures);
+  if (!Writable()) return false;
+  const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+  if (!Granted(hold) || !CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures)) {
+    return false;
+  }
+  Wrote();
+  return true;
 }
 
 NoteCommit Ledger::CommitPaths() const {
@@ -293,6 +366,8 @@ std::optional<int> Ledger::FindById(std::string_view id) const {
   return static_cast<int>(*k);
 }
 
+void Ledger::Wrote() { lock_.RaiseGeneration(); }
+
 void Ledger::RebuildIndex() {
   first_index_by_id_.Clear();
   first_index_by_id_.Reserve(records_.size());
@@ -304,13 +379,16 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
   const std::string deleted_id(Record(k).TrimmedId());
   {
     platform::BusyScope busy(ui);
+    const FolderLock::Hold hold(lock_, LockMode::Exclusive);
     std::vector<IdRecord> remaining = records_;
     remaining.erase(remaining.begin() + (k - 1));
-    if (!ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
+    if (!Granted(hold) ||
+        !ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
       prompter.Warn(DataFilePath().string() + " に書き込めません。\nデータは削除されていません。");
       return false;
     }
+    Wrote();
     records_ = std::move(remaining);
     RebuildIndex();
   }
@@ -318,10 +396,16 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
     std::error_code ec;
     if (std::filesystem::exists(*detail, ec) &&
         prompter.AskYesNo("詳細データが存在します。\n詳細データも削除しますか？")) {
-      std::filesystem::remove(*detail, ec);
+      const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+      if (hold) std::filesystem::remove(*detail, ec);
     }
   }
   return true;
+}
+
+bool Ledger::AppendNote(const std::filesystem::path& detail_file, std::string_view bytes) {
+  const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+  return Granted(hold) && AppendToFile(detail_file, bytes);
 }
 
 std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ledger/data_file_name.h"
+#include "ledger/folder_lock.h"
 #include "ledger/id_index.h"
 #include "ledger/id_record.h"
 #include "ledger/note_journal.h"
@@ -37,9 +38,15 @@ class Ledger {
   const std::vector<IdRecord>& Records() const { return records_; }
 
   // The start-up order: a name that is no safe data file name is replaced by the default
-  // (with a warning naming it), the removal of leftover temporary files, ConvertOldFormat for
-  // the default name, the detail folder, the journal of an interrupted bulk run, LoadLedger.
+  // (with a warning naming it), then under the exclusive lock (only when one of them has
+  // work to do, else under the shared one) the removal of leftover temporary files,
+  // ConvertOldFormat for the default name, the detail folder, the journal of an interrupted
+  // bulk run; LoadLedger. A lock that is not granted is told and fails the load.
   LoadResult Open(platform::Prompter& prompter, platform::UiHooks& ui);
+
+  // The lock of the data file. Every write below takes the exclusive lock itself; a caller
+  // that reads, decides and writes holds it around all of that.
+  FolderLock& Lock() { return lock_; }
   // Makes the detail folder when it is missing; a folder that cannot be made shows when a
   // detail text is written into it.
   void CreateDetailFolder() const;
@@ -80,6 +87,10 @@ class Ledger {
   // delete the detail file. False, with nothing changed, when the file cannot be written.
   bool DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui);
 
+  // Appends a note to a detail file under the exclusive lock; false (errno set) when it could
+  // not be written.
+  bool AppendNote(const std::filesystem::path& detail_file, std::string_view bytes);
+
   // The detail file of a trimmed ID: nothing for an ID with a half-width or full-width blank,
   // one that could leave the detail folder ("/", "\", "..", NUL, control bytes), or one
   // whose bytes are not cp932 (two such IDs could otherwise share a file name).
@@ -87,6 +98,13 @@ class Ledger {
 
  private:
   void RebuildIndex();
+  // After every write of the data file, under the exclusive lock.
+  void Wrote();
+  // Start-up work is waiting: leftovers, a journal, no data file or detail folder, an old
+  // default data file.
+  bool NeedsTidy() const;
+  void Tidy(platform::Prompter& prompter);
+  bool NeedsConversion() const;
   NoteCommit CommitPaths() const;
   // Applies the journal of a registration whose data file was committed; drops any other.
   void FinishInterruptedRegistration(platform::Prompter& prompter);
@@ -99,6 +117,7 @@ class Ledger {
   std::vector<IdRecord> records_;
   IdIndex first_index_by_id_;  // trimmed Id -> lowest index
   bool load_failed_ = false;
+  FolderLock lock_;
 };
 
 // The messages of the ledger, shared with the commands that show them (UTF-8).

@@ -168,10 +168,17 @@ bool Settings::write_setting(std::string_view section, std::string_view key,
 }
 
 bool Settings::Write(const SettingsBatch& batch) {
-  std::string bytes = ReadWholeFile(path_).value_or(std::string());
-  for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
-  if (ReplaceFileAtomically(path_, bytes)) return true;
-  const std::string reason = std::strerror(errno);
+  std::optional<FolderLock::Hold> hold;
+  if (lock_) hold.emplace(*lock_, LockMode::Exclusive);
+  std::string reason;
+  if (hold && !*hold) {
+    reason = lock_->RefusalMessage(*hold);
+  } else {
+    std::string bytes = ReadWholeFile(path_).value_or(std::string());
+    for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
+    if (ReplaceFileAtomically(path_, bytes)) return true;
+    reason = std::strerror(errno);
+  }
   if (report_failure_) report_failure_(SettingsWriteFailedMessage(path_, reason));
   return false;
 }

@@ -1,7 +1,6 @@
 #include "mainwin/record_commands.h"
 
 #include "capture/char_search.h"
-#include "ledger/file_io.h"
 #include "ledger/ledger.h"
 #include "ledger/marks.h"
 #include "lists/detail_text.h"
@@ -402,7 +401,7 @@ void RecordCommands::AppendPickMemo() {
   const auto row = capture_list_.SelectedRow();
   const auto& memos = state_.capture.PickMemos;
   if (!path || !row || *row < 0 || static_cast<size_t>(*row) >= memos.size()) return;
-  if (!ledger::AppendToFile(*path, memos[static_cast<size_t>(*row)] + "\r\n")) {
+  if (!state_.ledger.AppendNote(*path, memos[static_cast<size_t>(*row)] + "\r\n")) {
     prompter_.Warn(path->string() + " に書き込めません。\n詳細データは書き出されていません。");
   }
 }

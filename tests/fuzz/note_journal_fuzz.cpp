@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::filesystem::exists(dir / "vorn.dat.journal")) std::abort();
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const auto name = e.path().filename();
-    if (name != "vorn.dat" && name != "vorn") std::abort();
+    if (name != "vorn.dat" && name != "vorn" && name != "vorn.dat.lock") std::abort();
   }
   return 0;
 }

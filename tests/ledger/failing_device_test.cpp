@@ -39,7 +39,7 @@ TEST(FailingDevice, ADeletionIsMadeWholeOrNotAtAll) {
     const bool deleted = ledger.DeleteRecord(1, prompter, platform::NoUiHooks());
     EXPECT_EQ(ReadBytes(dir / "vorn.dat"), deleted ? after : before) << "k=" << k;
     EXPECT_EQ(prompter.MessageTexts().empty(), deleted) << "k=" << k;
-    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"vorn", "vorn.dat"})) << "k=" << k;
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"vorn", "vorn.dat", "vorn.dat.lock"})) << "k=" << k;
     return device.Failed();
   });
   EXPECT_GE(failing, 3);  // open, write, flush, rename

@@ -539,10 +539,11 @@ TEST_F(BulkRegistrationTest, ADataFileThatCannotBeWrittenLeavesMemoryAsTheDiskHo
   EXPECT_EQ(Record(1), records[0]);
   EXPECT_EQ(list.lines, (std::vector<std::string>{New("NEW00001", "a"), New("NEW00002", "b")}));
   EXPECT_EQ(Ledger().FindById("NEW00001"), std::nullopt);
-  // Nothing torn or left behind: the folder holds the data file and the detail folder.
+  // Nothing torn or left behind: the folder holds the data file, its lock file and the
+  // detail folder.
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(entries, 3);
 }
 
 TEST_F(BulkRegistrationTest, NotesOfIdsWithoutADetailFileAreCountedWithTheUnwritten) {
@@ -629,7 +630,7 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(run_dir.path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"vorn", "vorn.dat"})) << "k=" << k;
+    EXPECT_EQ(names, (std::vector<std::string>{"vorn", "vorn.dat", "vorn.dat.lock"})) << "k=" << k;
     return failed;
   });
   EXPECT_GE(failing, 11);  // the journal, the data file, two notes, the flush
