@@ -141,6 +141,16 @@ std::string NotesNotWritten(int count, std::string_view first) {
   return "詳細データ " + std::to_string(count) + " 件を書き込めませんでした。\n" + std::string(first);
 }
 
+std::string NotesNotWritten(const NoteFailures& failures) {
+  std::string text = NotesNotWritten(failures.count, failures.first);
+  if (failures.error != 0) text += "\n" + std::string(std::strerror(failures.error));
+  if (!failures.waiting_in.empty()) {
+    text += "\n書き込めなかった詳細データは " + failures.waiting_in.filename().string() +
+            " に残してあり、次回の起動時に書き込みます。";
+  }
+  return text;
+}
+
 }  // namespace messages
 
 Ledger::Ledger(std::filesystem::path program_dir, std::string data_file_name)
@@ -179,8 +189,9 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
     load_failed_ = true;
     return LoadResult::Failed;
   }
-  Tidy(prompter);
-  return LoadLedger(prompter);
+  const bool notes_done = Tidy(prompter);
+  const LoadResult loaded = LoadLedger(prompter);
+  return loaded == LoadResult::Loaded && !notes_done ? LoadResult::NotesWaiting : loaded;
 }
 
 bool Ledger::NeedsTidy() const {
@@ -197,11 +208,11 @@ bool Ledger::NeedsConversion() const {
   return bytes && IsOldFormat(*bytes);
 }
 
-void Ledger::Tidy(platform::Prompter& prompter) {
+bool Ledger::Tidy(platform::Prompter& prompter) {
   RemoveLeftoverTempFiles(program_dir_);
   if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
   CreateDetailFolder();
-  FinishInterruptedRegistration(prompter);
+  return FinishInterruptedRegistration(prompter);
 }
 
 void Ledger::CreateDetailFolder() const {
@@ -211,11 +222,12 @@ void Ledger::CreateDetailFolder() const {
   }
 }
 
-void Ledger::FinishInterruptedRegistration(platform::Prompter& prompter) {
-  if (DetailFolder().empty()) return;
+bool Ledger::FinishInterruptedRegistration(platform::Prompter& prompter) {
+  if (DetailFolder().empty()) return true;
   NoteFailures failures;
   FinishJournal(CommitPaths(), failures);
-  if (failures.count > 0) prompter.Warn(messages::NotesNotWritten(failures.count, failures.first));
+  if (failures.count > 0) prompter.Warn(messages::NotesNotWritten(failures));
+  return failures.count == 0 || failures.waiting_in.empty();
 }
 
 LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
@@ -294,7 +306,7 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
 bool Ledger::AppendRecord(const IdRecord& record) {
   if (!Writable() || RecordCount() >= kMaxRecords) return false;
   const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-  if (!Granted(hold)) return false;
+  if (!Granted(hold) || !SettleJournal()) return false;
   const auto offset = static_cast<std::uintmax_t>(RecordCount()) * kRecordSize;
   if (!WriteAtOffset(DataFilePath(), offset, record.ToBytes())) return false;
   Wrote();
@@ -317,7 +329,7 @@ void Ledger::SetRecord(int k, const IdRecord& record) {
 bool Ledger::WriteRecord(int k) {
   if (!Writable()) return false;
   const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-  if (!Granted(hold)) return false;
+  if (!Granted(hold) || !SettleJournal()) return false;
   const auto offset = static_cast<std::uintmax_t>(k - 1) * kRecordSize;
   if (!WriteAtOffset(DataFilePath(), offset, Record(k).ToBytes())) return false;
   Wrote();
@@ -335,7 +347,7 @@ bool Ledger::UpdateRecord(int k, const IdRecord& record) {
 bool Ledger::RewriteAll(const PlannedNotes& notes, NoteFailures& failures) {
   if (!Writable()) return false;
   const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-  if (!Granted(hold) || !CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures)) {
+  if (!Granted(hold) || !SettleJournal() || !CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures)) {
     return false;
   }
   Wrote();
@@ -368,6 +380,17 @@ std::optional<int> Ledger::FindById(std::string_view id) const {
 
 void Ledger::Wrote() { lock_.RaiseGeneration(); }
 
+bool Ledger::SettleJournal() {
+  const NoteCommit paths = CommitPaths();
+  std::error_code ec;
+  if (paths.detail_folder.empty() || !std::filesystem::exists(paths.journal, ec)) return true;
+  NoteFailures failures;
+  FinishJournal(paths, failures);
+  if (failures.count == 0 || failures.waiting_in.empty()) return true;
+  errno = failures.error != 0 ? failures.error : EIO;
+  return false;
+}
+
 void Ledger::RebuildIndex() {
   first_index_by_id_.Clear();
   first_index_by_id_.Reserve(records_.size());
@@ -382,7 +405,7 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
     const FolderLock::Hold hold(lock_, LockMode::Exclusive);
     std::vector<IdRecord> remaining = records_;
     remaining.erase(remaining.begin() + (k - 1));
-    if (!Granted(hold) ||
+    if (!Granted(hold) || !SettleJournal() ||
         !ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
       prompter.Warn(DataFilePath().string() + " に書き込めません。\nデータは削除されていません。");

@@ -19,7 +19,9 @@
 
 namespace vorn::ledger {
 
-enum class LoadResult { Loaded, TooManyRecords, Failed };
+// NotesWaiting: loaded, but the notes of an interrupted bulk run could not all be written and
+// wait in its journal for the next start (the user was told).
+enum class LoadResult { Loaded, NotesWaiting, TooManyRecords, Failed };
 
 class Ledger {
  public:
@@ -100,14 +102,19 @@ class Ledger {
   void RebuildIndex();
   // After every write of the data file, under the exclusive lock.
   void Wrote();
+  // Before every write of the data file, under the exclusive lock: notes an earlier run left
+  // waiting go first, since the write would make their journal no longer match the data
+  // file. False (errno set) while they still cannot be written.
+  bool SettleJournal();
   // Start-up work is waiting: leftovers, a journal, no data file or detail folder, an old
   // default data file.
   bool NeedsTidy() const;
-  void Tidy(platform::Prompter& prompter);
+  bool Tidy(platform::Prompter& prompter);  // false when notes still wait
   bool NeedsConversion() const;
   NoteCommit CommitPaths() const;
   // Applies the journal of a registration whose data file was committed; drops any other.
-  void FinishInterruptedRegistration(platform::Prompter& prompter);
+  // False when notes of it still wait.
+  bool FinishInterruptedRegistration(platform::Prompter& prompter);
   // Refuses writes after a load that failed, so an unreadable ledger is never overwritten.
   bool Writable() const { return !load_failed_; }
 
@@ -136,6 +143,8 @@ std::string CountReport(std::string_view data_file_name, int record_count);
 std::string NoData(std::string_view data_file_name);
 // Detail notes that could not be written: their number and the first one's file.
 std::string NotesNotWritten(int count, std::string_view first);
+// The same with the system's reason and, when the journal keeps them, that they wait there.
+std::string NotesNotWritten(const NoteFailures& failures);
 }  // namespace messages
 
 // The delete command of the main window with the texts of its three fields (cp932).

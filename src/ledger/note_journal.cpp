@@ -76,51 +76,73 @@ std::optional<size_t> AlreadyWritten(int fd, const Journal::Entry& entry, off_t 
   return present;
 }
 
+enum class EntryResult { Done, Conflict, Failed };
+
 // Makes the file hold its old bytes followed by the entry's; a file that fails keeps what
-// it held, and one that was not there before the run is removed again.
-bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
+// it held, and one that was not there before the run is removed again. Failed leaves errno
+// telling why.
+EntryResult ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
   if (entry.size_before == -1) {
     // Still absent, as on the first application: the file is new and all of it is the note's.
     const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) {
       bool ok = WriteAllAt(fd, entry.bytes, 0);
+      const int error = errno;
       ok = ::close(fd) == 0 && ok;
       if (!ok) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
-      return ok;
+      errno = error;
+      return ok ? EntryResult::Done : EntryResult::Failed;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) return EntryResult::Failed;
   }
   const int fd = OpenForWriting(folder.fd(), entry.name, O_RDWR | O_CREAT);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == EISDIR ? EntryResult::Conflict : EntryResult::Failed;
   struct stat st {};
   std::optional<size_t> written;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) written = AlreadyWritten(fd, entry, st.st_size);
-  bool ok = written.has_value();
-  if (ok && *written < entry.bytes.size()) {
-    ok = WriteAllAt(fd, std::string_view(entry.bytes).substr(*written), st.st_size);
+  EntryResult result = written ? EntryResult::Done : EntryResult::Conflict;
+  int error = 0;
+  if (written && *written < entry.bytes.size() &&
+      !WriteAllAt(fd, std::string_view(entry.bytes).substr(*written), st.st_size)) {
+    error = errno;
+    result = EntryResult::Failed;
     // A failed write leaves the file as it was.
-    if (!ok) {
-      [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
-    }
+    [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
   }
   ::close(fd);
-  if (!ok && entry.size_before == -1 && FileSize(folder, entry.name) == 0) {
+  if (result != EntryResult::Done && entry.size_before == -1 && FileSize(folder, entry.name) == 0) {
     ::unlinkat(folder.fd(), entry.name.c_str(), 0);
   }
-  return ok;
+  errno = error;
+  return result;
 }
 
-// Applies every entry; the journal is deleted once the notes are on disk.
+// Applies every entry; the journal is deleted once the notes are on disk, and kept while a
+// write of one failed.
 void Apply(const NoteCommit& where, const Journal& journal, NoteFailures& failures) {
   const OpenFolder folder(where.detail_folder);
+  const int folder_error = errno;
+  bool all_done = true;
   for (const auto& entry : journal.entries) {
-    if (folder.fd() < 0 || !ApplyEntry(folder, entry)) {
-      failures.Add(entry.notes, (where.detail_folder / entry.name).string());
-    }
+    const EntryResult result = folder.fd() < 0 ? EntryResult::Failed : ApplyEntry(folder, entry);
+    if (result == EntryResult::Done) continue;
+    const int error = folder.fd() < 0 ? folder_error : errno;
+    failures.Add(entry.notes, (where.detail_folder / entry.name).string(),
+                 result == EntryResult::Failed ? error : 0);
+    if (result == EntryResult::Failed) all_done = false;
   }
-  // Without the flush the journal stays, and the next start applies it again; without a
-  // detail folder nothing was written that could be flushed.
-  if (folder.fd() < 0 || SyncFileSystemOf(where.detail_folder)) ::unlink(where.journal.c_str());
+  if (all_done && (journal.entries.empty() || SyncFileSystemOf(where.detail_folder))) {
+    ::unlink(where.journal.c_str());
+    return;
+  }
+  if (all_done) {
+    // Written but not flushed: all of them wait for the next start to apply them again.
+    const int error = errno;
+    int notes = 0;
+    for (const auto& entry : journal.entries) notes += entry.notes;
+    failures.Add(notes, (where.detail_folder / journal.entries.front().name).string(), error);
+  }
+  failures.waiting_in = where.journal;
 }
 
 }  // namespace

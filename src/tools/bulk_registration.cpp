@@ -330,7 +330,7 @@ void Registration::Save() {
 
 void Registration::Report() {
   if (result_.detail_failures > 0) {
-    run_.prompter.Warn(ledger::messages::NotesNotWritten(result_.detail_failures, unwritten_.first));
+    run_.prompter.Warn(ledger::messages::NotesNotWritten(unwritten_));
   }
   if (result_.outcome == RegistrationResult::Outcome::SaveFailed) {
     run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath()));

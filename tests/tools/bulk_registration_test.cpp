@@ -615,16 +615,14 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
       EXPECT_FALSE(new_written) << "k=" << k;
       EXPECT_NE(all_told.find(save_failed), std::string::npos) << "k=" << k << all_told;
     } else {
+      // Committed: whatever failed after the commit waited in the journal, and the start
+      // wrote it, every note once.
       EXPECT_EQ(data, new_ledger) << "k=" << k;
-      EXPECT_TRUE(known == old_detail || known == new_detail) << "k=" << k << known;
-      if (new_written) {
-        EXPECT_EQ(ReadBytes(run_dir / "vorn" / "NEW00001.TXT"), "m2\r\n") << "k=" << k;
-      }
-      const int unwritten = (known == old_detail ? 2 : 0) + (new_written ? 0 : 1);
-      if (unwritten > 0) {
-        EXPECT_NE(all_told.find("詳細データ " + std::to_string(unwritten) + " 件を書き込めませんでした。"),
-                  std::string::npos)
-            << "k=" << k << all_told;
+      EXPECT_EQ(known, new_detail) << "k=" << k;
+      EXPECT_TRUE(new_written) << "k=" << k;
+      EXPECT_EQ(ReadBytes(run_dir / "vorn" / "NEW00001.TXT"), "m2\r\n") << "k=" << k;
+      if (all_told.find("件を書き込めませんでした。") != std::string::npos) {
+        EXPECT_NE(all_told.find("次回の起動時に書き込みます。"), std::string::npos) << "k=" << k << all_told;
       }
     }
     std::vector<std::string> names;
