@@ -1,5 +1,7 @@
 // vornbook-cli export: the records of a view in the text export format, as the text export
 // dialog writes them.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "cli/commands.h"
@@ -29,7 +31,7 @@ int RunExport(const CommandLine& cmd) {
     return WriteText(stdout, bytes) && std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
   }
   if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
-    std::cerr << tools::messages::ExportNotWritten(options.output->string()) << '\n';
+    std::cerr << tools::messages::ExportNotWritten(options.output->string(), std::strerror(errno)) << '\n';
     return kExitFailed;
   }
   return kExitOk;

@@ -34,36 +34,31 @@ bool IsSafeDetailName(std::string_view id) {
   });
 }
 
-// The files of the program folder that are replaced through a temporary file.
-bool IsRewrittenFile(std::string_view name) {
-  auto ends_with = [&](std::string_view suffix) {
-    return name.size() > suffix.size() &&
-           text::EqualsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
-  };
-  return ends_with(".dat") || ends_with(kJournalSuffix) ||
-         text::EqualsIgnoringAsciiCase(name, kSettingsFileName) || text::EqualsIgnoringAsciiCase(name, kBackupFile);
+// A temporary file of the program's own form (file_io.h), in the program folder or the
+// detail folder.
+bool IsTempFile(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  return TempFileTarget(entry.path().filename().string()) && !entry.is_symlink(ec) &&
+         entry.is_regular_file(ec);
 }
 
-// A temporary file of an atomic rewrite that a killed run left behind.
-bool IsLeftover(const std::filesystem::directory_entry& entry) {
+bool HasLeftovers(const std::vector<std::filesystem::path>& folders) {
   std::error_code ec;
-  const auto target = TempFileTarget(entry.path().filename().string());
-  return target && IsRewrittenFile(*target) && entry.is_regular_file(ec) && !entry.is_symlink(ec);
-}
-
-bool HasLeftoverTempFiles(const std::filesystem::path& dir) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (IsLeftover(entry)) return true;
+  for (const auto& folder : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (IsTempFile(entry)) return true;
+    }
   }
   return false;
 }
 
-// Only under the exclusive lock: then no running process owns such a file.
-void RemoveLeftoverTempFiles(const std::filesystem::path& dir) {
+// Only under the exclusive lock, and only what no running process still holds.
+void RemoveLeftovers(const std::vector<std::filesystem::path>& folders) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (IsLeftover(entry)) std::filesystem::remove(entry.path(), ec);
+  for (const auto& folder : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (IsTempFile(entry)) RemoveAbandonedTempFile(entry.path());
+    }
   }
 }
 
@@ -110,6 +105,12 @@ namespace messages {
 std::string LedgerFull(std::string_view name) {
   return std::string(name) +
          " のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。";
+}
+
+std::string NotWritten(const std::filesystem::path& path, std::string_view reason,
+                       std::string_view what_did_not_happen) {
+  return path.string() + " に書き込めません。\n" + std::string(reason) + "\n" +
+         std::string(what_did_not_happen);
 }
 
 std::string CannotCreate(const std::filesystem::path& path, std::string_view reason) {
@@ -197,10 +198,16 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
 bool Ledger::NeedsTidy() const {
   std::error_code ec;
   const auto detail = DetailFolder();
-  return HasLeftoverTempFiles(program_dir_) || std::filesystem::exists(CommitPaths().journal, ec) ||
+  return HasLeftovers(TidiedFolders()) || std::filesystem::exists(CommitPaths().journal, ec) ||
          !std::filesystem::exists(DataFilePath(), ec) ||
          (!detail.empty() && !std::filesystem::exists(detail, ec)) ||
          (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName) && NeedsConversion());
+}
+
+std::vector<std::filesystem::path> Ledger::TidiedFolders() const {
+  std::vector<std::filesystem::path> folders = {program_dir_};
+  if (const auto detail = DetailFolder(); !detail.empty()) folders.push_back(detail);
+  return folders;
 }
 
 bool Ledger::NeedsConversion() const {
@@ -209,7 +216,7 @@ bool Ledger::NeedsConversion() const {
 }
 
 bool Ledger::Tidy(platform::Prompter& prompter) {
-  RemoveLeftoverTempFiles(program_dir_);
+  RemoveLeftovers(TidiedFolders());
   if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
   CreateDetailFolder();
   return FinishInterruptedRegistration(prompter);
@@ -295,7 +302,8 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
   KeepExistingBackup(backup);
   if (!ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
-    prompter.Warn(path.string() + " を変換できませんでした。\nデータファイルは変更されていません。");
+    prompter.Warn(path.string() + " を変換できませんでした。\n" + std::strerror(errno) +
+                  "\nデータファイルは変更されていません。");
     return;
   }
   prompter.Inform(
@@ -408,7 +416,7 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
     if (!Granted(hold) || !SettleJournal() ||
         !ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
-      prompter.Warn(DataFilePath().string() + " に書き込めません。\nデータは削除されていません。");
+      prompter.Warn(messages::NotWritten(DataFilePath(), std::strerror(errno), "データは削除されていません。"));
       return false;
     }
     Wrote();

@@ -111,6 +111,8 @@ class Ledger {
   bool NeedsTidy() const;
   bool Tidy(platform::Prompter& prompter);  // false when notes still wait
   bool NeedsConversion() const;
+  // Where leftovers of killed runs are looked for: the program folder and the detail folder.
+  std::vector<std::filesystem::path> TidiedFolders() const;
   NoteCommit CommitPaths() const;
   // Applies the journal of a registration whose data file was committed; drops any other.
   // False when notes of it still wait.
@@ -135,6 +137,9 @@ inline constexpr std::string_view kOverListLimitAdvice =
     "別ファイルにわけて登録しておく事をお薦めします。";
 std::string LedgerFull(std::string_view data_file_name);
 std::string TooManyRecords(std::string_view data_file_name);
+// A file that could not be written, with the system's reason and what did not happen.
+std::string NotWritten(const std::filesystem::path& path, std::string_view reason,
+                       std::string_view what_did_not_happen);
 // A data file that cannot be created or read, with the system's reason.
 std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
 std::string CannotRead(const std::filesystem::path& path, std::string_view reason);

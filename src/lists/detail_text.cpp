@@ -82,9 +82,9 @@ std::string DetailFileUnreadable(const std::filesystem::path& path) {
   return "詳細データを読み込めません。\n" + path.string();
 }
 
-std::string DetailFileNotWritten(const std::filesystem::path& path) {
-  return "詳細データを保存できませんでした。\n" + path.string() +
-         " に書き込めません。\n入力した内容はウインドウに残っています。";
+std::string DetailFileNotWritten(const std::filesystem::path& path, std::string_view reason) {
+  return "詳細データを保存できませんでした。\n" + path.string() + " に書き込めません。\n" +
+         std::string(reason) + "\n入力した内容はウインドウに残っています。";
 }
 
 std::string NoCp932Form(std::string_view character) {

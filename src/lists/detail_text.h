@@ -54,7 +54,7 @@ namespace messages {
 std::string DetailFileTooLarge(const std::filesystem::path& path);
 inline constexpr std::string_view kDetailTextTooLarge = "サイズが大きすぎます。";
 std::string DetailFileUnreadable(const std::filesystem::path& path);
-std::string DetailFileNotWritten(const std::filesystem::path& path);
+std::string DetailFileNotWritten(const std::filesystem::path& path, std::string_view reason);
 // A typed or pasted character that the cp932 files cannot hold.
 std::string NoCp932Form(std::string_view character);
 // Why the detail window refuses an ID (cp932) that gets no detail file: a blank in it, or a

@@ -1,5 +1,8 @@
 #include "lists/detail_window.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
@@ -300,16 +303,18 @@ bool DetailWindow::Save() {
     return false;
   }
   DetailSaveStatus status;
+  int error = 0;
   {
     platform::BusyScope busy(ui_);
     status = save_detail_text(*path_, ToCrLf(*text::Utf8ToCp932(utf8)));
+    error = errno;
   }
   switch (status) {
     case DetailSaveStatus::TooLarge:
       prompter_.Warn(messages::kDetailTextTooLarge);
       return false;
     case DetailSaveStatus::WriteFailed:
-      prompter_.Warn(messages::DetailFileNotWritten(*path_));
+      prompter_.Warn(messages::DetailFileNotWritten(*path_, std::strerror(error)));
       return false;
     case DetailSaveStatus::Saved:
       saved_text_ = shown;

@@ -1,5 +1,7 @@
 #include "mainwin/record_commands.h"
 
+#include <cstring>
+
 #include "capture/char_search.h"
 #include "ledger/ledger.h"
 #include "ledger/marks.h"
@@ -51,8 +53,9 @@ bool IsNewIdOffered(int mode) {
 
 std::string Trimmed(std::string_view s) { return std::string(text::Trim(s)); }
 
+// Called right after the failed write, while errno still tells why.
 std::string WriteFailed(const ledger::Ledger& ledger, std::string_view what_did_not_happen) {
-  return ledger.DataFilePath().string() + " に書き込めません。\n" + std::string(what_did_not_happen);
+  return ledger::messages::NotWritten(ledger.DataFilePath(), std::strerror(errno), what_did_not_happen);
 }
 
 }  // namespace
@@ -402,7 +405,7 @@ void RecordCommands::AppendPickMemo() {
   const auto& memos = state_.capture.PickMemos;
   if (!path || !row || *row < 0 || static_cast<size_t>(*row) >= memos.size()) return;
   if (!state_.ledger.AppendNote(*path, memos[static_cast<size_t>(*row)] + "\r\n")) {
-    prompter_.Warn(path->string() + " に書き込めません。\n詳細データは書き出されていません。");
+    prompter_.Warn(ledger::messages::NotWritten(*path, std::strerror(errno), "詳細データは書き出されていません。"));
   }
 }
 

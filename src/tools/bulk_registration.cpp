@@ -1,5 +1,7 @@
 #include "tools/bulk_registration.h"
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -126,6 +128,7 @@ class Registration {
   std::vector<std::pair<int, std::string>> changed_lines_;  // originals, to undo a failed save
   ledger::PlannedNotes notes_;      // written with the data file, as one unit
   ledger::NoteFailures unwritten_;  // notes without a detail file, then those that failed
+  int save_error_ = 0;              // why the data file could not be written
   // Each ID's detail file, looked up once per run.
   std::unordered_map<std::string, std::optional<std::filesystem::path>> detail_paths_;
 };
@@ -322,6 +325,7 @@ void Registration::Save() {
     return;
   }
   result_.outcome = RegistrationResult::Outcome::SaveFailed;
+  save_error_ = errno;
   run_.ledger.LoadLedger(run_.prompter);
   for (auto it = changed_lines_.rbegin(); it != changed_lines_.rend(); ++it) {
     run_.list.Replace(it->first, std::move(it->second));
@@ -333,7 +337,7 @@ void Registration::Report() {
     run_.prompter.Warn(ledger::messages::NotesNotWritten(unwritten_));
   }
   if (result_.outcome == RegistrationResult::Outcome::SaveFailed) {
-    run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath()));
+    run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath(), std::strerror(save_error_)));
     return;
   }
   const std::string report = registration_messages::EndReport(result_.added);
@@ -426,10 +430,9 @@ std::string SourceMissing(const std::filesystem::path& path) {
          "登録処理は行いませんでした。";
 }
 
-std::string SaveFailed(const std::filesystem::path& data_file) {
-  return data_file.string() +
-         " に書き込めませんでした。\n"
-         "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。";
+std::string SaveFailed(const std::filesystem::path& data_file, std::string_view reason) {
+  return data_file.string() + " に書き込めませんでした。\n" + std::string(reason) +
+         "\n今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。";
 }
 
 }  // namespace registration_messages

@@ -160,8 +160,8 @@ TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {
   std::signal(SIGXFSZ, old_action);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, kAllQuestion + (dir / "vorn.dat").string() +
-                            " に書き込めませんでした。\n"
-                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n");
+                            " に書き込めませんでした。\n" + std::strerror(EFBIG) +
+                            "\n今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n");
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
 }
 

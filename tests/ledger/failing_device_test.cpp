@@ -3,6 +3,9 @@
 // temporary stays behind, and the user is told when the change did not happen.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/ledger.h"
 #include "ledger/settings.h"
 #include "ledger_test_support.h"
@@ -63,8 +66,10 @@ TEST(FailingDevice, AConversionKeepsTheOldFileUntilTheNewOneIsWhole) {
       EXPECT_EQ(ReadBytes(dir / "VORN.BAK"), old) << "k=" << k;
     }
     if (now == old) {
-      EXPECT_EQ(prompter.MessageTexts().back(),
-                (dir / "vorn.dat").string() + " を変換できませんでした。\nデータファイルは変更されていません。")
+      // The reason is the failed operation's: a full disk for a write, else an I/O error.
+      const std::string reason = std::strerror(device.LastFailure() == ledger::FileOp::Write ? ENOSPC : EIO);
+      EXPECT_EQ(prompter.MessageTexts().back(), (dir / "vorn.dat").string() + " を変換できませんでした。\n" +
+                                                    reason + "\nデータファイルは変更されていません。")
           << "k=" << k;
     }
     for (const auto& name : FolderNames(dir.path())) {

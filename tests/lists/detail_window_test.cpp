@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "lists/detail_text.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -225,7 +228,7 @@ TEST_F(DetailWindowTest, AFailedSaveIsReportedAndLosesNothing) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->Text(), "precious");
   ASSERT_EQ(prompter_.MessageTexts().size(), 2u);
-  EXPECT_EQ(prompter_.MessageTexts()[1], messages::DetailFileNotWritten(DetailPath()));
+  EXPECT_EQ(prompter_.MessageTexts()[1], messages::DetailFileNotWritten(DetailPath(), std::strerror(ENOENT)));
   std::filesystem::create_directory(dir_ / "vorn");
   EXPECT_TRUE(w->Save());
   EXPECT_EQ(ReadBytes(DetailPath()), "precious\r\n");

@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <set>
 
 #include "bulk_registration_fixture.h"
@@ -530,9 +532,9 @@ TEST_F(BulkRegistrationTest, ADataFileThatCannotBeWrittenLeavesMemoryAsTheDiskHo
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(result.outcome, Outcome::SaveFailed);
   EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         kAllQuestion, (dir / "vorn.dat").string() +
-                                           " に書き込めませんでした。\n"
-                                           "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。"}));
+                         kAllQuestion, (dir / "vorn.dat").string() + " に書き込めませんでした。\n" +
+                                           std::strerror(EFBIG) +
+                                           "\n今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。"}));
   EXPECT_EQ(prompter.boxes()[1].icon, Icon::Stop);
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
   ASSERT_EQ(Ledger().RecordCount(), 1);
@@ -579,7 +581,8 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
       Bytes({Rec("KNOWN001", "new"), IdRecord::Make("NEW00001", "n", "", "0", kNow)});
   const std::string old_detail = "earlier\r\n";
   const std::string new_detail = old_detail + "old\r\nm1\r\n";
-  const std::string save_failed = " に書き込めませんでした。\n今回の登録内容は保存されていません。";
+  const std::string save_failed = " に書き込めませんでした。\n";
+  const std::string not_saved = "\n今回の登録内容は保存されていません。";
 
   const int failing = testing::ForEveryFailingOperation([&](int k) {
     TempDir run_dir;
@@ -614,6 +617,7 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
       EXPECT_EQ(known, old_detail) << "k=" << k;
       EXPECT_FALSE(new_written) << "k=" << k;
       EXPECT_NE(all_told.find(save_failed), std::string::npos) << "k=" << k << all_told;
+      EXPECT_NE(all_told.find(not_saved), std::string::npos) << "k=" << k << all_told;
     } else {
       // Committed: whatever failed after the commit waited in the journal, and the start
       // wrote it, every note once.

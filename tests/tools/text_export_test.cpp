@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "../ledger/ledger_test_support.h"
 #include "lists/record_selection.h"
 #include "platform/scripted_prompter.h"
@@ -168,7 +171,8 @@ TEST_F(TextExportFile, AnExistingFileIsReplacedOnlyWhenTheExportSucceeds) {
     EXPECT_FALSE(Export(dir_.path(), "list.txt"));
   }
   EXPECT_EQ(prompter_.MessageTexts(),
-            std::vector<std::string>{(dir_ / "list.txt").string() + "\nファイルに書き込めませんでした。"});
+            std::vector<std::string>{(dir_ / "list.txt").string() + "\nファイルに書き込めませんでした。\n" +
+                                     std::strerror(EFBIG)});
   EXPECT_EQ(ReadBytes(dir_ / "list.txt"), "the earlier export");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),
