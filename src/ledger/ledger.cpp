@@ -62,6 +62,18 @@ void RemoveLeftovers(const std::vector<std::filesystem::path>& folders) {
   }
 }
 
+// The working files of a deletion and a conversion in the program folder: only a killed run
+// leaves one, since both run under the exclusive lock.
+std::vector<std::filesystem::path> WorkingFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const std::string_view name : {kDeleteWorkingFile, kConvertWorkingFile}) {
+    const auto path = ResolveInDir(dir, name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) found.push_back(path);
+  }
+  return found;
+}
+
 // The data file's bytes are in the old 55-byte format.
 bool IsOldFormat(std::string_view bytes) {
   if (bytes.empty()) return false;
@@ -77,10 +89,12 @@ std::string SerializeAll(const std::vector<IdRecord>& records) {
   return bytes;
 }
 
-// Keeps an existing backup under the first free numbered name before it is replaced.
-void KeepExistingBackup(const std::filesystem::path& backup) {
+// Keeps an existing backup under the first free numbered name before it is replaced, unless
+// it already holds `bytes` (a conversion killed after its backup was made).
+void KeepExistingBackup(const std::filesystem::path& backup, std::string_view bytes) {
   std::error_code ec;
   if (!std::filesystem::exists(backup, ec)) return;
+  if (const auto kept = ReadWholeFile(backup); kept && *kept == bytes) return;
   for (int n = 1;; ++n) {
     auto numbered = backup;
     numbered += "." + std::to_string(n);
@@ -198,7 +212,7 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
 bool Ledger::NeedsTidy() const {
   std::error_code ec;
   const auto detail = DetailFolder();
-  return HasLeftovers(TidiedFolders()) || std::filesystem::exists(CommitPaths().journal, ec) ||
+  return HasLeftovers(TidiedFolders()) || !WorkingFiles(program_dir_).empty() || std::filesystem::exists(CommitPaths().journal, ec) ||
          !std::filesystem::exists(DataFilePath(), ec) ||
          (!detail.empty() && !std::filesystem::exists(detail, ec)) ||
          (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName) && NeedsConversion());
@@ -217,6 +231,8 @@ bool Ledger::NeedsConversion() const {
 
 bool Ledger::Tidy(platform::Prompter& prompter) {
   RemoveLeftovers(TidiedFolders());
+  std::error_code ec;
+  for (const auto& working : WorkingFiles(program_dir_)) std::filesystem::remove(working, ec);
   if (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName)) ConvertOldFormat(prompter);
   CreateDetailFolder();
   return FinishInterruptedRegistration(prompter);
@@ -300,7 +316,7 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   // The old file is kept as the backup before the new one takes its name, so no step of
   // the conversion can leave the folder without the ledger.
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
-  KeepExistingBackup(backup);
+  KeepExistingBackup(backup, *bytes);
   if (!ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
     prompter.Warn(path.string() + " を変換できませんでした。\n" + std::strerror(errno) +
                   "\nデータファイルは変更されていません。");

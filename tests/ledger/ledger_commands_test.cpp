@@ -127,6 +127,21 @@ TEST(ConvertOldFormat, AnEarlierBackupIsNeverLost) {
   EXPECT_EQ(ReadBytes(dir / "VORN.BAK.1"), "earlier backup");
 }
 
+TEST(ConvertOldFormat, AConversionKilledAfterItsBackupLeavesNoSecondBackup) {
+  TempDir dir;
+  const std::string old = OldRecord("AAA", "", "", '0');
+  WriteBytes(dir / "vorn.dat", old);
+  WriteBytes(dir / "VORN.BAK", old);        // made before the kill
+  WriteBytes(dir / "VORN.$A$", "partial");  // the working file it was writing
+  platform::ScriptedPrompter prompter;
+  Ledger ledger(dir.path(), "vorn.dat");
+  ASSERT_EQ(ledger.Open(prompter, platform::NoUiHooks()), LoadResult::Loaded);
+  EXPECT_EQ(ledger.RecordCount(), 1);
+  EXPECT_EQ(ReadBytes(dir / "VORN.BAK"), old);
+  EXPECT_FALSE(std::filesystem::exists(dir / "VORN.BAK.1"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "VORN.$A$"));
+}
+
 TEST(ConvertOldFormat, ACurrentLedgerWithAForeignFirstDateSurvivesRestarts) {
   TempDir dir;
   // A registration copies a foreign date into record 1: it is stored blank, so the ledger

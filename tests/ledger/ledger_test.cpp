@@ -219,6 +219,21 @@ TEST_F(LedgerTest, OnlyTheProgramsOwnAbandonedTemporaryFilesAreRemovedAtStart) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / ".y.dat.vbtmp-link00"));
 }
 
+TEST_F(LedgerTest, TheWorkingFilesOfAKilledDeletionOrConversionAreRemovedAtStart) {
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA")}));
+  WriteBytes(dir / "vorn.$b$", "a killed deletion's copy");  // names match without case
+  WriteBytes(dir / "VORN.$A$", "a killed conversion's copy");
+  Ledger ledger = Open();
+  EXPECT_EQ(ledger.RecordCount(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vorn.$b$"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "VORN.$A$"));
+  // A link of that name is no working file of ours.
+  std::filesystem::create_symlink(dir / "vorn.dat", dir / "VORN.$B$");
+  Open();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "VORN.$B$"));
+  EXPECT_EQ(DataBytes(), Bytes({Rec("AAA")}));
+}
+
 TEST(TempFileName, IsTheMarkedFormAndOnlyThatFormIsKnownAgain) {
   EXPECT_EQ(TempFileTemplate("vorn.dat"), ".vorn.dat.vbtmp-XXXXXX");
   EXPECT_EQ(TempFileTarget(".vorn.dat.vbtmp-a1B2c3"), "vorn.dat");
