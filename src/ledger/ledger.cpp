@@ -74,12 +74,55 @@ std::vector<std::filesystem::path> WorkingFiles(const std::filesystem::path& dir
   return found;
 }
 
-// The data file's bytes are in the old 55-byte format.
-bool IsOldFormat(std::string_view bytes) {
-  if (bytes.empty()) return false;
-  const IdRecord first = IdRecord::FromBytes(bytes.substr(0, kRecordSize));
-  const std::string_view date = first.Date();
-  return !(text::ColumnIs(date, 5, '-') && text::ColumnIs(date, 14, ':') && text::ColumnIs(date, 17, ':'));
+// A date stamp of the current format has its separators, whatever its parts hold.
+bool HasDateSeparators(std::string_view record) {
+  const IdRecord parsed = IdRecord::FromBytes(record);
+  const std::string_view date = parsed.Date();
+  return text::ColumnIs(date, 5, '-') && text::ColumnIs(date, 14, ':') && text::ColumnIs(date, 17, ':');
+}
+
+// How the bytes of the default data file read: as old 55-byte records only when most
+// 74-byte records lack the date's separators, most 55-byte records carry a group digit and
+// the length suits 55-byte records; else as 74-byte records, of which those without the
+// separators are damaged (1-based numbers).
+struct FormatReading {
+  bool old = false;
+  std::vector<size_t> damaged;
+};
+
+FormatReading ReadFormat(std::string_view bytes) {
+  FormatReading reading;
+  const size_t records = bytes.size() / kRecordSize;
+  if (records == 0) {
+    reading.old = !bytes.empty();
+    return reading;
+  }
+  for (size_t k = 0; k < records; ++k) {
+    if (!HasDateSeparators(bytes.substr(k * kRecordSize, kRecordSize))) reading.damaged.push_back(k + 1);
+  }
+  const size_t old_records = bytes.size() / kOldRecordSize;
+  size_t group_digits = 0;
+  for (size_t k = 0; k < old_records; ++k) {
+    const char group = bytes[k * kOldRecordSize + kOldRecordSize - 1];
+    if (group >= '0' && group <= '9') ++group_digits;
+  }
+  const bool most_current = (records - reading.damaged.size()) * 2 > records;
+  const bool fits_old = bytes.size() % kOldRecordSize == 0 || bytes.size() % kRecordSize != 0;
+  reading.old = !most_current && fits_old && group_digits * 2 > old_records;
+  if (reading.old) reading.damaged.clear();
+  return reading;
+}
+
+// Names the damaged records of a ledger that is read in the current format (UTF-8).
+std::string DamagedRecords(std::string_view data_file_name, const std::vector<size_t>& damaged) {
+  constexpr size_t kNamed = 10;
+  std::string numbers;
+  for (size_t i = 0; i < damaged.size() && i < kNamed; ++i) {
+    numbers += (i == 0 ? "" : ", ") + std::to_string(damaged[i]);
+  }
+  if (damaged.size() > kNamed) numbers += " ほか " + std::to_string(damaged.size() - kNamed) + " 件";
+  return std::string(data_file_name) + " のレコード " + numbers +
+         " の日付が壊れています。\n旧形式への変換は行わず、このまま読み込みます。";
 }
 
 std::string SerializeAll(const std::vector<IdRecord>& records) {
@@ -226,7 +269,9 @@ std::vector<std::filesystem::path> Ledger::TidiedFolders() const {
 
 bool Ledger::NeedsConversion() const {
   const auto bytes = ReadWholeFile(DataFilePath());
-  return bytes && IsOldFormat(*bytes);
+  if (!bytes) return false;
+  const FormatReading reading = ReadFormat(*bytes);
+  return reading.old || !reading.damaged.empty();
 }
 
 bool Ledger::Tidy(platform::Prompter& prompter) {
@@ -295,7 +340,10 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
 void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   const auto path = DataFilePath();
   const auto bytes = ReadWholeFile(path);
-  if (!bytes || !IsOldFormat(*bytes)) return;
+  if (!bytes) return;
+  const FormatReading reading = ReadFormat(*bytes);
+  if (!reading.damaged.empty()) prompter.Warn(DamagedRecords(data_file_name_, reading.damaged));
+  if (!reading.old) return;
   prompter.Warn(
       "現在使用の VORN V1.71以前対応「VORN.DAT」は使用できません。\n"
       "これより 新版へのデータ変換作業に入ります。");

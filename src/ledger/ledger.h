@@ -110,6 +110,7 @@ class Ledger {
   // default data file.
   bool NeedsTidy() const;
   bool Tidy(platform::Prompter& prompter);  // false when notes still wait
+  // An old default data file to convert, or damaged records to name.
   bool NeedsConversion() const;
   // Where leftovers of killed runs are looked for: the program folder and the detail folder.
   std::vector<std::filesystem::path> TidiedFolders() const;
