@@ -1,5 +1,7 @@
 #include "ledger/ledger.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 #include "ledger/settings_keys.h"
+#include "platform/scripted_prompter.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 #include "text/date_text.h"
@@ -148,6 +151,20 @@ void KeepExistingBackup(const std::filesystem::path& backup, std::string_view by
   }
 }
 
+// Reloads that a write makes on its own show nothing: a reload that fails fails the write,
+// which tells the user why.
+class QuietPrompter final : public platform::Prompter {
+ public:
+  Answer Message(std::string_view, Icon, Buttons buttons) override { return platform::CautiousAnswer(buttons); }
+  std::optional<std::string> InputBox(std::string_view, std::string_view) override { return std::nullopt; }
+  std::optional<std::string> OpenFile(const platform::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<platform::ColorValue> ChooseColor(platform::ColorValue) override { return std::nullopt; }
+  std::optional<platform::FontChoice> ChooseFont(const platform::FontChoice&, bool) override {
+    return std::nullopt;
+  }
+  bool SetUpPrinter() override { return false; }
+};
+
 // A hold not granted sets errno to why, as a failed file operation does.
 bool Granted(const FolderLock::Hold& hold) {
   if (hold) return true;
@@ -162,6 +179,11 @@ namespace messages {
 std::string LedgerFull(std::string_view name) {
   return std::string(name) +
          " のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。";
+}
+
+std::string RecordGone(std::string_view id, std::string_view what_did_not_happen) {
+  return std::string(id) + " のデータは、ほかのプログラムによって削除されています。\n" +
+         std::string(what_did_not_happen);
 }
 
 std::string NotWritten(const std::filesystem::path& path, std::string_view reason,
@@ -319,6 +341,7 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
     load_failed_ = true;
     return LoadResult::Failed;
   }
+  stamp_ = CurrentStamp();
   const size_t count = bytes->size() / kRecordSize;
   if (count > static_cast<size_t>(kMaxRecords)) {
     prompter.Stop(messages::TooManyRecords(data_file_name_));
@@ -375,10 +398,60 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
       "※　旧VORN.DAT は「VORN.BAK」という名で、保管されています。");
 }
 
+FileStamp Ledger::CurrentStamp() const {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(DataFilePath().c_str(), &st) == 0) {
+    stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+             static_cast<std::uint64_t>(st.st_size),
+             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, 0, true};
+  }
+  stamp.generation = lock_.Generation();
+  return stamp;
+}
+
+FollowResult Ledger::FollowFile() {
+  const FolderLock::Hold hold(lock_, LockMode::Shared);
+  if (!Granted(hold)) return FollowResult::Failed;
+  if (CurrentStamp() == stamp_) return FollowResult::Same;
+  QuietPrompter quiet;
+  std::vector<IdRecord> shown = records_;
+  if (LoadLedger(quiet) != LoadResult::Loaded) {
+    // Memory keeps what was last read; the next write tries again.
+    const int error = errno;
+    records_ = std::move(shown);
+    RebuildIndex();
+    load_failed_ = false;
+    errno = error;
+    return FollowResult::Failed;
+  }
+  if (on_reloaded_.fn) on_reloaded_.fn();
+  return FollowResult::Reloaded;
+}
+
+bool Ledger::FollowForWrite(std::string_view id, int& k) {
+  const std::string wanted(id);  // a reload replaces the record it views
+  const FollowResult follow = FollowFile();
+  if (follow == FollowResult::Failed) return false;
+  if (follow == FollowResult::Reloaded && !wanted.empty()) {
+    const auto found = FindById(wanted);
+    if (!found) {
+      record_gone_ = true;
+      errno = ENOENT;
+      return false;
+    }
+    k = *found;
+  }
+  return true;
+}
+
 bool Ledger::AppendRecord(const IdRecord& record) {
-  if (!Writable() || RecordCount() >= kMaxRecords) return false;
+  if (!Writable()) return false;
   const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-  if (!Granted(hold) || !SettleJournal()) return false;
+  int unused = 0;
+  if (!Granted(hold) || !FollowForWrite({}, unused) || RecordCount() >= kMaxRecords || !SettleJournal()) {
+    return false;
+  }
   const auto offset = static_cast<std::uintmax_t>(RecordCount()) * kRecordSize;
   if (!WriteAtOffset(DataFilePath(), offset, record.ToBytes())) return false;
   Wrote();
@@ -409,6 +482,10 @@ bool Ledger::WriteRecord(int k) {
 }
 
 bool Ledger::UpdateRecord(int k, const IdRecord& record) {
+  record_gone_ = false;
+  if (!Writable()) return false;
+  const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+  if (!Granted(hold) || !FollowForWrite(Record(k).TrimmedId(), k)) return false;
   const IdRecord before = Record(k);
   SetRecord(k, record);
   if (WriteRecord(k)) return true;
@@ -419,6 +496,12 @@ bool Ledger::UpdateRecord(int k, const IdRecord& record) {
 bool Ledger::RewriteAll(const PlannedNotes& notes, NoteFailures& failures) {
   if (!Writable()) return false;
   const FolderLock::Hold hold(lock_, LockMode::Exclusive);
+  // The caller changed memory under its own hold: a file changed meanwhile is refused, never
+  // read over those changes.
+  if (Granted(hold) && CurrentStamp() != stamp_) {
+    errno = ESTALE;
+    return false;
+  }
   if (!Granted(hold) || !SettleJournal() || !CommitWithNotes(CommitPaths(), SerializeAll(records_), notes, failures)) {
     return false;
   }
@@ -450,7 +533,10 @@ std::optional<int> Ledger::FindById(std::string_view id) const {
   return static_cast<int>(*k);
 }
 
-void Ledger::Wrote() { lock_.RaiseGeneration(); }
+void Ledger::Wrote() {
+  lock_.RaiseGeneration();
+  stamp_ = CurrentStamp();
+}
 
 bool Ledger::SettleJournal() {
   const NoteCommit paths = CommitPaths();
@@ -470,14 +556,23 @@ void Ledger::RebuildIndex() {
 }
 
 bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui) {
+  record_gone_ = false;
   if (!Writable() || k < 1 || k > RecordCount()) return false;
   const std::string deleted_id(Record(k).TrimmedId());
   {
     platform::BusyScope busy(ui);
     const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-    std::vector<IdRecord> remaining = records_;
-    remaining.erase(remaining.begin() + (k - 1));
-    if (!Granted(hold) || !SettleJournal() ||
+    const bool followed = Granted(hold) && FollowForWrite(deleted_id, k);
+    if (record_gone_) {
+      prompter.Warn(messages::RecordGone(text::Cp932ToUtf8(deleted_id), "データは削除されていません。"));
+      return false;
+    }
+    std::vector<IdRecord> remaining;
+    if (followed) {
+      remaining = records_;
+      remaining.erase(remaining.begin() + (k - 1));
+    }
+    if (!followed || !SettleJournal() ||
         !ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
       prompter.Warn(messages::NotWritten(DataFilePath(), std::strerror(errno), "データは削除されていません。"));

@@ -3,7 +3,9 @@
 // file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,19 @@ namespace vorn::ledger {
 // NotesWaiting: loaded, but the notes of an interrupted bulk run could not all be written and
 // wait in its journal for the next start (the user was told).
 enum class LoadResult { Loaded, NotesWaiting, TooManyRecords, Failed };
+
+// What the data file was when memory last matched it: another process's write changes one
+// of these (the generation count of the lock file, raised by every write, even where the
+// file system's times are coarse).
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t mtime_ns = 0;
+  std::uint64_t generation = 0;
+  bool exists = false;
+  bool operator==(const FileStamp&) const = default;
+};
+
+enum class FollowResult { Same, Reloaded, Failed };
 
 class Ledger {
  public:
@@ -49,6 +64,17 @@ class Ledger {
   // The lock of the data file. Every write below takes the exclusive lock itself; a caller
   // that reads, decides and writes holds it around all of that.
   FolderLock& Lock() { return lock_; }
+
+  // Makes memory follow the file: when another process changed the data file since memory
+  // last matched it, reads it again (under the shared lock, or the caller's hold) and tells
+  // the reload hook. Every write below follows the file first and re-applies its change to
+  // what it reads: an append lands after the new last record, an update or a deletion finds
+  // its record by ID (RecordGone() when it is no longer there).
+  FollowResult FollowFile();
+  // Told after memory was read again because another process changed the file.
+  void OnReloaded(std::function<void()> hook) { on_reloaded_.fn = std::move(hook); }
+  // The last UpdateRecord or DeleteRecord failed because, after a reload, its ID was gone.
+  bool RecordGone() const { return record_gone_; }
   // Makes the detail folder when it is missing; a folder that cannot be made shows when a
   // detail text is written into it.
   void CreateDetailFolder() const;
@@ -65,9 +91,7 @@ class Ledger {
   bool AppendRecord(const IdRecord& record);
   // Replaces record k in memory only.
   void SetRecord(int k, const IdRecord& record);
-  // Writes Records(k) over record k of the file.
-  bool WriteRecord(int k);
-  // SetRecord and WriteRecord together; when the write fails, memory keeps the old record.
+  // Replaces record k in memory and file; when the write fails, memory keeps the old record.
   bool UpdateRecord(int k, const IdRecord& record);
   // Appends in memory only (the bulk registration rewrites the whole file at its end).
   void AppendInMemory(const IdRecord& record);
@@ -120,6 +144,12 @@ class Ledger {
   bool FinishInterruptedRegistration(platform::Prompter& prompter);
   // Refuses writes after a load that failed, so an unreadable ledger is never overwritten.
   bool Writable() const { return !load_failed_; }
+  FileStamp CurrentStamp() const;
+  // Writes Records(k) over record k of the file, memory having followed it.
+  bool WriteRecord(int k);
+  // Follows the file under the caller's exclusive hold, for a write; the index of the record
+  // with `id` afterwards, when `id` is given (nothing when it is gone).
+  bool FollowForWrite(std::string_view id, int& k);
 
 
   std::filesystem::path program_dir_;
@@ -128,6 +158,17 @@ class Ledger {
   IdIndex first_index_by_id_;  // trimmed Id -> lowest index
   bool load_failed_ = false;
   FolderLock lock_;
+  FileStamp stamp_;
+  // The hook stays with this object when another ledger is moved into it: the windows keep
+  // listening when the user chooses another data file.
+  struct StayingHook {
+    std::function<void()> fn;
+    StayingHook() = default;
+    StayingHook(StayingHook&&) noexcept {}
+    StayingHook& operator=(StayingHook&&) noexcept { return *this; }
+  };
+  StayingHook on_reloaded_;
+  bool record_gone_ = false;
 };
 
 // The messages of the ledger, shared with the commands that show them (UTF-8).
@@ -141,6 +182,8 @@ std::string TooManyRecords(std::string_view data_file_name);
 // A file that could not be written, with the system's reason and what did not happen.
 std::string NotWritten(const std::filesystem::path& path, std::string_view reason,
                        std::string_view what_did_not_happen);
+// The record of an ID that another process deleted meanwhile, and what did not happen.
+std::string RecordGone(std::string_view id, std::string_view what_did_not_happen);
 // A data file that cannot be created or read, with the system's reason.
 std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
 std::string CannotRead(const std::filesystem::path& path, std::string_view reason);

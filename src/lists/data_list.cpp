@@ -110,6 +110,15 @@ void DataList::fill_list() {
   }
 }
 
+void DataList::FollowLedger() {
+  if (ListKind() == kListNothing) return;
+  if (env_.state.ledger.RecordCount() == 0) {
+    ShowRecords({});
+    return;
+  }
+  fill_list();
+}
+
 void DataList::NoticeRowLimit() {
   env_.prompter.Inform(env_.state.ledger.DataFileName() +
                        " は、登録件数が2000件を越えています。\n"

@@ -289,8 +289,11 @@ void RecordCommands::UpdateExisting(int k, const std::string& now, Hourglass& gl
 
 bool RecordCommands::WriteUpdated(int k, const ledger::IdRecord& updated) {
   ledger::Ledger& ledger = state_.ledger;
+  const std::string id(ledger.Record(k).TrimmedId());
   if (ledger.UpdateRecord(k, updated)) return true;
-  prompter_.Warn(WriteFailed(ledger, "データは更新されていません。"));
+  prompter_.Warn(ledger.RecordGone()
+                     ? ledger::messages::RecordGone(text::Cp932ToUtf8(id), "データは更新されていません。")
+                     : WriteFailed(ledger, "データは更新されていません。"));
   return false;
 }
 

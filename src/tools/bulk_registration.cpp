@@ -139,6 +139,15 @@ RegistrationResult Registration::Run() {
       !TakeRunDate()) {
     return result_;
   }
+  // One unit from the first look-up to the rewrite: no other process changes the ledger in
+  // between, and the run starts from what the file holds now.
+  std::optional<ledger::FolderLock::Hold> hold;
+  hold.emplace(run_.ledger.Lock(), ledger::LockMode::Exclusive);
+  if (!*hold) {
+    run_.prompter.Stop(run_.ledger.Lock().RefusalMessage(*hold));
+    return result_;
+  }
+  run_.ledger.FollowFile();
   const int before = run_.ledger.RecordCount();
   idpick_details_ = CaptionIsIdPick(run_.source_caption) && run_.rules.LogListIdpickOpt != 0;
 
@@ -150,6 +159,7 @@ RegistrationResult Registration::Run() {
   WalkLines();
   result_.outcome = RegistrationResult::Outcome::Finished;
   Save();
+  hold.reset();  // the end report waits for the user, not the other processes
   run_.meter.Close();
   run_.ui.EndBusy();
   result_.added = run_.ledger.RecordCount() - before;
