@@ -110,13 +110,12 @@ void DataList::fill_list() {
   }
 }
 
+// The same selection again, without the questions and notices of a request.
 void DataList::FollowLedger() {
   if (ListKind() == kListNothing) return;
-  if (env_.state.ledger.RecordCount() == 0) {
-    ShowRecords({});
-    return;
-  }
-  fill_list();
+  std::vector<int> rows = SelectRecords(env_.state.ledger, ListKind(), env_.state.list.SearchText);
+  if (static_cast<int>(rows.size()) > kListRowLimit) rows.resize(kListRowLimit);
+  ShowRecords(rows);
 }
 
 void DataList::NoticeRowLimit() {

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "ledger/folder_lock.h"
 #include "ledger/id_record.h"
+#include "ledger/ledger.h"
+#include "lists/detail_text.h"
+#include "platform/scripted_prompter.h"
 #include "support/test_support.h"
 
 namespace vorn {
@@ -58,6 +62,58 @@ TEST(ConcurrentRunsTest, TwoRegistrationsAtOnceKeepEveryRecordOfBoth) {
     EXPECT_EQ(bytes.size(), 700u * ledger::kRecordSize);
     EXPECT_EQ(IdsIn(bytes).size(), 700u);
   }
+}
+
+TEST(ConcurrentRunsTest, AWindowsChangesDuringCliRegistrationsLoseNothingOnEitherSide) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "vorn");
+  WriteBytes(dir / "a.log", LogOf('A', 300));
+  std::string seed;
+  for (int i = 1; i <= 100; ++i) seed += IdRecord::Make("K" + std::to_string(1000000 + i), "k", "", "0", "1996-05-01 10:00:00").ToBytes();
+  WriteBytes(dir / "vorn.dat", seed);
+  WriteBytes(dir / "vorn" / "K1000001.TXT", "first\r\n");
+
+  // The window double: the ledger the window holds, changed through the window's paths.
+  platform::ScriptedPrompter prompter;
+  ledger::Ledger window(dir.path(), "vorn.dat");
+  ASSERT_EQ(window.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
+  const auto detail = *window.DetailFilePath("K1000001");
+  std::optional<std::string> detail_seen = ReadBytes(detail);
+
+  testing::RunResult cli;
+  std::thread run([&] { cli = RunCli({"--dir", dir.path().string(), "register", (dir / "a.log").string()}); });
+  for (int i = 1; i <= 20; ++i) {
+    ASSERT_TRUE(window.AppendRecord(IdRecord::Make("W" + std::to_string(1000000 + i), "w", "", "0", "1996-05-01 10:00:00")));
+    const auto k = window.FindById("K" + std::to_string(1000010 + i));
+    ASSERT_TRUE(k);
+    IdRecord updated = window.Record(*k);
+    updated.SetHandle("updated");
+    ASSERT_TRUE(window.UpdateRecord(*k, updated));
+    if (i == 10) {
+      prompter.QueueAnswers({platform::Answer::No});
+      ASSERT_TRUE(window.DeleteRecord(*window.FindById("K1000100"), prompter, platform::NoUiHooks()));
+    }
+    // A detail save while nobody else writes it: no question, the text is the window's.
+    const std::string text = "first\r\nsaved " + std::to_string(i) + "\r\n";
+    const auto save = lists::SaveDetailTextChecked(window.Lock(), detail, text, detail_seen, prompter);
+    ASSERT_EQ(save.status, lists::DetailSaveStatus::Saved);
+    detail_seen = save.written;
+  }
+  run.join();
+  EXPECT_EQ(cli.exit_code, 0) << cli.err;
+  const std::set<std::string> ids = IdsIn(ReadBytes(dir / "vorn.dat"));
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat").size(), (100u + 300u + 20u - 1u) * ledger::kRecordSize);
+  EXPECT_EQ(ids.size(), 419u);
+  EXPECT_TRUE(ids.contains("A0000300") && ids.contains("W1000020") && !ids.contains("K1000100"));
+  EXPECT_EQ(ReadBytes(detail), "first\r\nsaved 20\r\n\r\n");
+  // The window shows the merged ledger: every update is there, and so is the CLI's work.
+  window.FollowFile();
+  EXPECT_EQ(window.RecordCount(), 419);
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(window.Record(*window.FindById("K" + std::to_string(1000010 + i))).TrimmedHandle(), "updated");
+  }
+  EXPECT_TRUE(window.FindById("A0000001"));
+  EXPECT_TRUE(prompter.MessageTexts().size() <= 1u) << ::testing::PrintToString(prompter.MessageTexts());
 }
 
 TEST(ConcurrentRunsTest, ARunWaitsForTheLockWithANoticeOrRefusesWithNoWait) {

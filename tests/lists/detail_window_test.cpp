@@ -152,6 +152,42 @@ TEST_F(DetailWindowTest, SavingAfterAnEditEndsEveryLineWithCrLfAndOneMore) {
   EXPECT_EQ(ReadBytes(DetailPath()), "xone\r\ntwo\r\n\r\n");
 }
 
+TEST_F(DetailWindowTest, ASaveOverAFileChangedByAnotherProcessAsksFirst) {
+  struct Case {
+    Answer answer;
+    std::string file_after;  // what the detail file holds after the save
+    QString shown_after;     // what the window shows
+    bool saved;
+  };
+  for (const Case& c : {Case{Answer::Yes, "mine\r\nold\r\n\r\n", "mine\nold\n", true},
+                        Case{Answer::No, "old\r\ntheirs\r\n", "old\ntheirs\n", false},
+                        Case{Answer::Cancel, "old\r\ntheirs\r\n", "mine\nold\n", false}}) {
+    WriteBytes(DetailPath(), "old\r\n");
+    prompter_.Clear();
+    auto w = Make();
+    TextBox(*w)->insertPlainText("mine\n");  // at the start, where the cursor stands
+    WriteBytes(DetailPath(), "old\r\ntheirs\r\n");  // a CLI run appends a note meanwhile
+    prompter_.QueueAnswers({c.answer});
+    EXPECT_EQ(w->Save(), c.saved);
+    EXPECT_EQ(prompter_.MessageTexts(), std::vector<std::string>{messages::DetailFileChangedQuestion(DetailPath())});
+    EXPECT_EQ(prompter_.boxes()[0].icon, Icon::Question);
+    EXPECT_EQ(prompter_.boxes()[0].buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(ReadBytes(DetailPath()), c.file_after);
+    EXPECT_EQ(w->Text(), c.shown_after);
+    // Whatever was chosen, the next save compares with what the window last saw.
+    EXPECT_EQ(w->IsChanged(), c.answer == Answer::Cancel);
+    w->close();
+  }
+  // Unchanged underneath: no question.
+  WriteBytes(DetailPath(), "old\r\n");
+  prompter_.Clear();
+  auto w = Make();
+  Type(*w, "x");
+  EXPECT_TRUE(w->Save());
+  EXPECT_TRUE(w->Save());
+  EXPECT_TRUE(prompter_.boxes().empty());
+}
+
 TEST_F(DetailWindowTest, TheCloseQuestionNoCloses_CancelStays) {
   WriteBytes(DetailPath(), "keep\r\n");
   auto w = Make();
