@@ -7,7 +7,14 @@
 
 namespace vorn::cli {
 
+namespace {
+bool g_no_wait = false;
+}  // namespace
+
+bool NoWait() { return g_no_wait; }
+
 void UseLockWait(bool no_wait) {
+  g_no_wait = no_wait;
   ledger::LockWait wait;
   wait.wait = !no_wait;
   wait.on_waiting = [](const std::filesystem::path& data_file) {

@@ -5,5 +5,7 @@ namespace vorn::cli {
 
 // Waits, with a notice on standard error after a moment; with --no-wait refuses at once.
 void UseLockWait(bool no_wait);
+// What the process was set to (the print helper is handed it).
+bool NoWait();
 
 }  // namespace vorn::cli

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/lock_wait.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
 #include "platform/qt_fonts.h"
@@ -75,9 +76,12 @@ int PrintToPdf(const CommandLine& cmd) {
 int main(int argc, char** argv) {
   using namespace vorn::cli;
   vorn::ledger::IgnoreFileSizeLimitSignal();
-  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError("--dir needs a folder");
+  const bool no_wait = argc > 1 && std::string_view(argv[1]) == "--no-wait";
+  UseLockWait(no_wait);
+  const int at = no_wait ? 2 : 1;
+  if (argc < at + 2 || std::string_view(argv[at]) != "--dir") return UsageError("--dir needs a folder");
   CommandLine cmd;
-  cmd.program_dir = argv[2];
-  cmd.args.assign(argv + 3, argv + argc);
+  cmd.program_dir = argv[at + 1];
+  cmd.args.assign(argv + at + 2, argv + argc);
   return PrintToPdf(cmd);
 }

@@ -132,6 +132,12 @@ TEST(ConcurrentRunsTest, ARunWaitsForTheLockWithANoticeOrRefusesWithNoWait) {
       RunCli({"--dir", dir.path().string(), "--no-wait", "register", (dir / "none.log").string()});
   EXPECT_EQ(register_refused.exit_code, 1);
   EXPECT_EQ(register_refused.err, (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
+  // The print helper is handed the choice.
+  const auto print_refused =
+      RunCli({"--no-wait", "--dir", dir.path().string(), "print", "--output", (dir / "x.pdf").string()});
+  EXPECT_EQ(print_refused.exit_code, 1);
+  EXPECT_EQ(print_refused.err, (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.pdf"));
 
   testing::RunResult waited;
   std::thread run([&] { waited = RunCli({"--dir", dir.path().string(), "count"}); });
