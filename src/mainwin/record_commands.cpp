@@ -1,10 +1,10 @@
 #include "mainwin/record_commands.h"
 
 #include "capture/char_search.h"
+#include "ledger/detail_text.h"
 #include "ledger/file_io.h"
 #include "ledger/ledger.h"
 #include "ledger/marks.h"
-#include "lists/detail_text.h"
 #include "mainwin/change_report.h"
 #include "mainwin/date_display.h"
 #include "mainwin/field_clear.h"

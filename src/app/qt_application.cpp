@@ -1,4 +1,4 @@
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 
 #include "capture/capture_parser.h"
 #include "lists/color_dialog.h"

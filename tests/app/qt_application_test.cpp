@@ -1,6 +1,6 @@
 // The windows put together: a log read through the file command into the capture list, a
 // line handed to the main window, registered there, and the list following the ledger.
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
+#include "ledger/record_selection.h"
 #include "lists/qt_data_list_model.h"
-#include "lists/record_selection.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
