@@ -10,11 +10,10 @@
 
 namespace vorn::cli {
 
-int RunExport(const CommandLine& cmd) {
+int RunExport(const Invocation& cmd) {
   ViewOptions options;
-  if (const std::string problem = ParseViewOptions("export", cmd.args, true, options);
-      !problem.empty()) {
-    return UsageError(problem);
+  if (const std::string problem = ParseViewOptions(cmd, options); !problem.empty()) {
+    return UsageError(*cmd.command, problem);
   }
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
@@ -23,10 +22,11 @@ int RunExport(const CommandLine& cmd) {
   // An empty view leaves an existing output file as it is.
   if (indexes->empty()) return kExitOk;
 
-  const auto form = options.format == "csv" ? tools::ExportForm::Csv : tools::ExportForm::Plain;
+  const auto form = static_cast<tools::ExportForm>(
+      cmd.ChoiceValue("--format", static_cast<int>(tools::ExportForm::Plain)));
   const std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
   if (!options.output) {
-    return WriteText(stdout, bytes) && std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    return WriteText(stdout, bytes) && FlushStandardOutput() ? kExitOk : kExitFailed;
   }
   if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
     std::cerr << tools::messages::ExportNotWritten(options.output->string()) << '\n';

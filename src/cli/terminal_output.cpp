@@ -1,12 +1,25 @@
 #include "cli/terminal_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "text/byte_text.h"
 
 namespace vorn::cli {
+namespace {
+
+// The reason of the first write to standard output that failed; 0 while none has.
+int g_stdout_error = 0;
+
+void NoteFailure(std::FILE* stream) {
+  if (stream == stdout && g_stdout_error == 0) g_stdout_error = errno ? errno : EIO;
+}
+
+}  // namespace
 
 bool WriteText(std::FILE* stream, std::string_view bytes) {
   std::string shown;
@@ -14,7 +27,38 @@ bool WriteText(std::FILE* stream, std::string_view bytes) {
     shown = text::ControlsShown(bytes);
     bytes = shown;
   }
-  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  if (!written) NoteFailure(stream);
+  return written;
+}
+
+bool FlushStandardOutput() {
+  errno = 0;
+  if (std::fflush(stdout) == 0) return true;
+  NoteFailure(stdout);
+  return false;
+}
+
+void GuardStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // /dev/null opened for reading takes writes with EBADF; for standard input, the other way.
+    const int taken = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (taken >= 0 && taken != fd) ::close(taken);
+  }
+}
+
+int CloseStandardOutput(int status) {
+  FlushStandardOutput();
+  if (std::ferror(stdout) && g_stdout_error == 0) g_stdout_error = EIO;
+  if (std::fclose(stdout) != 0) NoteFailure(stdout);
+  if (g_stdout_error == 0) return status;
+  const std::string message =
+      "vornbook-cli: write error: " +
+      std::string(std::strerror(g_stdout_error)) + '\n';
+  [[maybe_unused]] const ssize_t n = ::write(2, message.data(), message.size());
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace vorn::cli

@@ -1,5 +1,6 @@
 // What the commands write to standard output and standard error: bytes from the ledger and
-// from captured files reach a terminal with their control bytes shown, never obeyed.
+// from captured files reach a terminal with their control bytes shown, never obeyed; a write
+// to standard output that fails is remembered, so that the program ends with its reason.
 #pragma once
 
 #include <cstdio>
@@ -10,5 +11,18 @@ namespace vorn::cli {
 // Writes the bytes to `stream` as they stand, or with control bytes in caret notation
 // (text::ControlsShown) when the stream is a terminal. False when the write failed.
 bool WriteText(std::FILE* stream, std::string_view bytes);
+
+// Flushes standard output; false (and the reason kept) when it failed.
+bool FlushStandardOutput();
+
+// Takes descriptors 0, 1 and 2 when the program was started with one of them closed, by a
+// descriptor that refuses to be read or written: a file the program opens can then never be
+// taken for standard output, and a write to it fails as it should.
+void GuardStandardDescriptors();
+
+// Flushes and closes standard output as the program ends (whatever went there, through
+// WriteText or not). When a write failed on the way or at the close, the reason goes to
+// standard error and a status of 0 becomes 1.
+int CloseStandardOutput(int status);
 
 }  // namespace vorn::cli

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
@@ -45,13 +46,12 @@ std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
   return buffer.data();
 }
 
-int PrintToPdf(const CommandLine& cmd) {
+int PrintToPdf(const Invocation& cmd) {
   ViewOptions options;
-  if (const std::string problem = ParseViewOptions("print", cmd.args, false, options);
-      !problem.empty()) {
-    return UsageError(problem);
+  if (const std::string problem = CheckPrintOptions(cmd); !problem.empty()) {
+    return UsageError(*cmd.command, problem);
   }
-  if (!options.output) return UsageError("print needs --output FILE.pdf");
+  ParseViewOptions(cmd, options);
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
   const auto indexes = LoadView(app, options);
@@ -75,9 +75,10 @@ int PrintToPdf(const CommandLine& cmd) {
 int main(int argc, char** argv) {
   using namespace vorn::cli;
   vorn::ledger::IgnoreFileSizeLimitSignal();
-  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError("--dir needs a folder");
-  CommandLine cmd;
-  cmd.program_dir = argv[2];
-  cmd.args.assign(argv + 3, argv + argc);
-  return PrintToPdf(cmd);
+  const CommandUsage& print = *FindCommand("print");
+  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError(print, "no --dir");
+  Parsed parsed = ParseCommandArguments(print, std::vector<std::string>(argv + 3, argv + argc));
+  if (parsed.outcome != Parsed::Outcome::kRun) return UsageError(print, parsed.problem);
+  parsed.invocation.program_dir = argv[2];
+  return PrintToPdf(parsed.invocation);
 }

@@ -89,11 +89,12 @@ TEST_F(CaptureCli, TheListOfAllCompletesTheBulletinEntryListedLast) {
 }
 
 TEST_F(CaptureCli, AListThatCannotBeWrittenFailsTheRun) {
+  const auto full = vorn::testing::FullDevice(dir);
+  if (full.empty()) GTEST_SKIP() << "a full device needs root";
   const std::string log = File("talk.log", Conference("ABC12345", "名前") + "\r\n");
-  const CliRun run = Run(log + " >/dev/full");
+  const CliRun run = Run(log + " >" + Quoted(full));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vornbook-cli: the capture list could not be written: " +
-                         std::string(std::strerror(ENOSPC)) + "\n");
+  EXPECT_EQ(run.err, "vornbook-cli: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST_F(CaptureCli, InputEncodingIsChosenOrSettledByTheBytes) {
