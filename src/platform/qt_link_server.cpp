@@ -35,8 +35,6 @@ bool LinkServer::Listen(const std::filesystem::path& socket_path, std::string& e
   return true;
 }
 
-bool LinkServer::IsListening() const { return server_ && server_->isListening(); }
-
 void LinkServer::Close() {
   if (server_) server_->close();
   server_.reset();

@@ -29,7 +29,6 @@ class LinkServer final : public QObject {
   // Listens at `socket_path`, replacing a socket left by an earlier run; false with the
   // system's text in `error`.
   bool Listen(const std::filesystem::path& socket_path, std::string& error);
-  bool IsListening() const;
   // Stops listening and removes the socket.
   void Close();
 

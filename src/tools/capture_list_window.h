@@ -121,8 +121,6 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   // The right mouse button over the list.
   void CopyHandleOfSelectedLine();
 
-  QAction* delete_action() const { return delete_action_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   // A disabled list (a read or a registration is running) takes its new lines in batches.

@@ -20,6 +20,7 @@
 #include "ledger/id_record.h"
 #include "ledger/record_selection.h"
 #include "lists/qt_data_list_model.h"
+#include "mainwin/menu_tree.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -76,6 +77,20 @@ class ApplicationTest : public ::testing::Test {
   text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
   std::unique_ptr<Application> app;
 };
+
+TEST_F(ApplicationTest, EveryCommandOfTheMenusIsWired) {
+  int commands = 0;
+  auto check = [&](const MenuEntry& entry) {
+    if (!entry.command) return;
+    ++commands;
+    EXPECT_TRUE(app->main_window().Runs(*entry.command)) << entry.name << "(" << entry.index << ")";
+  };
+  for (const auto& menu : MainMenus()) {
+    for (const auto& entry : menu.entries) check(entry);
+  }
+  for (const auto& entry : SizeMenuEntries()) check(entry);
+  EXPECT_EQ(commands, 38);  // every command has its menu item (the buttons share theirs)
+}
 
 TEST_F(ApplicationTest, TheFileCommandFillsTheCaptureList) {
   ReadLog();

@@ -233,11 +233,14 @@ TEST_F(MainWindowTest, CommandsRunTheHooksTheApplicationGivesThem) {
   for (Command c : {Command::ListWindow, Command::TerminalLink, Command::CaptureFile,
                     Command::DataFileChoice, Command::ColorSettings, Command::ImportId,
                     Command::MemoSearch, Command::DateCorrection, Command::NextGroup}) {
+    EXPECT_FALSE(window_->Runs(c));
     Act(c)->trigger();  // a window without its hooks does nothing
   }
   EXPECT_TRUE(prompter_.boxes().empty());
+  EXPECT_TRUE(window_->Runs(Command::Count));  // the window's own
   int listed = 0;
   window_->hooks().commands[Command::ListWindow] = [&] { ++listed; };
+  EXPECT_TRUE(window_->Runs(Command::ListWindow));
   prompter_.Clear();
   qobject_cast<QToolButton*>(window_->ControlWidget(Control::List))->click();
   Act(Command::ListWindow)->trigger();
