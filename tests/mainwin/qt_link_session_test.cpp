@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 #include "platform/help.h"
 #include "platform/link_protocol.h"
 #include "platform/scripted_prompter.h"
