@@ -39,6 +39,10 @@ int RunCapture(const Invocation& cmd) {
 
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
+  // capture only reads: registering and noting what a session sights is the running
+  // program's work (feed), so the settings that make the online list write are off here.
+  app.options.AutoSave = 0;
+  app.options.AutoSaveData = 0;
   CliPrompter prompter;
   app.WarnOfSettingsFailures(prompter);
   if (capture::IsOpenDataFile(app.ledger, file)) {

@@ -1,6 +1,6 @@
 // vornbook-cli export: the records of a view in the text export format, as the text export
 // dialog writes them.
-#include <iostream>
+#include <cerrno>
 
 #include "cli/commands.h"
 #include "cli/terminal_output.h"
@@ -28,8 +28,9 @@ int RunExport(const Invocation& cmd) {
   if (!options.output) {
     return WriteText(stdout, bytes) && FlushStandardOutput() ? kExitOk : kExitFailed;
   }
+  errno = 0;
   if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
-    std::cerr << tools::messages::ExportNotWritten(options.output->string()) << '\n';
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), errno);
     return kExitFailed;
   }
   return kExitOk;

@@ -1,14 +1,17 @@
 // vornbook-cli help [COMMAND]: the help of the program or of one command on standard output.
-#include <cstdio>
-
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "cli/terminal_output.h"
 
 namespace vorn::cli {
 
 int RunHelp(const Invocation& cmd) {
-  if (cmd.operands.empty()) return std::fputs(HelpText().c_str(), stdout) < 0 ? kExitFailed : kExitOk;
+  // A failed write is reported as the program ends.
+  if (cmd.operands.empty()) {
+    WriteText(stdout, HelpText());
+    return kExitOk;
+  }
   std::string name;
   for (const std::string& word : cmd.operands) name += (name.empty() ? "" : " ") + word;
   const CommandUsage* command = FindCommand(name);
@@ -17,7 +20,8 @@ int RunHelp(const Invocation& cmd) {
     if (!command && usage.name.starts_with(name + ' ')) command = &usage;
   }
   if (!command) return UsageError(*cmd.command, "unknown command '" + name + "'");
-  return std::fputs(CommandHelpText(*command).c_str(), stdout) < 0 ? kExitFailed : kExitOk;
+  WriteText(stdout, CommandHelpText(*command));
+  return kExitOk;
 }
 
 }  // namespace vorn::cli

@@ -1,5 +1,4 @@
 // vornbook-cli: the ledger and the capture engine without a window.
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -25,11 +24,10 @@ int Run(const Parsed& parsed, const char* argv0) {
   const Invocation& invocation = parsed.invocation;
   switch (parsed.outcome) {
     case Parsed::Outcome::kHelp:
-      std::fputs((invocation.command ? CommandHelpText(*invocation.command) : HelpText()).c_str(),
-                 stdout);
+      WriteText(stdout, invocation.command ? CommandHelpText(*invocation.command) : HelpText());
       return kExitOk;
     case Parsed::Outcome::kVersion:
-      std::fputs((VersionText() + '\n').c_str(), stdout);
+      WriteText(stdout, VersionText() + '\n');
       return kExitOk;
     case Parsed::Outcome::kUsageError:
       return invocation.command ? UsageError(*invocation.command, parsed.problem)

@@ -80,7 +80,7 @@ int RunRegister(const Invocation& cmd) {
     case capture::ReadStatus::Done: break;
     case capture::ReadStatus::OutOfMemory:
       // What was listed so far stays and is registered, as in the window.
-      std::cerr << capture::OutOfMemoryNotice() << '\n';
+      ReportFailure(capture::OutOfMemoryNotice());
       break;
     case capture::ReadStatus::CannotOpen:
     case capture::ReadStatus::ReadError:

@@ -33,6 +33,12 @@ bool WriteText(std::FILE* stream, std::string_view bytes) {
   return written;
 }
 
+void ReportFailure(std::string_view text, int error_number) {
+  std::string message = "vornbook-cli: " + std::string(text);
+  if (error_number != 0) message += " (" + std::string(std::strerror(error_number)) + ')';
+  WriteText(stderr, message + '\n');
+}
+
 bool FlushStandardOutput() {
   errno = 0;
   if (std::fflush(stdout) == 0) return true;

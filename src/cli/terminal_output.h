@@ -12,6 +12,10 @@ namespace vorn::cli {
 // (text::ControlsShown) when the stream is a terminal. False when the write failed.
 bool WriteText(std::FILE* stream, std::string_view bytes);
 
+// A failure as the program reports it on standard error: "vornbook-cli: ", the text, and the
+// system's reason (strerror) in brackets when `error_number` is not 0.
+void ReportFailure(std::string_view text, int error_number = 0);
+
 // Flushes standard output; false (and the reason kept) when it failed.
 bool FlushStandardOutput();
 

@@ -8,16 +8,19 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <cerrno>
 #include <iostream>
 #include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/terminal_output.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
 #include "platform/qt_fonts.h"
 #include "tools/print_form.h"
 #include "tools/qt_print_painter.h"
+#include "tools/text_export.h"
 
 namespace vorn::cli {
 namespace {
@@ -61,9 +64,11 @@ int PrintToPdf(const Invocation& cmd) {
   const tools::PrintForm form = tools::ReadPrintForm(app.settings);
   const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
                              tools::PrintFont(form));
+  errno = 0;
   if (!pdf || !ledger::ReplaceFileAtomically(
                   *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    std::cerr << "vornbook-cli: " << options.output->string() << ": the PDF could not be written\n";
+    // A drawing that failed has no reason of the system's.
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), pdf ? errno : 0);
     return kExitFailed;
   }
   return kExitOk;

@@ -88,7 +88,8 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
 
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, (dir_ / "missing" / "x.txt").string() + "\nファイルに書き込めませんでした。\n");
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir_ / "missing" / "x.txt").string() +
+                            "\nファイルに書き込めませんでした。 (No such file or directory)\n");
 }
 
 TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {

@@ -35,8 +35,8 @@ struct RunResult {
 // Where a run's standard streams go besides the defaults (standard input inherited, standard
 // output and error captured).
 struct RunStreams {
-  std::filesystem::path input;   // read as standard input
-  std::filesystem::path output;  // standard output written there, not captured
+  std::filesystem::path input{};   // read as standard input
+  std::filesystem::path output{};  // standard output written there, not captured
   bool output_closed = false;    // started with descriptor 1 closed
 };
 
