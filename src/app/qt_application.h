@@ -73,7 +73,7 @@ class Application {
   std::function<void(int)> HelpAt();
   RecordDialogs Dialogs();
   // The hand-over and the handle copy of a list of captured lines into the main window.
-  tools::CapturedLineHost CapturedLineHostOf(HandOverSource source);
+  tools::CapturedLineHost CapturedLineHostOf(LookUpSource source);
   tools::CaptureListHost CaptureListHostOf();
   tools::OnlineListHost OnlineListHostOf();
   TerminalLinkHost TerminalLinkHostOf();

@@ -358,17 +358,11 @@ void MainWindow::FocusId() { id_field_->setFocus(); }
 void MainWindow::FocusHandle() { handle_field_->setFocus(); }
 void MainWindow::FocusMemo() { memo_field_->setFocus(); }
 
-void MainWindow::EmptyField(FieldEdit& field) {
-  emptying_field_ = true;
-  field.SetTextFromProgram(QString());
-  emptying_field_ = false;
-}
+void MainWindow::EmptyField(FieldEdit& field) { field.SetTextFromProgram(QString()); }
 
 bool MainWindow::PlaceHandedOverId(std::string_view text) {
-  placing_handed_over_id_ = true;
   id_refused_ = false;
   id_field_->SetTextFromProgram(platform::FromCp932(text));
-  placing_handed_over_id_ = false;
   return !id_refused_;
 }
 
@@ -381,14 +375,6 @@ void MainWindow::OnIdChanged() {
     return;
   }
   UpdateAvailability();
-  if (placing_handed_over_id_) return;
-  auto& call_mode = state_.capture.CallMode;
-  const bool searching = hooks_.SearchRunning && hooks_.SearchRunning();
-  if (!emptying_field_ && call_mode != capture::call_mode::kPasteId &&
-      call_mode != capture::call_mode::kPasteIdOnly && !searching) {
-    if (hooks_.LookUp) hooks_.LookUp();
-    call_mode = 0;
-  }
 }
 
 void MainWindow::OnHandleChanged() {

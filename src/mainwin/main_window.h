@@ -38,10 +38,6 @@ class PictureButton;
 // window does not run itself (the application wires them all; its test checks each one).
 struct MainWindowHooks {
   std::map<Command, std::function<void()>> commands;
-  // The automatic look-up of txtID, for other windows that set CallMode 20/21/70/71.
-  std::function<void()> LookUp;
-  // True while the search command runs (SearchButtonMode 1).
-  std::function<bool()> SearchRunning;
   // The companion windows follow the main window into and out of the topmost band.
   std::function<void(bool)> CompanionsTopmost;
   // Shut-down: close the list, captured-ID list and online list windows; end the DDE link.
@@ -179,9 +175,7 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   bool detail_view_on_ = false;
   bool tip_help_on_ = true;
   bool terminal_link_enabled_ = true;
-  bool emptying_field_ = false;
-  bool placing_handed_over_id_ = false;
-  bool id_refused_ = false;
+  bool id_refused_ = false;  // the input checks emptied the ID field just now
   bool shut_down_ = false;
   MainColors colors_;
   platform::FontChoice detail_font_;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 #include <future>
@@ -20,6 +21,7 @@
 #include "ledger/id_record.h"
 #include "ledger/record_selection.h"
 #include "lists/qt_data_list_model.h"
+#include "mainwin/field_edit_widget.h"
 #include "mainwin/menu_tree.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
@@ -120,6 +122,22 @@ TEST_F(ApplicationTest, ANewIdHandedOverIsRegisteredAndLosesItsMark) {
                 .ToBytes());
   EXPECT_EQ(list.model().Line(1).substr(0, 3), "   ");
   EXPECT_EQ(app->state().capture.CallMode, 0);
+}
+
+// Only a hand-over or a command looks an ID up: typing it, whatever mode the parser was left
+// in, runs the field's checks alone.
+TEST_F(ApplicationTest, TypingAKnownIdDoesNotLookItUp) {
+  FieldEdit& field = *app->main_window().IdField();
+  for (int mode : {0, 4, 10, 18, 20, 21, 70, 71}) {
+    app->state().capture.CallMode = static_cast<std::int16_t>(mode);
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("PCV00001"));
+    EXPECT_EQ(app->main_window().HandleText(), "") << mode;
+    EXPECT_EQ(app->state().capture.CallMode, mode);
+  }
+  EXPECT_TRUE(prompter.boxes().empty());
+  app->main_window().RunCommand(Command::Search);
+  EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
 }
 
 TEST_F(ApplicationTest, AKnownIdHandedOverIsShown) {
