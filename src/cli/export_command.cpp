@@ -24,7 +24,8 @@ int RunExport(const Invocation& cmd) {
 
   const auto form = static_cast<tools::ExportForm>(
       cmd.ChoiceValue("--format", static_cast<int>(tools::ExportForm::Plain)));
-  const std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
+  const std::string bytes =
+      Encoded(tools::ExportBytes(app.ledger, *indexes, form), ChosenOutputEncoding(cmd));
   if (!options.output) {
     return WriteText(stdout, bytes) && FlushStandardOutput() ? kExitOk : kExitFailed;
   }
