@@ -121,9 +121,16 @@ const std::vector<CommandUsage>& Commands() {
        .options = {{.name = "--format",
                     .kind = ValueKind::kChoice,
                     .choices = {{"plain", Value(tools::ExportForm::Plain)},
-                                {"csv", Value(tools::ExportForm::Csv)}},
+                                {"csv", Value(tools::ExportForm::Csv)},
+                                {"table", Value(tools::ExportForm::Table)},
+                                {"json", Value(tools::ExportForm::Json)}},
                     .text = "plain (the default): two lines for each record, as the text export "
-                            "dialog writes them; csv: one line of comma-separated fields."},
+                            "dialog writes them; csv: one line of comma-separated fields, as the "
+                            "dialog writes them; table: for spreadsheets, RFC 4180 with a header "
+                            "row, UTF-8 with a byte-order mark, the number and the ID as text; "
+                            "json: JSON Lines in UTF-8 for scripts (number, group, mark, id, "
+                            "handle, memo, date; the date null when blank). --encoding applies "
+                            "to plain and csv."},
                    kEncoding,
                    kView,
                    {.name = "--output", .kind = ValueKind::kFile, .placeholder = "FILE",
