@@ -11,6 +11,7 @@
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/printed_capture_list.h"
+#include "cli/terminal_output.h"
 #include "ledger/ledger.h"
 #include "text/cp932.h"
 #include "tools/app_state.h"
@@ -35,7 +36,7 @@ int RunCapture(const Invocation& cmd) {
   const std::filesystem::path file = name == "-" ? "/dev/stdin" : name;
   const auto input = static_cast<text::InputEncoding>(
       cmd.ChoiceValue("--input-encoding", static_cast<int>(text::InputEncoding::Auto)));
-  const bool utf8 = cmd.ChoiceValue("--encoding", 0) == static_cast<int>(OutputEncoding::kUtf8);
+  const bool utf8 = ChosenOutputEncoding(cmd) == OutputEncoding::kUtf8;
 
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);

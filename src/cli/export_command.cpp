@@ -24,7 +24,11 @@ int RunExport(const Invocation& cmd) {
 
   const auto form = static_cast<tools::ExportForm>(
       cmd.ChoiceValue("--format", static_cast<int>(tools::ExportForm::Plain)));
-  const std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
+  std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
+  // The forms for spreadsheets and scripts are UTF-8 whatever the destination.
+  if (form == tools::ExportForm::Plain || form == tools::ExportForm::Csv) {
+    bytes = Encoded(bytes, ChosenOutputEncoding(cmd));
+  }
   if (!options.output) {
     return WriteText(stdout, bytes) && FlushStandardOutput() ? kExitOk : kExitFailed;
   }

@@ -1,6 +1,8 @@
 #include "cli/terminal_output.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "text/byte_text.h"
+#include "text/cp932.h"
 
 namespace vorn::cli {
 namespace {
@@ -19,7 +22,28 @@ void NoteFailure(std::FILE* stream) {
   if (stream == stdout && g_stdout_error == 0) g_stdout_error = errno ? errno : EIO;
 }
 
+// The encoding of the user's locale, read without changing the program's own (C) locale.
+OutputEncoding LocaleEncoding() {
+  const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return OutputEncoding::kCp932;
+  const std::string codeset = ::nl_langinfo_l(CODESET, locale);
+  ::freelocale(locale);
+  return codeset == "UTF-8" ? OutputEncoding::kUtf8 : OutputEncoding::kCp932;
+}
+
 }  // namespace
+
+OutputEncoding ChosenOutputEncoding(const Invocation& cmd) {
+  if (cmd.Has("--encoding")) {
+    return static_cast<OutputEncoding>(cmd.ChoiceValue("--encoding", 0));
+  }
+  const bool to_terminal = !cmd.Has("--output") && isatty(STDOUT_FILENO);
+  return to_terminal ? LocaleEncoding() : OutputEncoding::kCp932;
+}
+
+std::string Encoded(std::string_view cp932, OutputEncoding encoding) {
+  return encoding == OutputEncoding::kUtf8 ? text::Cp932ToUtf8(cp932) : std::string(cp932);
+}
 
 bool WriteText(std::FILE* stream, std::string_view bytes) {
   std::string shown;

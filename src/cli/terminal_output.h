@@ -4,13 +4,23 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "cli/commands.h"
 
 namespace vorn::cli {
 
 // Writes the bytes to `stream` as they stand, or with control bytes in caret notation
 // (text::ControlsShown) when the stream is a terminal. False when the write failed.
 bool WriteText(std::FILE* stream, std::string_view bytes);
+
+// The bytes a command writes its text in: those --encoding names; without it, the locale's
+// on a terminal (UTF-8 in a UTF-8 locale, cp932 in any other), cp932 into a file (--output)
+// or a pipe, which keep the bytes stored files and scripts rely on.
+OutputEncoding ChosenOutputEncoding(const Invocation& cmd);
+// cp932 text in that encoding.
+std::string Encoded(std::string_view cp932, OutputEncoding encoding);
 
 // A failure as the program reports it on standard error: "vornbook-cli: ", the text, and the
 // system's reason (strerror) in brackets when `error_number` is not 0.

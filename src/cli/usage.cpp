@@ -28,6 +28,14 @@ const OptionUsage kInputEncoding = {
             "or four bytes, or bytes that are not cp932), as cp932 otherwise, so that half-width "
             "katakana stay katakana. cp932, utf-8: all of FILE so."};
 
+const OptionUsage kEncoding = {
+    .name = "--encoding",
+    .kind = ValueKind::kChoice,
+    .choices = {{"cp932", Value(OutputEncoding::kCp932)}, {"utf-8", Value(OutputEncoding::kUtf8)}},
+    .text = "The bytes of the text written: cp932, as the ledger keeps them, or utf-8. Without "
+            "it, a terminal gets the encoding of the locale (utf-8 in a UTF-8 locale, cp932 in "
+            "any other), a file or a pipe gets cp932."};
+
 const OptionUsage kView = {
     .name = "--view",
     .kind = ValueKind::kText,
@@ -69,12 +77,7 @@ const std::vector<CommandUsage>& Commands() {
                         "Vornbook; online, line by line as the terminal passes a live session. "
                         "Without it a name ending in .lst is read as idpick, one ending in .dat "
                         "as datafile, any other as merge."},
-                   {.name = "--encoding",
-                    .kind = ValueKind::kChoice,
-                    .choices = {{"cp932", Value(OutputEncoding::kCp932)},
-                                {"utf-8", Value(OutputEncoding::kUtf8)}},
-                    .text = "The bytes of the printed list: cp932, as the ledger keeps them (the "
-                            "default), or utf-8."},
+                   kEncoding,
                    kInputEncoding},
        .operands = {{"FILE"}},
        .text = "Reads FILE (standard input when FILE is -) as the capture command of the main "
@@ -118,15 +121,24 @@ const std::vector<CommandUsage>& Commands() {
        .options = {{.name = "--format",
                     .kind = ValueKind::kChoice,
                     .choices = {{"plain", Value(tools::ExportForm::Plain)},
-                                {"csv", Value(tools::ExportForm::Csv)}},
+                                {"csv", Value(tools::ExportForm::Csv)},
+                                {"table", Value(tools::ExportForm::Table)},
+                                {"json", Value(tools::ExportForm::Json)}},
                     .text = "plain (the default): two lines for each record, as the text export "
-                            "dialog writes them; csv: one line of comma-separated fields."},
+                            "dialog writes them; csv: one line of comma-separated fields, as the "
+                            "dialog writes them; table: for spreadsheets, RFC 4180 with a header "
+                            "row, UTF-8 with a byte-order mark, the number and the ID as text; "
+                            "json: JSON Lines in UTF-8 for scripts (number, group, mark, id, "
+                            "handle, memo, date; the date null when blank). --encoding applies "
+                            "to plain and csv."},
+                   kEncoding,
                    kView,
                    {.name = "--output", .kind = ValueKind::kFile, .placeholder = "FILE",
                     .text = "Write to FILE, replaced only once the whole export is written, "
                             "instead of standard output."}},
        .text = "Writes the records of a view of the ledger as the text export dialog does "
-               "(cp932, CR LF). An empty view writes nothing.",
+               "(CR LF; cp932 unless --encoding or a terminal asks otherwise). An empty view "
+               "writes nothing.",
        .examples = {{"Export the records of group 2 as comma-separated lines:",
                      "vornbook-cli export --format csv --view group:2 --output group2.txt"}},
        .run = RunExport},

@@ -50,7 +50,7 @@ TEST_F(CliCommandLine, EachCaseEndsWithItsStatusAndFirstLine) {
       {{"--dir=DIR", "export", "--format"}, 2,
        "vornbook-cli: export: option '--format' needs a value", "export"},
       {{"--dir=DIR", "export", "--format=tsv"}, 2,
-       "vornbook-cli: export: invalid value 'tsv' for '--format' (plain, csv)", "export"},
+       "vornbook-cli: export: invalid value 'tsv' for '--format' (plain, csv, table, json)", "export"},
       {{"--dir=DIR", "export", "--view=group:0"}, 2,
        "vornbook-cli: export: the group of --view is 1 to 9", "export"},
       {{"--dir=DIR", "feed", "--follow=yes"}, 2,

@@ -22,7 +22,7 @@ while IFS='>' read -r words expected; do
 done <<'CASES'
  >--dir --help --version capture count export feed help link print register 
 c>capture count 
-export --format >csv plain 
+export --format >csv json plain table 
 feed -->--follow --help 
 link >get 
 --dir logs c>capture count 
