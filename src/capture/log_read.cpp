@@ -9,11 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "capture/log_block.h"
+#include "capture/small_thread.h"
 
 namespace vorn::capture {
 namespace {
@@ -245,14 +245,11 @@ class Pipeline {
     }
   }
 
-  template <typename Work>
-  bool StartThread(Work work) {
-    try {
-      threads_.emplace_back(work);
-      return true;
-    } catch (const std::system_error&) {
-      return false;
-    }
+  bool StartThread(std::function<void()> work) {
+    std::unique_ptr<SmallThread> thread = SmallThread::Start(std::move(work));
+    if (!thread) return false;
+    threads_.push_back(std::move(thread));
+    return true;
   }
 
   void Stop() {
@@ -262,7 +259,6 @@ class Pipeline {
     }
     slot_freed_.notify_all();
     block_read_.notify_all();
-    for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
 
@@ -295,7 +291,7 @@ class Pipeline {
   bool read_failed_ = false;
   std::exception_ptr read_failure_;
   bool stop_ = false;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<SmallThread>> threads_;
 };
 
 // Everything on the calling thread, block after block.

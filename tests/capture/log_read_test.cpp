@@ -2,7 +2,12 @@
 // threads, block and piece sizes, it must list exactly what parsing the lines one by one lists
 // and leave the same state. The logs here mix every rule's samples, the line sequences whose
 // state crosses lines, repeated IDs, noise and every kind of line end.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "capture/input_file.h"
 #include "capture/line_splitter.h"
 #include "capture/log_read.h"
+#include "capture/small_thread.h"
 #include "capture/text_decoder.h"
 
 namespace vorn::capture::testing {
@@ -192,6 +198,47 @@ TEST_F(LogRead, LinesAcrossBlocksAndALastLineWithoutItsEnd) {
   ASSERT_EQ(expected.listed.size(), 3U);
   for (const size_t block : {size_t{7}, log.find('\r') + 1, size_t{64}}) {
     EXPECT_EQ(Read(log, ParseMode::All, false, {block, 16, 2}).listed, expected.listed) << block;
+  }
+}
+
+// The address space the process uses now, in bytes.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under a limit on the address space, a thread's stack may not fit: the read then prepares on
+// the threads that did start, or on the calling thread, and lists the same.
+TEST_F(LogRead, ThreadsThatCannotStartLeaveTheReadToFewerOrToTheCallingThread) {
+  const std::string log = LogLines(3).Make(300);
+  const Outcome expected = OneByOne(log, ParseMode::Merge, false);
+  ASSERT_FALSE(expected.listed.empty());
+  constexpr rlim_t kStack = SmallThread::kStackBytes;
+  // Room for no thread's stack, for two workers but not the reader, and for all.
+  for (const rlim_t room : {kStack / 2, 2 * kStack + kStack / 2, 8 * kStack}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A read on the calling thread first, so that the one under the limit finds the room
+      // it needs on the heap already: the limit then leaves `room` for stacks alone.
+      Read(log, ParseMode::Merge, false, {512, 128, 0});
+      capture_list.Clear();
+      const rlim_t limit = AddressSpaceInUse() + room;
+      const rlimit address_space{limit, limit};
+      if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(3);
+      try {
+        const Outcome got = Read(log, ParseMode::Merge, false, {512, 128, 4});
+        _exit(got.listed == expected.listed && got.carried == expected.carried ? 0 : 1);
+      } catch (const std::bad_alloc&) {
+        _exit(2);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "room " << room;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "room " << room;
   }
 }
 
