@@ -28,8 +28,8 @@ int RunExport(const CommandLine& cmd) {
   if (!options.output) {
     return WriteText(stdout, bytes) && std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
   }
-  if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
-    std::cerr << tools::messages::ExportNotWritten(options.output->string()) << '\n';
+  if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
+    std::cerr << tools::messages::ExportNotWritten(options.output->string(), ledger::ErrorText(errno)) << '\n';
     return kExitFailed;
   }
   return kExitOk;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
@@ -162,15 +161,15 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   const auto path = DataFilePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    if (!AppendToFile(path, {})) {
-      prompter.Warn(messages::CannotCreate(path, std::strerror(errno)));
+    if (!AppendToFile(path, {}, FileRole::Store)) {
+      prompter.Warn(messages::CannotCreate(path, ErrorText(errno)));
       load_failed_ = true;
       return LoadResult::Failed;
     }
   }
   const auto bytes = ReadWholeFile(path);
   if (!bytes) {
-    prompter.Warn(messages::CannotRead(path, std::strerror(errno)));
+    prompter.Warn(messages::CannotRead(path, ErrorText(errno)));
     load_failed_ = true;
     return LoadResult::Failed;
   }
@@ -222,7 +221,7 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   // the conversion can leave the folder without the ledger.
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
   KeepExistingBackup(backup);
-  if (!ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
+  if (!ReplaceFileAtomically(backup, *bytes, FileRole::Working) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
     prompter.Warn(path.string() + " を変換できませんでした。\nデータファイルは変更されていません。");
     return;
   }

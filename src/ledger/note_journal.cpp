@@ -184,13 +184,13 @@ std::optional<Journal> ParseJournal(std::string_view in) {
 
 bool CommitWithNotes(const NoteCommit& where, std::string_view data, const PlannedNotes& notes,
                      NoteFailures& failures) {
-  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data);
+  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data, FileRole::Store);
   Journal journal{data.size(), DataHash(data), {}};
   journal.entries.reserve(notes.files().size());
   const OpenFolder folder(where.detail_folder);
   for (const auto& f : notes.files()) journal.entries.push_back({f.name, FileSize(folder, f.name), f.bytes, f.notes});
-  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal))) return false;
-  if (!ReplaceFileAtomically(where.data_file, data)) {
+  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal), FileRole::Working)) return false;
+  if (!ReplaceFileAtomically(where.data_file, data, FileRole::Store)) {
     const int error = errno;
     ::unlink(where.journal.c_str());
     errno = error;

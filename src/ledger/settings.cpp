@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -170,8 +169,8 @@ bool Settings::write_setting(std::string_view section, std::string_view key,
 bool Settings::Write(const SettingsBatch& batch) {
   std::string bytes = ReadWholeFile(path_).value_or(std::string());
   for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
-  if (ReplaceFileAtomically(path_, bytes)) return true;
-  const std::string reason = std::strerror(errno);
+  if (ReplaceFileAtomically(path_, bytes, FileRole::Store)) return true;
+  const std::string reason = ErrorText(errno);
   if (report_failure_) report_failure_(SettingsWriteFailedMessage(path_, reason));
   return false;
 }

@@ -56,7 +56,7 @@ DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string
   if (DetailTextTooLarge(cp932_text)) return DetailSaveStatus::TooLarge;
   std::string bytes(cp932_text);
   bytes += kCrLf;
-  return ledger::ReplaceFileAtomically(path, bytes) ? DetailSaveStatus::Saved
+  return ledger::ReplaceFileAtomically(path, bytes, ledger::FileRole::Inside) ? DetailSaveStatus::Saved
                                                     : DetailSaveStatus::WriteFailed;
 }
 

@@ -61,9 +61,14 @@ int PrintToPdf(const CommandLine& cmd) {
   const tools::PrintForm form = tools::ReadPrintForm(app.settings);
   const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
                              tools::PrintFont(form));
-  if (!pdf || !ledger::ReplaceFileAtomically(
-                  *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    std::cerr << "vornbook-cli: " << options.output->string() << ": the PDF could not be written\n";
+  if (!pdf) {
+    std::cerr << "vornbook-cli: " << options.output->string() << ": the PDF could not be made\n";
+    return kExitFailed;
+  }
+  const std::string_view bytes(pdf->constData(), static_cast<size_t>(pdf->size()));
+  if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
+    std::cerr << "vornbook-cli: " << options.output->string()
+              << ": the PDF could not be written: " << ledger::ErrorText(errno) << '\n';
     return kExitFailed;
   }
   return kExitOk;

@@ -89,8 +89,9 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
   }
   const std::vector<int> indexes =
       lists::SelectRecords(ledger, request.list_kind, request.search_text);
-  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form))) {
-    prompter.Warn(messages::ExportNotWritten(shown));
+  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form),
+                                      ledger::FileRole::Output)) {
+    prompter.Warn(messages::ExportNotWritten(shown, ledger::ErrorText(errno)));
     return false;
   }
   return true;
@@ -100,8 +101,8 @@ namespace messages {
 std::string BadFileName(std::string_view path) {
   return std::string(path) + "\nファイル名が正しくありません。";
 }
-std::string ExportNotWritten(std::string_view path) {
-  return std::string(path) + "\nファイルに書き込めませんでした。";
+std::string ExportNotWritten(std::string_view path, std::string_view reason) {
+  return std::string(path) + "\nファイルに書き込めませんでした。\n" + std::string(reason);
 }
 }  // namespace messages
 

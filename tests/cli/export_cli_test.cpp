@@ -4,6 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "../ledger/ledger_test_support.h"
 #include "ledger/ledger.h"
 #include "lists/record_selection.h"
@@ -88,7 +91,8 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
 
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, (dir_ / "missing" / "x.txt").string() + "\nファイルに書き込めませんでした。\n");
+  EXPECT_EQ(result.err, (dir_ / "missing" / "x.txt").string() + "\nファイルに書き込めませんでした。\n" +
+                            std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {
