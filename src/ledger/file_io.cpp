@@ -190,7 +190,10 @@ bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
 // regular file the user may write.
 int OpenRegularForWriting(const std::filesystem::path& path, int flags) {
   const int fd = OpenForWriting(path, flags | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (errno == ENXIO) errno = kNotRegularFile;  // a FIFO without a reader, or a device
+    return -1;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !WritableRegularFile(st)) {
     const int error = errno;
@@ -233,7 +236,7 @@ int OpenForWriting(int dir_fd, const std::string& name, int flags) {
 
 bool WritableRegularFile(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return RefusedFor(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
-  if (::geteuid() == 0 && (st.st_mode & 0222) == 0) return RefusedFor(EACCES);
+  if ((st.st_mode & 0222) == 0 && ::geteuid() == 0) return RefusedFor(EACCES);
   return true;
 }
 

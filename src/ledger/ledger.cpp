@@ -323,13 +323,18 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
   return true;
 }
 
-std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id) const {
+std::optional<std::string> Ledger::DetailFileName(std::string_view id) const {
   id = text::Trim(id);
-  const auto folder = DetailFolder();
-  if (folder.empty() || !IsSafeDetailName(id)) return std::nullopt;
+  if (data_file_name_.size() <= 4 || !IsSafeDetailName(id)) return std::nullopt;
   const auto name = text::Cp932ToUtf8Exactly(id);
   if (!name) return std::nullopt;
-  return ResolveInDir(folder, *name + ".TXT");
+  return *name + ".TXT";
+}
+
+std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id) const {
+  const auto name = DetailFileName(id);
+  if (!name) return std::nullopt;
+  return ResolveInDir(DetailFolder(), *name);
 }
 
 bool RunDeleteCommand(Ledger& ledger, std::string_view id, std::string_view handle,

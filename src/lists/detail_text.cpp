@@ -33,7 +33,8 @@ std::string ToLf(std::string_view text) {
 
 DetailLoad LoadDetailText(const std::filesystem::path& path) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  // A link is never followed out of the detail folder.
+  const auto status = std::filesystem::symlink_status(path, ec);
   if (!std::filesystem::exists(status)) return {DetailLoadStatus::NoFile, {}};
   if (!std::filesystem::is_regular_file(status)) return {DetailLoadStatus::Unreadable, {}};
   const auto size = std::filesystem::file_size(path, ec);
