@@ -102,9 +102,25 @@ std::optional<size_t> AlreadyWritten(const OpenFolder& folder, const Journal::En
 }
 
 // Makes the file hold its old bytes followed by the entry's, through one open of it that
-// never follows a link; a file that fails keeps what it held, and one that was not there
-// before the run is removed again. False with errno set.
+// never follows a link (a second one, for appending, only when the file has come since the
+// run looked); a file that fails keeps what it held, and one that was not there before the
+// run is removed again. False with errno set.
 bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
+  if (entry.size_before == -1) {
+    // Still absent, as the run found it: the file is new and all of it is the note's.
+    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd >= 0) {
+      bool ok = WriteAll(fd, entry.bytes);
+      ok = ::close(fd) == 0 && ok;
+      if (!ok) {
+        const int error = errno;
+        ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+        errno = error;
+      }
+      return ok;
+    }
+    if (errno != EEXIST) return false;
+  }
   const int fd = OpenForWriting(folder.fd(), entry.name,
                                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
