@@ -175,10 +175,11 @@ bool FinishReplace(int fd, bool written, const std::filesystem::path& working, c
   return true;
 }
 
-// A FIFO, a device, a socket or a descriptor link, written where it is, as a shell's ">"
-// would; its errors are the write's.
+// A FIFO, a device, a socket or a descriptor link, written where it is; its errors are the
+// write's. A regular file behind a descriptor link is appended to: whoever opened it (a
+// shell's ">" or ">>") has already chosen whether it starts empty.
 bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = OpenForWriting(path, O_WRONLY | O_TRUNC | O_NOCTTY);
+  const int fd = OpenForWriting(path, O_WRONLY | O_APPEND | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = WriteAll(fd, bytes) && ::fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || Sync(fd));

@@ -126,6 +126,20 @@ TEST_F(FileIo, ADescriptorLinkIsWrittenInPlace) {
   EXPECT_EQ(::read(pipe_fds[0], buffer, sizeof buffer), 16);
   EXPECT_EQ(std::string(buffer), "through the pipe");
   ::close(pipe_fds[0]);
+
+  // A file opened as ">>" opens it, behind /dev/fd/N: appended to, never replaced.
+  const fs::path log = dir_ / "prog" / "log.txt";
+  WriteBytes(log, "earlier\n");
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ::stat(log.c_str(), &before);
+  EXPECT_TRUE(ReplaceFileAtomically("/dev/fd/" + std::to_string(fd), "export\n", FileRole::Output));
+  ::close(fd);
+  struct stat after {};
+  ::stat(log.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadBytes(log), "earlier\nexport\n");
 }
 
 TEST_F(FileIo, ADeviceIsWrittenInPlaceWithItsErrorsAndNeverReplaced) {
