@@ -307,7 +307,8 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
     remaining.erase(remaining.begin() + (k - 1));
     if (!ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
-      prompter.Warn(DataFilePath().string() + " に書き込めません。\nデータは削除されていません。");
+      prompter.Warn(DataFilePath().string() + " に書き込めません。\n" + ErrorText(errno) +
+                    "\nデータは削除されていません。");
       return false;
     }
     records_ = std::move(remaining);

@@ -1,5 +1,7 @@
 #include "mainwin/record_commands.h"
 
+#include <cerrno>
+
 #include "capture/char_search.h"
 #include "ledger/file_io.h"
 #include "ledger/ledger.h"
@@ -53,7 +55,8 @@ bool IsNewIdOffered(int mode) {
 std::string Trimmed(std::string_view s) { return std::string(text::Trim(s)); }
 
 std::string WriteFailed(const ledger::Ledger& ledger, std::string_view what_did_not_happen) {
-  return ledger.DataFilePath().string() + " に書き込めません。\n" + std::string(what_did_not_happen);
+  return ledger.DataFilePath().string() + " に書き込めません。\n" + ledger::ErrorText(errno) + "\n" +
+         std::string(what_did_not_happen);
 }
 
 }  // namespace
