@@ -97,8 +97,9 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
   }
   const std::vector<int> indexes =
       lists::SelectRecords(ledger, request.list_kind, request.search_text);
-  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form))) {
-    prompter.Warn(messages::ExportNotWritten(shown));
+  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form),
+                                      ledger::FileRole::Output)) {
+    prompter.Warn(messages::ExportNotWritten(shown, ledger::ErrorText(errno)));
     return false;
   }
   return true;
@@ -108,8 +109,10 @@ namespace messages {
 std::string BadFileName(std::string_view path) {
   return std::string(path) + "\nファイル名が正しくありません。";
 }
-std::string ExportNotWritten(std::string_view path) {
-  return std::string(path) + "\nファイルに書き込めませんでした。";
+std::string ExportNotWritten(std::string_view path, std::string_view reason) {
+  std::string text = std::string(path) + "\nファイルに書き込めませんでした。";
+  if (!reason.empty()) text += "\n" + std::string(reason);
+  return text;
 }
 }  // namespace messages
 
