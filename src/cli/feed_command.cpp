@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "capture/followed_file.h"
-#include "capture/line_splitter.h"
 #include "capture/text_decoder.h"
 #include "cli/commands.h"
 #include "cli/link_connection.h"
+#include "cli/link_lines.h"
 #include "text/cp932.h"
 
 namespace vorn::cli {
@@ -25,19 +25,19 @@ class Feeder {
  public:
   explicit Feeder(link::Client& client) : client_(client) {}
 
-  // `line` is cp932 as the decoder made it; a line of a UTF-8 file goes as UTF-8 again, which
-  // the program converts as the file reader would have.
-  void Deliver(std::string_view line, bool utf8) {
+  // `line` is cp932 as the decoder made it, `dropped` bytes of it already cut off; a line of
+  // a UTF-8 file goes as UTF-8 again, which the program converts as the file reader would have.
+  void Deliver(std::string_view line, size_t dropped, bool utf8) {
     if (failed_) return;
     ++number_;
-    link::Request poke{link::Operation::Poke, "frmMAIN", "txtDDE",
-                       utf8 ? text::Cp932ToUtf8(line) : std::string(line)};
-    if (link::RequestBodySize(poke) > link::kMaxBody) {
-      std::cerr << "vornbook-cli: line " << number_ << ": too long for the link; not delivered\n";
-      return;
+    std::string data = utf8 ? text::Cp932ToUtf8(line) : std::string(line);
+    dropped += CutToLinkLine(data, utf8, dropped > 0);
+    if (dropped > 0) {
+      std::cerr << "vornbook-cli: line " << number_ << ": longer than the link takes; cut, " << dropped
+                << " bytes dropped\n";
     }
     std::string error;
-    const auto reply = client_.Send(poke, error);
+    const auto reply = client_.Send({link::Operation::Poke, "frmMAIN", "txtDDE", std::move(data)}, error);
     if (!reply || !reply->ok) {
       std::cerr << "vornbook-cli: line " << number_ << ": " << (reply ? reply->data : error) << '\n';
       failed_ = true;
@@ -68,8 +68,10 @@ int RunFeed(const Invocation& cmd) {
 
   Feeder feeder(*client);
   capture::TextDecoder decoder;
-  capture::LineSplitter splitter;
-  const auto deliver = [&](std::string_view line) { feeder.Deliver(line, decoder.IsUtf8()); };
+  CappedLineSplitter splitter;
+  const auto deliver = [&](std::string_view line, size_t dropped) {
+    feeder.Deliver(line, dropped, decoder.IsUtf8());
+  };
   std::string bytes;
   bool first = true;
   while (!feeder.failed()) {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "cli/cli_prompter.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "text/cp932.h"
 
 namespace vorn::cli {

@@ -2,7 +2,7 @@
 
 #include "ledger/file_io.h"
 #include "ledger/marks.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "text/byte_text.h"
 #include "tools/text_export_table.h"
 

@@ -6,7 +6,7 @@
 
 #include "../ledger/ledger_test_support.h"
 #include "ledger/ledger.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "platform/scripted_prompter.h"
 #include "tools/text_export.h"
 
