@@ -147,15 +147,18 @@ std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode m
   return facts;
 }
 
-Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
-                     MergeFacts facts) {
-  if (mode == ParseMode::Merge && MergeWithListed(ctx, prepared, facts)) return Acceptance::Merged;
+namespace {
+
+// The last step of every entry that is not merged: online the look-up and the options, then
+// the listing.
+Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry_text) {
   if (mode != ParseMode::Online) {
-    ctx.capture_list.Append(prepared);
+    ctx.capture_list.Append(entry_text);
     return Acceptance::Listed;
   }
   std::string& entry = ctx.state.CurrentLine;
-  entry.assign(prepared);
+  // The entry may have been built in CurrentLine already.
+  if (entry_text.data() != entry.data()) entry.assign(entry_text);
   LookUpCapturedId(ctx);
   if (ctx.options.ReOnly && StartsAsNotInLedger(entry)) return Acceptance::Dropped;
   if (ctx.options.AutoSave && StartsAsNotInLedger(entry) && HasCapturedHandle(entry)) {
@@ -172,11 +175,24 @@ Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepa
   return Acceptance::Listed;
 }
 
+}  // namespace
+
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
+                     MergeFacts facts) {
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, prepared, facts)) return Acceptance::Merged;
+  return ListEntry(ctx, mode, prepared);
+}
+
+// The steps of PrepareEntry and TakeEntry, with the ledger's marks made only for an entry that
+// is not merged: the merge reads only the ID and the handle as built, which the marks keep.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks) {
-  const std::optional<MergeFacts> facts = PrepareEntry(ctx.ledger, mode, entry, checks);
-  if (!facts) return Acceptance::Refused;
-  return TakeEntry(ctx, mode, entry, *facts);
+  if (!PassesChecks(entry, checks)) return Acceptance::Refused;
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, MergeFactsOf(entry))) {
+    return Acceptance::Merged;
+  }
+  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, entry);
+  return ListEntry(ctx, mode, entry);
 }
 
 }  // namespace vorn::capture

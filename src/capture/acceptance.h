@@ -31,7 +31,7 @@ std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode m
 Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
                      MergeFacts facts);
 
-// Both in turn.
+// Both in turn, on the calling thread.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks = EntryChecks::Standard);
 

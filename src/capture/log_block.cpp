@@ -97,7 +97,7 @@ bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settin
                         Line& line, const RuleRow& row, bool& declined) {
   const auto before = static_cast<std::uint32_t>(entries_.size());
   Taker taker(ledger, settings.mode, *this);
-  Given out(settings.mode, taker);
+  Given out(settings.mode, taker, entry_buffer_);
   const RuleInput in(line.Text(), settings.mode, settings.hp_van);
   std::uint8_t written = 0;
   declined = !row.run.step(in, known.carried, out, written);
@@ -151,6 +151,23 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
   return false;
 }
 
+template <typename OnLine>
+void LogBlock::SplitLines(OnLine on_line) {
+  size_t joined = 0;
+  const auto each = [&](std::string_view piece) {
+    // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
+    // splitter's own buffer.
+    if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
+      joined_[joined] = piece;
+      piece = joined_[joined++];
+    }
+    on_line(piece);
+  };
+  LineSplitter splitter(std::move(carried), after_cr);
+  splitter.Feed(text, each);
+  if (last) splitter.Finish(each);
+}
+
 void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings) {
   mode_ = settings.mode;
   lines_.clear();
@@ -164,20 +181,10 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
     // Nothing the blocks before left is known; a title of theirs may wait for the first line.
     Known known;
     const ShapeFilter& filter = LogRuleFilter();
-    size_t joined = 0;
-    const auto on_line = [&](std::string_view piece) {
-      // Only a line begun in an earlier block, or the read's unfinished last one, lies in
-      // the splitter's own buffer.
-      if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
-        joined_[joined] = piece;
-        piece = joined_[joined++];
-      }
+    SplitLines([&](std::string_view piece) {
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
       if (Classify(ledger, settings, known, line, filter.Candidates(piece))) lines_.push_back(line);
-    };
-    LineSplitter splitter(std::move(carried), after_cr);
-    splitter.Feed(text, on_line);
-    if (last) splitter.Finish(on_line);
+    });
   } catch (...) {
     failure_ = std::current_exception();
   }
@@ -200,6 +207,38 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
   for (std::uint32_t k = 0; k < in_order.id_count; ++k) {
     ctx.capture_list.PrefetchId(in_order.id_hashes[k]);
     ctx.ledger.PrefetchId(in_order.id_hashes[k]);
+  }
+}
+
+// The index slots of a line's IDs are fetched a few lines ahead, as in Take, by the columns of
+// the first rule that fits it.
+void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
+  views_.clear();
+  SplitLines([this](std::string_view line) { views_.push_back(line); });
+  constexpr size_t kAhead = 8;
+  const ShapeFilter& filter = LogRuleFilter();
+  const auto rules = LogRules();
+  candidates_.resize(views_.size());
+  const auto fetch = [&](size_t i) {
+    const std::string_view line = views_[i];
+    candidates_[i] = filter.Candidates(line);
+    const ShapeFilter::Line shaped(line);
+    for (std::uint64_t left = candidates_[i]; left != 0; left &= left - 1) {
+      const auto k = static_cast<size_t>(__builtin_ctzll(left));
+      if (!filter.Fits(k, shaped)) continue;
+      for (const int from : rules[k]->text.id_columns) {
+        if (from == 0) continue;
+        const auto hash = ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7)));
+        ctx.capture_list.PrefetchId(hash);
+        ctx.ledger.PrefetchId(hash);
+      }
+      return;
+    }
+  };
+  for (size_t i = 0; i < views_.size() && i < kAhead; ++i) fetch(i);
+  for (size_t i = 0; i < views_.size(); ++i) {
+    if (i + kAhead < views_.size()) fetch(i + kAhead);
+    ParseCaptureLine(ctx, mode, views_[i], candidates_[i]);
   }
 }
 

@@ -301,8 +301,7 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, const ReadSettings& settings, Bloc
   while (true) {
     const BlockFiller::Result result = filler.Fill(block);
     if (result == BlockFiller::Result::Failed) return LogReadStatus::ReadError;
-    block.Prepare(ctx.ledger, settings);
-    block.Take(ctx);
+    block.ParseInTurn(ctx, settings.mode);
     block.storage.reset();
     taken(block.end_position);
     ctx.ui.PumpEvents();
