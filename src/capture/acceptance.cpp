@@ -44,15 +44,10 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
   return true;
 }
 
-MergeFacts MergeFactsOf(std::string_view entry) {
-  return {.has_handle = HasCapturedHandle(entry),
-          .bulletin = ContainsText(entry, Texts().nif_bulletin)};
-}
-
 // Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
 // `entry` is the line as built, or as prepared with the same ID and, when it has one, the
 // same handle columns.
-bool MergeWithListed(CaptureContext& ctx, std::string_view entry, MergeFacts facts) {
+bool MergeWithListed(CaptureContext& ctx, std::string_view entry, EntryFacts facts) {
   CaptureList& list = ctx.capture_list;
   if (list.Count() == 0) return false;
   const std::string_view id = CapturedId(entry);
@@ -139,11 +134,19 @@ void AppendCaptureNote(CaptureContext& ctx) {
   entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));
 }
 
-std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
-                                       std::string& entry, EntryChecks checks) {
+std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks) {
   if (!PassesChecks(entry, checks)) return std::nullopt;
-  const MergeFacts facts = MergeFactsOf(entry);
-  if (mode != ParseMode::Online) MarkByLedger(ledger, entry);
+  return EntryFacts{.has_handle = HasCapturedHandle(entry),
+                    .bulletin = ContainsText(entry, Texts().nif_bulletin)};
+}
+
+std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
+                                       std::string& entry, EntryChecks checks) {
+  std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  if (facts && mode == ParseMode::All) {
+    MarkByLedger(ledger, entry);
+    facts->marked = true;
+  }
   return facts;
 }
 
@@ -157,8 +160,6 @@ Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
     return Acceptance::Listed;
   }
   std::string& entry = ctx.state.CurrentLine;
-  // The entry may have been built in CurrentLine already.
-  if (entry_text.data() != entry.data()) entry.assign(entry_text);
   LookUpCapturedId(ctx);
   if (ctx.options.ReOnly && StartsAsNotInLedger(entry)) return Acceptance::Dropped;
   if (ctx.options.AutoSave && StartsAsNotInLedger(entry) && HasCapturedHandle(entry)) {
@@ -177,22 +178,22 @@ Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
 
 }  // namespace
 
-Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
-                     MergeFacts facts) {
-  if (mode == ParseMode::Merge && MergeWithListed(ctx, prepared, facts)) return Acceptance::Merged;
-  return ListEntry(ctx, mode, prepared);
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                     EntryFacts facts) {
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, facts)) return Acceptance::Merged;
+  if (facts.marked) return ListEntry(ctx, mode, entry);
+  // Marked, or looked up online, in CurrentLine, where a parse builds its entries.
+  std::string& line = ctx.state.CurrentLine;
+  if (entry.data() != line.data()) line.assign(entry);
+  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, line);
+  return ListEntry(ctx, mode, line);
 }
 
-// The steps of PrepareEntry and TakeEntry, with the ledger's marks made only for an entry that
-// is not merged: the merge reads only the ID and the handle as built, which the marks keep.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks) {
-  if (!PassesChecks(entry, checks)) return Acceptance::Refused;
-  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, MergeFactsOf(entry))) {
-    return Acceptance::Merged;
-  }
-  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, entry);
-  return ListEntry(ctx, mode, entry);
+  const std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  if (!facts) return Acceptance::Refused;
+  return TakeEntry(ctx, mode, entry, *facts);
 }
 
 }  // namespace vorn::capture

@@ -14,7 +14,7 @@ class LogBlock::Taker final : public EntryTaker {
       : ledger_(ledger), mode_(mode), block_(block) {}
 
   Acceptance Take(std::string& entry, EntryChecks checks) override {
-    const std::optional<MergeFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
+    const std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
     block_.entries_.push_back({ledger::IdIndex::HashOf(CapturedId(entry)),
                                static_cast<std::uint32_t>(block_.entry_bytes_.size()),
@@ -168,6 +168,46 @@ void LogBlock::SplitLines(OnLine on_line) {
   if (last) splitter.Finish(each);
 }
 
+// The index slots a line's look-ups read are larger than the cache: those of the IDs at the
+// columns of the first rule that fits a line are fetched a few lines ahead of it.
+template <typename Fetch, typename OnLine>
+void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
+  views_.clear();
+  SplitLines([this](std::string_view line) { views_.push_back(line); });
+  constexpr size_t kAhead = 8;
+  const ShapeFilter& filter = LogRuleFilter();
+  const auto rules = LogRules();
+  candidates_.resize(views_.size());
+  const auto look_ahead = [&](size_t i) {
+    const std::string_view line = views_[i];
+    candidates_[i] = filter.Candidates(line);
+    const ShapeFilter::Line shaped(line);
+    for (std::uint64_t left = candidates_[i]; left != 0; left &= left - 1) {
+      const auto k = static_cast<size_t>(__builtin_ctzll(left));
+      if (!filter.Fits(k, shaped)) continue;
+      for (const int from : rules[k]->text.id_columns) {
+        if (from > 0) fetch(ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7))));
+      }
+      return;
+    }
+  };
+  for (size_t i = 0; i < views_.size() && i < kAhead; ++i) look_ahead(i);
+  for (size_t i = 0; i < views_.size(); ++i) {
+    if (i + kAhead < views_.size()) look_ahead(i + kAhead);
+    on_line(views_[i], candidates_[i]);
+  }
+}
+
+void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
+  const auto fetch = [&ctx](std::uint64_t id_hash) {
+    ctx.capture_list.PrefetchId(id_hash);
+    ctx.ledger.PrefetchId(id_hash);
+  };
+  ForLinesAhead(fetch, [&](std::string_view line, std::uint64_t candidates) {
+    ParseCaptureLine(ctx, mode, line, candidates);
+  });
+}
+
 void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings) {
   mode_ = settings.mode;
   lines_.clear();
@@ -180,10 +220,11 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
   try {
     // Nothing the blocks before left is known; a title of theirs may wait for the first line.
     Known known;
-    const ShapeFilter& filter = LogRuleFilter();
-    SplitLines([&](std::string_view piece) {
+    // The capture list belongs to the calling thread: only the ledger's slots are fetched.
+    const auto fetch = [&ledger](std::uint64_t id_hash) { ledger.PrefetchId(id_hash); };
+    ForLinesAhead(fetch, [&](std::string_view piece, std::uint64_t candidates) {
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
-      if (Classify(ledger, settings, known, line, filter.Candidates(piece))) lines_.push_back(line);
+      if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
     });
   } catch (...) {
     failure_ = std::current_exception();
@@ -200,6 +241,7 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
       __builtin_prefetch(at + 64);
       __builtin_prefetch(at + entry.length - 1);
       ctx.capture_list.PrefetchId(entry.id_hash);
+      if (!entry.facts.marked) ctx.ledger.PrefetchId(entry.id_hash);
     }
     return;
   }
@@ -207,38 +249,6 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
   for (std::uint32_t k = 0; k < in_order.id_count; ++k) {
     ctx.capture_list.PrefetchId(in_order.id_hashes[k]);
     ctx.ledger.PrefetchId(in_order.id_hashes[k]);
-  }
-}
-
-// The index slots of a line's IDs are fetched a few lines ahead, as in Take, by the columns of
-// the first rule that fits it.
-void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
-  views_.clear();
-  SplitLines([this](std::string_view line) { views_.push_back(line); });
-  constexpr size_t kAhead = 8;
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  candidates_.resize(views_.size());
-  const auto fetch = [&](size_t i) {
-    const std::string_view line = views_[i];
-    candidates_[i] = filter.Candidates(line);
-    const ShapeFilter::Line shaped(line);
-    for (std::uint64_t left = candidates_[i]; left != 0; left &= left - 1) {
-      const auto k = static_cast<size_t>(__builtin_ctzll(left));
-      if (!filter.Fits(k, shaped)) continue;
-      for (const int from : rules[k]->text.id_columns) {
-        if (from == 0) continue;
-        const auto hash = ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7)));
-        ctx.capture_list.PrefetchId(hash);
-        ctx.ledger.PrefetchId(hash);
-      }
-      return;
-    }
-  };
-  for (size_t i = 0; i < views_.size() && i < kAhead; ++i) fetch(i);
-  for (size_t i = 0; i < views_.size(); ++i) {
-    if (i + kAhead < views_.size()) fetch(i + kAhead);
-    ParseCaptureLine(ctx, mode, views_[i], candidates_[i]);
   }
 }
 

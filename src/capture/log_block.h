@@ -72,7 +72,7 @@ class LogBlock {
     std::uint64_t id_hash;
     std::uint32_t at;
     std::uint16_t length;
-    MergeFacts facts;
+    EntryFacts facts;
   };
   struct Change {
     std::uint32_t at;
@@ -105,10 +105,13 @@ class LogBlock {
   // Calls `on_line` for each line of the block.
   template <typename OnLine>
   void SplitLines(OnLine on_line);
+  // Calls `on_line(line, candidates)` for each line, `fetch(id_hash)` a few lines ahead.
+  template <typename Fetch, typename OnLine>
+  void ForLinesAhead(Fetch fetch, OnLine on_line);
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
-  std::vector<std::string_view> views_;  // ParseInTurn's lines
+  std::vector<std::string_view> views_;  // the block's lines while they are gone through
   std::vector<std::uint64_t> candidates_;
   std::vector<InOrderLine> in_order_;
   std::string entry_buffer_;  // each entry as it is built

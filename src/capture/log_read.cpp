@@ -320,7 +320,7 @@ int UsableProcessors() {
 
 int DefaultLogReadWorkers() {
   const int processors = UsableProcessors();
-  return processors < 2 ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
+  return processors < kFewestProcessorsForWorkers ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
 }
 
 LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,
