@@ -91,12 +91,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program loads besides the libraries it links (those are found by shlibdeps): the
 # Qt plugins and files it opens at run time, and the fonts of its windows and printouts.
 #   libqt6gui6            the platform plugins (xcb; offscreen for vornbook-print), the gif,
-#                         ico and jpeg image formats, the compose input context
+#                         ico and jpeg image formats, the compose input context (a library
+#                         the programs link too, so shlibdeps names it with its version)
 #   libqt6svg6            the svg image format and icon engine: every picture button
 #   libxcursor1           the cursor theme, opened by the xcb plugin
 #   qt6-translations-l10n Qt's own dialogs and buttons in Japanese (qtbase_ja.qm)
 #   fonts-ipafont-gothic  the Gothic faces of the windows and printouts
 #   fonts-ipafont-mincho  the Mincho faces the font settings may name
-string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libqt6gui6 libqt6svg6 libxcursor1
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6 libxcursor1
        qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho)
 include(CPack)
