@@ -51,8 +51,8 @@ class ProgressMeter {
 
 bool IsLogReadMode(ParseMode mode) { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file, ProgressMeter& meter,
-                         text::InputEncoding encoding) {
+ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
+                         ProgressMeter& meter, text::InputEncoding encoding) {
   TextDecoder decoder(encoding);
   if (IsLogReadMode(mode)) {
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.

@@ -159,9 +159,8 @@ class Pipeline {
   // (no memory for its stack, a limit on threads) means fewer workers; false, with nothing
   // read, when not even one worker and the reader could start.
   bool Start(int workers) {
-    for (int i = 0; i < workers && StartThread([this] { Prepare(); }); ++i) {
-    }
-    const auto started = static_cast<size_t>(threads_.size());
+    size_t started = 0;
+    while (started < static_cast<size_t>(workers) && StartThread([this] { Prepare(); })) ++started;
     if (started == 0 || !StartThread([this] { Read(); })) {
       Stop();
       return false;
