@@ -88,9 +88,8 @@ void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line
                       std::uint64_t candidates) {
   // A line that no log rule can take changes nothing unless a board title waits for it: most
   // lines of a log end here, before a parse is set up.
-  if (candidates == 0 && !ctx.state.BoardTitle && (mode == ParseMode::Merge || mode == ParseMode::All)) {
-    return;
-  }
+  const bool log_read = mode == ParseMode::Merge || mode == ParseMode::All;
+  if (candidates == 0 && !ctx.state.BoardTitle && log_read) return;
   const RuleInput in(line, mode, ctx.options.HpVan == 1);
   TakeAtOnce taker(ctx, mode);
   // A capture mode leaves CurrentLine undefined: its buffer serves the entries.

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "capture/capture_context.h"
-#include "capture/input_file.h"
+#include "capture/byte_source.h"
 #include "capture/rule_io.h"
 #include "capture/text_decoder.h"
 
@@ -41,7 +41,7 @@ struct LogReadTuning {
 };
 
 // `taken(position)` after each block has been taken, with the file position after it.
-LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,
+LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
                            TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning = {});
 
