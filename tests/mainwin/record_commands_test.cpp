@@ -447,6 +447,16 @@ TEST(MemoSearch, AfterTheLastHitSaysSoAndForgetsTheText) {
   EXPECT_EQ(f.state.MemoSearchText, "");
 }
 
+// "A" is the trail byte of "ア" (83 41): that memo is no hit.
+TEST(MemoSearch, TakesNoHalfCharacter) {
+  RecordsFixture f({Rec("A1", "a", "アイ"), Rec("B2", "b", "xAy")});
+  f.memo_search_answer = "A";
+  f.prompter.QueueAnswers({Answer::Yes});
+  f.records.MemoSearch();
+  EXPECT_EQ(f.Messages(), Texts{std::string(kIsThisTheRecord)});
+  EXPECT_EQ(f.strip.id, "B2");
+}
+
 TEST(MemoSearch, ACancelledDialogSearchesNothing) {
   RecordsFixture f({Rec("A1", "a", "東京の人")});
   f.strip.Fill("KEEP");
