@@ -161,7 +161,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   CaptureState& st = ctx.state;
   ctx.capture_list.Clear();
   st.PickMemos.clear();
@@ -177,6 +177,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
       st.CurrentLine.clear();
       meter.Finish();
     } else {
+      result.error_number = file.error_number();
       result.error_text = file.error();
     }
   } catch (const std::bad_alloc&) {
@@ -190,7 +191,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);
@@ -198,7 +199,7 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
   try {
     while (true) {
       const long long n = file.ReadBlock(buffer.data(), buffer.size());
-      if (n < 0) return {ReadStatus::ReadError, file.error()};
+      if (n < 0) return {ReadStatus::ReadError, file.error(), file.error_number()};
       splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), deliver);
       if (static_cast<size_t>(n) < buffer.size()) break;
     }

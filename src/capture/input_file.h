@@ -18,6 +18,7 @@ class InputFile {
 
   bool ok() const { return fd_ >= 0; }
   const std::string& error() const { return error_; }
+  int error_number() const { return error_number_; }
   std::uint64_t size() const { return size_; }
   std::uint64_t position() const { return position_; }
 
@@ -32,6 +33,7 @@ class InputFile {
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   std::string error_;
+  int error_number_ = 0;
 };
 
 }  // namespace vorn::capture

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "bulk_registration_fixture.h"
@@ -234,6 +236,26 @@ TEST_F(CaptureFileCommandTest, AMissingFileGivesTheSystemsText) {
   EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
   EXPECT_EQ(state.capture.CallMode, 0);  // no mode is left behind for the main window
   EXPECT_TRUE(window.calls.empty());
+}
+
+// Anything but a missing file or folder is unexpected: its number comes first, as the text
+// asks for it.
+TEST_F(CaptureFileCommandTest, AnOtherErrorShowsItsNumberBeforeTheSystemsText) {
+  const auto folder = dir / "logs.log";
+  std::filesystem::create_directory(folder);
+  Run(folder, {Answer::No});
+  EXPECT_EQ(Texts().back(), std::to_string(EISDIR) + " " + std::strerror(EISDIR) +
+                                "\n予期しないエラーです。この番号と状況を明記の上、"
+                                "作者へ電子メールでご報告ください。");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Stop);
+  EXPECT_EQ(state.capture.CallMode, 0);
+  EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(CaptureFileCommandTest, AMissingFolderIsNoUnexpectedError) {
+  Run(dir / "none" / "x.log", {Answer::No});
+  EXPECT_EQ(Texts().back(), "No such file or directory");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
 }
 
 TEST_F(CaptureFileCommandTest, OutOfMemoryKeepsWhatWasListed) {
