@@ -106,8 +106,6 @@ TextExportDialog::TextExportDialog(AppState& state, platform::Prompter& prompter
   auto* help = new QPushButton("ﾍﾙﾌﾟ", this);
   help->setObjectName("cmdTEXT(2)");
   row.layout->addWidget(help);
-  // Enter in the name is OK; on a button it presses that button.
-  row.ok->setDefault(true);
 
   auto* grid = new QGridLayout;
   grid->addWidget(Caption("labTEXT1", "ファイル名", this), 0, 0);
@@ -148,6 +146,7 @@ TextExportDialog::TextExportDialog(AppState& state, platform::Prompter& prompter
   drives_->setCurrentIndex(DriveOf(*drives_, folder_));
   drive_ = drives_->currentIndex();
 
+  platform::TabToCheckedOption({plain_, csv_});
   // The user types the name first: typed text replaces the pattern.
   platform::SetTabOrder({name_, files_, folders_, drives_, plain_, csv_, row.ok, row.cancel, help});
   name_->setFocus();
