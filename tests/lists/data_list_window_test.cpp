@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "data_list_test_support.h"
+#include "support/qt_window_checks.h"
 #include "lists/qt_data_list_model.h"
 #include "lists/record_selection.h"
 #include "platform/color_value.h"
@@ -220,6 +221,25 @@ TEST_F(DataListWindowTest, DoubleClickRunsTheSelectedOption) {
   Click("optDATALIST(5)");
   DoubleClickCell(1, kMemoColumn);
   EXPECT_EQ(handed, std::vector<std::string>{"4 memo"});
+}
+
+// The keys go on from a listing: the grid has the focus on row 1's ID, the arrows move and
+// Enter runs the selected option as a double click does.
+TEST_F(DataListWindowTest, AListingGivesTheGridTheFocusOnItsFirstIdAndEnterRunsTheOption) {
+  Load({Rec("A1", "han"), Rec("B2", "other")});
+  Make();
+  testing::Activate(*window);
+  ListAll();
+  EXPECT_EQ(QApplication::focusWidget(), &window->grid());
+  EXPECT_EQ(window->CurrentRow(), 1);
+  EXPECT_EQ(window->CurrentColumn(), kIdColumn);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(clipboard.Text(), "A1\r\n");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(clipboard.Text(), "other\r\n");
+  EXPECT_EQ(Child<QLabel>("pnlDATAWINDOW")->text(), "other");
 }
 
 TEST_F(DataListWindowTest, TheEditMenuWorksOnTheCurrentCell) {
