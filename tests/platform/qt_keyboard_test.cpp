@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,39 @@ TEST_F(PlainWindow, NoOtherKeyOrWidgetAndNoDisabledButtonIsPressed) {
   push_->setEnabled(false);
   QTest::keyClick(push_, Qt::Key_Return);
   EXPECT_TRUE(pressed_.empty());
+}
+
+// Esc in a menu closes it and leaves its title lit; Esc again leaves the menu bar and gives
+// the focus back, also after a second menu was opened by its access key in between.
+TEST(MenuBar, EscGivesTheFocusBackToWhereItWas) {
+  QMainWindow window;
+  auto* central = new QWidget;
+  auto* column = new QVBoxLayout(central);
+  auto* first = new QLineEdit;
+  auto* second = new QLineEdit;
+  second->setObjectName("second");
+  column->addWidget(first);
+  column->addWidget(second);
+  window.setCentralWidget(central);
+  window.menuBar()->addMenu("&Edit")->addAction("Copy");
+  window.menuBar()->addMenu("&Settings")->addAction("Font");
+  testing::Activate(window);
+  second->setFocus();
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup ? popup : QApplication::focusWidget(), k, modifiers);
+    QApplication::processEvents();
+  };
+  key(Qt::Key_E, Qt::AltModifier);
+  key(Qt::Key_Escape);
+  key(Qt::Key_S, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), window.menuBar());
+  key(Qt::Key_Escape);
+  EXPECT_EQ(testing::FocusName(), "second");
+  QTest::keyClicks(QApplication::focusWidget(), "typed");
+  EXPECT_EQ(second->text(), "typed");
 }
 
 }  // namespace
