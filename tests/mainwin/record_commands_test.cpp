@@ -407,12 +407,14 @@ TEST(Delete, RemovesTheRecordAndClearsTheFields) {
   f.strip.Fill("AAA", "h", "m");
   f.strip.group_label = Sjis("☆");
   f.strip.group = 1;
+  f.strip.focus = "HAN";
   f.prompter.QueueAnswers({Answer::Yes});
   f.records.Delete();
   EXPECT_EQ(f.Messages(), Texts{"データを削除します。よろしいですか？"});
   EXPECT_EQ(f.DataFile(), Rec("BBB", "b").ToBytes());
   EXPECT_EQ(f.strip.id + f.strip.handle + f.strip.memo + f.strip.group_label, "");
   EXPECT_EQ(f.strip.group, 0);
+  EXPECT_EQ(f.strip.focus, "ID");
 }
 
 TEST(Delete, NoKeepsRecordAndFields) {
