@@ -20,4 +20,13 @@ QPoint BoxPosition(QSize box, const QRect& owner, const std::optional<QRect>& un
 // else `fallback`.
 QWidget* BoxOwner(QWidget* fallback);
 
+// A window whose boxes must leave part of it in sight (the row a question is about):
+// the prompter asks it each time it places a box over it.
+class BoxAvoidingWindow {
+ public:
+  virtual ~BoxAvoidingWindow() = default;
+  // The area in global coordinates, or nothing when no box needs to avoid anything.
+  virtual std::optional<QRect> AreaBoxesLeaveUncovered() const = 0;
+};
+
 }  // namespace vorn::platform
