@@ -16,6 +16,7 @@
 #include "lists/record_selection.h"
 #include "platform/qt_button_row.h"
 #include "platform/qt_printer.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_hooks.h"
 #include "tools/last_folder.h"
@@ -95,6 +96,7 @@ PrintDialog::PrintDialog(AppState& state, platform::Prompter& prompter,
   layout->addLayout(fields);
   layout->addLayout(tools);
   layout->addLayout(row.layout);
+  platform::SetTabOrder({page_, memo_, date_, defaults, font, printer_setup, help, preview, row.ok, row.cancel});
 
   connect(page_, &QLineEdit::textChanged, this, [this] { CheckPage(); });
   connect(defaults, &QPushButton::clicked, this, [this] { Show(DefaultPrintForm()); });
