@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -135,6 +137,20 @@ HelpViewerWindow::HelpViewerWindow(QString root, QWidget* parent)
   connect(keywords_, &QListWidget::itemActivated, this, &HelpViewerWindow::OpenSelectedKeyword);
   connect(browser_, &QTextBrowser::sourceChanged, this,
           [this](const QUrl& url) { current_page_ = url.fileName(); });
+
+  // Esc closes the viewer, as it closes a dialog.
+  auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close_key, &QShortcut::activated, this, &QWidget::close);
+}
+
+void HelpViewerWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepInsideScreen(*this);
+}
+
+void HelpViewerWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepInsideScreen(*this);
 }
 
 void HelpViewerWindow::ShowPage(const QString& page) {
