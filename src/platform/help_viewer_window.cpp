@@ -4,12 +4,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -137,10 +136,15 @@ HelpViewerWindow::HelpViewerWindow(QString root, QWidget* parent)
   connect(keywords_, &QListWidget::itemActivated, this, &HelpViewerWindow::OpenSelectedKeyword);
   connect(browser_, &QTextBrowser::sourceChanged, this,
           [this](const QUrl& url) { current_page_ = url.fileName(); });
+}
 
-  // Esc closes the viewer, as it closes a dialog.
-  auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(close_key, &QShortcut::activated, this, &QWidget::close);
+// Esc closes the viewer, as it closes a dialog.
+void HelpViewerWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpViewerWindow::moveEvent(QMoveEvent* event) {

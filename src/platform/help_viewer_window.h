@@ -44,6 +44,7 @@ class HelpViewerWindow : public QWidget {
 
  protected:
   // Wherever the window manager puts it, the viewer stays inside the screen.
+  void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
