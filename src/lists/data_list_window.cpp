@@ -307,6 +307,10 @@ void DataListWindow::SetStatusPanel(std::string_view text) { status_panel_->setT
 
 bool DataListWindow::LineBreakTicked() const { return line_break_->isChecked(); }
 
+std::optional<QRect> DataListWindow::AreaBoxesLeaveUncovered() const {
+  return platform::CurrentRowArea(*grid_);
+}
+
 void DataListWindow::RunSelectedOption() {
   for (int k = 0; k < kCellCommandCount; ++k) {
     if (options_[static_cast<size_t>(k)]->isChecked()) {

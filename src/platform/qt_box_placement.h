@@ -6,6 +6,7 @@
 #include <QSize>
 #include <optional>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace vorn::platform {
@@ -28,5 +29,9 @@ class BoxAvoidingWindow {
   // The area in global coordinates, or nothing when no box needs to avoid anything.
   virtual std::optional<QRect> AreaBoxesLeaveUncovered() const = 0;
 };
+
+// The current row of a list or grid, across its visible width, in global coordinates;
+// nothing when no row is current or it is scrolled out of sight.
+std::optional<QRect> CurrentRowArea(const QAbstractItemView& view);
 
 }  // namespace vorn::platform

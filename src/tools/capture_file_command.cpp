@@ -78,6 +78,7 @@ void Finish(FileCommandEnv& env, const std::string& path, bool report) {
     env.prompter.Inform(messages::NothingFound(path));
     env.capture_list.CloseWindow();
   } else if (report) {
+    env.capture_list.BringToFront();
     env.prompter.Inform(messages::Finished(path));
   }
   if (top) ReturnToTopmostBand(env.windows);

@@ -24,6 +24,8 @@ class CaptureListSurface {
   // labTERMNAME (UTF-8).
   virtual void SetSourceCaption(const std::string& caption) = 0;
   virtual void CloseWindow() = 0;
+  // In front of the other windows, so that the end message's pointer to it is seen.
+  virtual void BringToFront() = 0;
 };
 
 struct FileCommandEnv {

@@ -219,6 +219,15 @@ void CaptureListWindow::BuildMenus() {
   });
 }
 
+std::optional<QRect> CaptureListWindow::AreaBoxesLeaveUncovered() const {
+  return platform::CurrentRowArea(*view_);
+}
+
+void CaptureListWindow::BringToFront() {
+  raise();
+  activateWindow();
+}
+
 void CaptureListWindow::Open() {
   const bool idpick_read = state_.capture.CallMode == capture::call_mode::kIdPick;
   // The detail texts of an ID PICK list pair with its lines by position: no line may go,

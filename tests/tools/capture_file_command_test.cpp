@@ -44,6 +44,7 @@ class FakeCaptureListWindow final : public CaptureListSurface {
     calls.push_back("close");
     open = false;
   }
+  void BringToFront() override { calls.push_back("front"); }
 
   TestCaptureList own;
   TestCaptureList* list = &own;
@@ -147,7 +148,8 @@ TEST_F(CaptureFileCommandTest, ALogIsReadWithTheDuplicateQuestion) {
   EXPECT_EQ(testing::Utf8(window.own.lines[0]).substr(0, 4), "■ ");
   EXPECT_EQ(window.own.lines[1].substr(0, 3), "   ");
   EXPECT_EQ(window.caption, log.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 0"});
+  // In front for the end message, which points to its command.
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open mode 0", "front"}));
   EXPECT_EQ(windows.calls,
             (std::vector<std::string>{"disable main", "disable capture", "untop main", "untop capture",
                                       "top main", "top capture", "enable main", "enable capture"}));
@@ -188,7 +190,7 @@ TEST_F(CaptureFileCommandTest, AConfirmedIdPickListIsReadInItsMode) {
   EXPECT_EQ(prompter.boxes()[1].buttons, Buttons::YesNo);
   EXPECT_EQ(prompter.boxes()[2].buttons, Buttons::OkCancel);
   EXPECT_EQ(window.caption, "(IDPICKﾌｧｲﾙ) " + pick.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 18"});  // delete is greyed
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open mode 18", "front"}));  // delete is greyed
   ASSERT_EQ(window.own.lines.size(), 1u);
   ASSERT_EQ(state.capture.PickMemos.size(), 1u);
   EXPECT_EQ(state.capture.CallMode, 0);

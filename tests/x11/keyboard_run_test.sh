@@ -45,16 +45,39 @@ keys() {
     sleep 0.3
   done
 }
+# The window that has the focus, waited for: the window manager hands it over in its time.
 active_is() {
-  local name
-  name=$(xdotool getactivewindow getwindowname 2>/dev/null || true)
-  [[ $name == $1 ]] || fail "active window is '$name', not '$1'"
+  local name=""
+  for _ in $(seq 1 40); do
+    name=$(xdotool getactivewindow getwindowname 2>/dev/null || true)
+    [[ $name == "$1" ]] && return 0
+    sleep 0.2
+  done
+  fail "active window is '$name', not '$1'"
+}
+# Waits for a message box, answers it with the key and waits until it has gone.
+answer() {
+  local box=""
+  for _ in $(seq 1 60); do
+    box=$(xdotool search --onlyvisible --name '^Vornbook$' 2>/dev/null | head -n 1 || true)
+    [[ -n $box ]] && break
+    sleep 0.2
+  done
+  [[ -n $box ]] || fail "no message box to answer with $1"
+  active_is 'Vornbook'
+  keys "$1"
+  for _ in $(seq 1 40); do
+    xdotool search --onlyvisible --name '^Vornbook$' 2>/dev/null | grep -qx "$box" || return 0
+    sleep 0.2
+  done
+  fail "the message box stays after $1"
 }
 
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 0.5
 "$app" --dir "$dir" >"$work/app.log" 2>&1 & pids+=($!)
 wait_window '^Vornbook for Quolan$'
+active_is 'Vornbook for Quolan'
 sleep 1
 
 # Register two IDs; clearing every field puts the focus back into the ID.
@@ -67,6 +90,7 @@ keys type:PCA00003 Tab type:jiro alt+f r
 # The detail window takes the typed text at once; Esc closes it once saved.
 keys alt+f e
 wait_window '～詳細～'
+active_is 'Vornbook ～詳細～'
 keys type:hello alt+f s Escape
 wait_gone '～詳細～'
 active_is 'Vornbook for Quolan'
@@ -75,30 +99,32 @@ active_is 'Vornbook for Quolan'
 # delete question and its notice give the focus back to the list window.
 keys alt+f l
 wait_window 'データリスト'
-keys alt+f d a Return Down alt+e d Return
-sleep 0.5
-keys Return
-sleep 0.5
+active_is 'Vornbook ～データリスト～'
+keys alt+f d a
+answer Return
+keys Down alt+e d
+answer Return
+answer Return
 active_is 'Vornbook ～データリスト～'
 
 # The keyword search: text, Enter for OK, Enter for the count's OK.
 keys alt+f s
 wait_window 'リスト検索'
+active_is 'Vornbook ～リスト検索～'
 keys type:jiro Return
-sleep 0.5
-keys Return
+answer Return
 wait_gone 'リスト検索'
 
 # Export by a typed full path and Enter.
 keys alt+f t
 wait_window 'テキストファイル出力'
+active_is 'Vornbook ～テキストファイル出力～'
 keys type:"$out/hits.txt" Return
 wait_gone 'テキストファイル出力'
 
 # Help, closed by Esc.
 keys alt+h h
 wait_window 'ヘルプ'
-sleep 0.5
 active_is 'Vornbook ヘルプ'
 keys Escape
 wait_gone 'ヘルプ'
