@@ -284,7 +284,7 @@ TEST_F(CellCommandTest, SendWithThePlusWord) {
 TEST_F(CellCommandTest, SendReportsAMissingTerminalAndOtherFailures) {
   At(kIdColumn);
   list.RunCellCommand(CellCommand::Send);
-  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Quolan が起動していません。"});
+  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
   EXPECT_EQ(surface.status, "");
 
   prompter.Clear();

@@ -60,7 +60,7 @@ TEST(TerminalLink, AMissingOrVanishedTerminalIsReported) {
             SendOutcome::NotRunning);
   EXPECT_EQ(gone.typed.size(), 1u);
   EXPECT_EQ(prompter.MessageTexts(),
-            (std::vector<std::string>{"Quolan が起動していません。", "Quolan が起動していません。"}));
+            (std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。", "Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"}));
 }
 
 TEST(TerminalLink, OtherFailuresAreLeftToTheCaller) {
