@@ -24,6 +24,7 @@ int RunExport(const CommandLine& cmd);
 int RunPrint(const CommandLine& cmd);
 int RunFeed(const CommandLine& cmd);
 int RunLink(const CommandLine& cmd);
+int RunSession(const CommandLine& cmd);
 
 // Prints the usage text to standard error and returns kExitUsage.
 int UsageError(const std::string& problem);

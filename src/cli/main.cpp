@@ -42,13 +42,15 @@ int main(int argc, char** argv) {
   static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
       {"count", RunCount},     {"capture", RunCapture}, {"register", RunRegister},
       {"export", RunExport},   {"print", RunPrint},     {"feed", RunFeed},
-      {"link", RunLink}};
+      {"link", RunLink},       {"session", RunSession}};
   const auto command = kCommands.find(name);
   if (command == kCommands.end()) return UsageError("unknown command " + name);
 
   CommandLine cmd;
   cmd.args.assign(argv + i, argv + argc);
-  if (std::ranges::find(cmd.args, "--help") != cmd.args.end()) {
+  // After "--" the arguments are a program's own (session).
+  const auto own_end = std::ranges::find(cmd.args, "--");
+  if (std::find(cmd.args.begin(), own_end, "--help") != own_end) {
     const CommandUsage* usage = FindCommand(name);
     // A command of two words ("link get") is named by its first argument too.
     if (!usage && !cmd.args.empty()) usage = FindCommand(name + " " + cmd.args[0]);

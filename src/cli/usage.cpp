@@ -108,6 +108,26 @@ const std::vector<CommandUsage>& Commands() {
        .exit_status = "No program running for the folder ends with 1.",
        .examples = {{"Drive the online list from a terminal's live session log:",
                      "vornbook-cli feed --follow ~/quolan/session.log"}}},
+      {.name = "session",
+       .options = {{.name = "--remote-encoding",
+                    .kind = ValueKind::kChoice,
+                    .choices = {"cp932", "utf-8", "none"},
+                    .text = "What PROGRAM speaks: cp932 (the default), shown in the terminal's "
+                            "own encoding and typed back as cp932; utf-8 or none: bytes as they "
+                            "are."},
+                   {.name = "--log", .kind = ValueKind::kFile, .placeholder = "FILE",
+                    .text = "Also append each line the session shows to FILE (never what is "
+                            "typed)."}},
+       .operands = {{"--", ValueKind::kText}, {"PROGRAM"}, {"ARG...", ValueKind::kText}},
+       .text = "Runs PROGRAM in a terminal of its own inside this one and makes it the terminal "
+               "of the running program of the folder: each line it shows is delivered as feed "
+               "delivers lines, and the program's send commands type into it. Without a running "
+               "program the session works unlinked and links up once one starts.",
+       .exit_status = "The exit status of PROGRAM; 128 and the signal's number when a signal "
+                      "ended it or the session.",
+       .examples = {{"Talk to a board in Shift_JIS from a UTF-8 terminal, linked to the online "
+                     "list:",
+                     "vornbook-cli session -- telnet bbs.example.jp"}}},
       {.name = "link get",
        .operands = {{"TOPIC", ValueKind::kText}, {"ITEM", ValueKind::kText}},
        .text = "Prints the value of an item of the running program: frmMAIN with txtID, txtHAN "

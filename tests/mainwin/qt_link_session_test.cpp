@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -113,6 +119,77 @@ TEST_F(LinkSessionTest, FeedCutsALineAtTheLinksLimit) {
   const size_t kept8 = 65520 / 3 * 3;
   EXPECT_NE(fed8.err.find("bytes dropped"), std::string::npos);
   EXPECT_TRUE(Cli({"link", "get", "frmMAIN", "txtDDE"}).out == utf8_line.substr(0, kept8) + "\n");
+}
+
+// Serves events until `done` holds or `ms` have passed.
+bool ServeUntil(const std::function<bool()>& done, int ms = 10000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+// A session run in a pseudo-terminal of its own by a small driver, which reports what the
+// outer terminal showed and how its mode fared.
+class SessionRun {
+ public:
+  SessionRun(const std::filesystem::path& dir, const char* mode) {
+    const QString tests = QStringLiteral(VORN_SOURCE_DIR "/tests/mainwin/session/");
+    driver_.start(QStringLiteral("python3"),
+                  {tests + "pty_driver.py", QStringLiteral(VORN_CLI_PATH),
+                   QString::fromStdString(dir.string()), tests + "echo_program.py", QString::fromLatin1(mode)});
+  }
+  ~SessionRun() {
+    driver_.kill();
+    driver_.waitForFinished();
+  }
+  QJsonObject Report() {
+    ServeUntil([this] { return driver_.state() == QProcess::NotRunning; }, 30000);
+    return QJsonDocument::fromJson(driver_.readAllStandardOutput()).object();
+  }
+
+ private:
+  QProcess driver_;
+};
+
+TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
+  app->state().options.AutoSave = 1;
+  SessionRun session(dir.path(), "echo");
+  // Its first line arrives once it is attached.
+  ASSERT_TRUE(ServeUntil([this] { return app->link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
+  MainWindow& w = app->main_window();
+  w.RunCommand(Command::TerminalLink);  // no terminal window anywhere: the session serves
+  EXPECT_TRUE(app->state().flags.OnlineListOpen);
+  w.SetIdText("NIF00001");
+  w.RunCommand(Command::SendId);
+  EXPECT_TRUE(desktop.typed.empty());
+
+  const tools::CaptureListModel& list = app->online_list_window().model();
+  ASSERT_TRUE(ServeUntil([&] { return list.Count() == 1; }));
+  EXPECT_EQ(list.Line(0).substr(7, 8), "NIF00002");
+  EXPECT_NE(ReadBytes(dir / "vorn.dat").find("NIF00002"), std::string::npos);  // AutoSave
+
+  const QJsonObject report = session.Report();
+  EXPECT_EQ(report["exit"].toInt(), 3);
+  const std::string screen = report["screen"].toString().toStdString();
+  EXPECT_NE(screen.find("got:4e4946303030303" "10d\r\n"), std::string::npos) << screen;  // the ID and CR
+  EXPECT_NE(screen.find(" 012 CH01  NIF00002 かいぎ太郎\r\n"), std::string::npos) << screen;
+  EXPECT_TRUE(report["raw_during"].toBool());
+  EXPECT_TRUE(report["cooked_after"].toBool());
+  EXPECT_TRUE(prompter.MessageTexts().empty());
+}
+
+TEST_F(LinkSessionTest, ASessionEndedBySigtermGivesTheTerminalBack) {
+  SessionRun session(dir.path(), "wait");
+  const QJsonObject report = session.Report();
+  EXPECT_EQ(report["exit"].toInt(), 128 + SIGTERM);
+  EXPECT_TRUE(report["raw_during"].toBool());
+  EXPECT_TRUE(report["cooked_after"].toBool());
+  // Gone, it is no terminal: the commands look for a window again and say how to get one.
+  ServeUntil([] { return false; }, 100);
+  app->main_window().RunCommand(Command::SendId);
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
 }
 
 }  // namespace
