@@ -65,5 +65,5 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VORNBOOK_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Japanese fonts the windows are drawn with, and Qt's own Japanese dialogs and buttons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n, qt6-wayland")
 include(CPack)

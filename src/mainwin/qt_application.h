@@ -57,6 +57,7 @@ class Application {
   // What the link endpoint serves; the list window sets frmDATALIST!txtDATALIST here.
   LinkItems& link_items() { return link_items_; }
   platform::LinkServer& link_server() { return link_server_; }
+  const LinkEndpoint& link_endpoint() const { return endpoint_; }
 
  private:
   // The capture list window as the main window's commands see it.

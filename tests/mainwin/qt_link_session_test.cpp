@@ -21,6 +21,7 @@
 #include "platform/help.h"
 #include "platform/link_protocol.h"
 #include "platform/scripted_prompter.h"
+#include "platform/x11/xdo_desktop_windows.h"
 #include "support/test_support.h"
 #include "text/cp932.h"
 
@@ -157,6 +158,7 @@ TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
   SessionRun session(dir.path(), "echo");
   // Its first line arrives once it is attached.
   ASSERT_TRUE(ServeUntil([this] { return app->link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
+  EXPECT_TRUE(app->link_endpoint().Attached());
   MainWindow& w = app->main_window();
   w.RunCommand(Command::TerminalLink);  // no terminal window anywhere: the session serves
   EXPECT_TRUE(app->state().flags.OnlineListOpen);
@@ -179,6 +181,28 @@ TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
   EXPECT_TRUE(prompter.MessageTexts().empty());
 }
 
+TEST_F(LinkSessionTest, ASessionStartedFirstLinksUpWhenTheProgramListens) {
+  app->link_server().Close();
+  SessionRun session(dir.path(), "echo");
+  ServeUntil([] { return false; }, 300);
+  std::string error;
+  ASSERT_TRUE(app->link_server().Listen(SocketPath(), error)) << error;
+  ASSERT_TRUE(ServeUntil([this] { return app->link_endpoint().Attached(); }));
+  app->main_window().SetIdText("NIF00001");
+  app->main_window().RunCommand(Command::SendId);
+  ASSERT_TRUE(ServeUntil([this] {
+    return app->link_items().Get(kMainTopic, kDeliveryItem) == Sjis(" 012 CH01  NIF00002 かいぎ太郎");
+  }));
+  const QJsonObject report = session.Report();
+  EXPECT_EQ(report["exit"].toInt(), 3);
+  const std::string screen = report["screen"].toString().toStdString();
+  EXPECT_EQ(screen.find("vornbook-cli: no Vornbook is running for " + dir.path().string() +
+                        "; the session runs unlinked and links up once it starts\r\n"),
+            0u)
+      << screen;
+  EXPECT_NE(screen.find("vornbook-cli: linked to Vornbook of " + dir.path().string() + "\r\n"), std::string::npos);
+}
+
 TEST_F(LinkSessionTest, ASessionEndedBySigtermGivesTheTerminalBack) {
   SessionRun session(dir.path(), "wait");
   const QJsonObject report = session.Report();
@@ -190,6 +214,38 @@ TEST_F(LinkSessionTest, ASessionEndedBySigtermGivesTheTerminalBack) {
   app->main_window().RunCommand(Command::SendId);
   EXPECT_EQ(prompter.MessageTexts(),
             std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
+}
+
+// As on a Wayland desktop, a console or over ssh: no X display. The keystroke path finds no
+// window without touching X, and the session is the terminal.
+TEST(LinkSessionWithoutDisplay, TheSessionIsTheOnlyTerminal) {
+  const std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  platform::XdoDesktopWindows desktop;
+  EXPECT_TRUE(desktop.TopLevelCaptions().empty());
+  EXPECT_FALSE(desktop.Activate("Quolan"));
+  EXPECT_EQ(desktop.Type("a").kind, platform::TypeResult::Kind::WindowGone);
+
+  TempDir dir;
+  WriteBytes(dir / "VORN_E.INI", "[System]\r\nTopWindow=0\r\n");
+  platform::ScriptedPrompter prompter;
+  platform::RecordingHelp help;
+  platform::MemoryClipboard clipboard;
+  text::FixedClock clock{{2026, 12, 20, 10, 0, 0}};
+  Application app(dir.path(), Platform{prompter, platform::NoUiHooks(), help, clipboard, clock, desktop});
+  ASSERT_TRUE(app.Start());
+  app.main_window().SetIdText("NIF00001");
+  app.main_window().RunCommand(Command::SendId);
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
+
+  SessionRun session(dir.path(), "echo");
+  ASSERT_TRUE(ServeUntil([&] { return app.link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
+  app.main_window().RunCommand(Command::SendId);
+  EXPECT_EQ(session.Report()["exit"].toInt(), 3);
+  EXPECT_EQ(app.link_items().Get(kMainTopic, kDeliveryItem), Sjis(" 012 CH01  NIF00002 かいぎ太郎"));
+  EXPECT_EQ(prompter.MessageTexts().size(), 1u);
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace

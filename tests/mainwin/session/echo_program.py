@@ -1,5 +1,5 @@
 # The program a test session runs: says it is ready, then (mode "echo") reads one line of raw
-# input up to CR, shows its bytes, prints a NIFTY-Serve chat line in cp932 and ends with 3;
+# input up to CR (or LF, for what was typed before the raw mode), shows its bytes, prints a NIFTY-Serve chat line in cp932 and ends with 3;
 # (mode "wait") waits to be ended.
 import sys
 import time
@@ -15,7 +15,7 @@ if mode == "wait":
     time.sleep(60)
     sys.exit(0)
 typed = b""
-while not typed.endswith(b"\r"):
+while not typed.endswith((b"\r", b"\n")):
     typed += sys.stdin.buffer.read(1)
 out.write(b"got:" + typed.hex().encode() + b"\r\n")
 out.write(" 012 CH01  NIF00002 かいぎ太郎\r\n".encode("cp932"))
