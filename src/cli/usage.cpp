@@ -118,8 +118,9 @@ const std::vector<CommandUsage>& Commands() {
                    {.name = "--log", .kind = ValueKind::kFile, .placeholder = "FILE",
                     .text = "Also append each line the session shows to FILE (never what is "
                             "typed)."}},
-       .operands = {{"--", ValueKind::kText}, {"PROGRAM"}, {"ARG...", ValueKind::kText}},
-       .text = "Runs PROGRAM in a terminal of its own inside this one and makes it the terminal "
+       .operands = {{"PROGRAM"}},
+       .text = "Runs PROGRAM, with the arguments that follow it (after -- when one starts with "
+               "-), in a terminal of its own inside this one and makes it the terminal "
                "of the running program of the folder: each line it shows is delivered as feed "
                "delivers lines, and the program's send commands type into it. Without a running "
                "program the session works unlinked and links up once one starts.",

@@ -20,7 +20,7 @@ while IFS='>' read -r words expected; do
   [[ $words == *' ' ]] && typed+=("")
   expect_eq "completion of [$words]" "$(complete_words "${typed[@]}")" "$expected"
 done <<'CASES'
- >--dir --help --version capture count export feed link print register 
+ >--dir --help --version capture count export feed link print register session 
 c>capture count 
 export --format >csv plain 
 feed -->--follow --help 

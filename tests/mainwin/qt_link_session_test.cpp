@@ -130,23 +130,34 @@ bool ServeUntil(const std::function<bool()>& done, int ms = 10000) {
   return done();
 }
 
+const QString kSessionTests = QStringLiteral(VORN_SOURCE_DIR "/tests/mainwin/session/");
+
 // A session run in a pseudo-terminal of its own by a small driver, which reports what the
-// outer terminal showed and how its mode fared.
+// outer terminal showed and how its mode fared. By default it runs the echo program in
+// `mode`; with "wait" the driver ends the session by SIGTERM once it is ready.
 class SessionRun {
  public:
-  SessionRun(const std::filesystem::path& dir, const char* mode) {
-    const QString tests = QStringLiteral(VORN_SOURCE_DIR "/tests/mainwin/session/");
-    driver_.start(QStringLiteral("python3"),
-                  {tests + "pty_driver.py", QStringLiteral(VORN_CLI_PATH),
-                   QString::fromStdString(dir.string()), tests + "echo_program.py", QString::fromLatin1(mode)});
+  SessionRun(const std::filesystem::path& dir, const char* mode)
+      : SessionRun(dir, std::string_view(mode) == "wait" ? "sigterm" : "end",
+                   {QStringLiteral("python3"), kSessionTests + "echo_program.py", QString::fromLatin1(mode)}) {}
+  SessionRun(const std::filesystem::path& dir, const char* ending, const QStringList& program) {
+    driver_.start(QStringLiteral("python3"), QStringList{kSessionTests + "pty_driver.py", QStringLiteral(VORN_CLI_PATH),
+                                                         QString::fromStdString(dir.string()),
+                                                         QString::fromLatin1(ending), QStringLiteral("--")} +
+                                                 program);
   }
   ~SessionRun() {
     driver_.kill();
     driver_.waitForFinished();
   }
+  // The program in the session has shown "ready".
+  bool Ready() {
+    return ServeUntil([this] { return driver_.canReadLine(); }) && driver_.readLine() == "ready\n";
+  }
   QJsonObject Report() {
     ServeUntil([this] { return driver_.state() == QProcess::NotRunning; }, 30000);
-    return QJsonDocument::fromJson(driver_.readAllStandardOutput()).object();
+    const QList<QByteArray> lines = driver_.readAllStandardOutput().trimmed().split('\n');
+    return QJsonDocument::fromJson(lines.back()).object();
   }
 
  private:
@@ -184,16 +195,17 @@ TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
 TEST_F(LinkSessionTest, ASessionStartedFirstLinksUpWhenTheProgramListens) {
   app->link_server().Close();
   SessionRun session(dir.path(), "echo");
-  ServeUntil([] { return false; }, 300);
+  ASSERT_TRUE(session.Ready());
   std::string error;
   ASSERT_TRUE(app->link_server().Listen(SocketPath(), error)) << error;
   ASSERT_TRUE(ServeUntil([this] { return app->link_endpoint().Attached(); }));
   app->main_window().SetIdText("NIF00001");
   app->main_window().RunCommand(Command::SendId);
-  ASSERT_TRUE(ServeUntil([this] {
+  const bool delivered = ServeUntil([this] {
     return app->link_items().Get(kMainTopic, kDeliveryItem) == Sjis(" 012 CH01  NIF00002 かいぎ太郎");
-  }));
+  });
   const QJsonObject report = session.Report();
+  EXPECT_TRUE(delivered) << report["screen"].toString().toStdString();
   EXPECT_EQ(report["exit"].toInt(), 3);
   const std::string screen = report["screen"].toString().toStdString();
   EXPECT_EQ(screen.find("vornbook-cli: no Vornbook is running for " + dir.path().string() +
@@ -201,6 +213,33 @@ TEST_F(LinkSessionTest, ASessionStartedFirstLinksUpWhenTheProgramListens) {
             0u)
       << screen;
   EXPECT_NE(screen.find("vornbook-cli: linked to Vornbook of " + dir.path().string() + "\r\n"), std::string::npos);
+}
+
+// A real telnet client to a small board of the test that speaks Shift_JIS.
+TEST_F(LinkSessionTest, TelnetToAShiftJisBoard) {
+  QProcess board;
+  board.start(QStringLiteral("python3"), {kSessionTests + "cp932_board.py"});
+  ASSERT_TRUE(board.waitForReadyRead(10000));
+  const QString port = QString::fromLatin1(board.readLine()).trimmed();
+  SessionRun session(dir.path(), "end", {QStringLiteral("telnet"), QStringLiteral("127.0.0.1"), port});
+  ASSERT_TRUE(ServeUntil([this] { return app->link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
+  MainWindow& w = app->main_window();
+  w.RunCommand(Command::TerminalLink);
+  w.SetIdText("NIF00001");
+  w.RunCommand(Command::SendId);
+  const tools::CaptureListModel& list = app->online_list_window().model();
+  ASSERT_TRUE(ServeUntil([&] { return list.Count() == 3; }));
+  EXPECT_EQ(list.Line(2).substr(7, 8), "NIF00001");
+  EXPECT_NE(testing::Utf8(list.Line(2)).find("よばれた人"), std::string::npos);
+  w.SetIdText("bye");
+  w.RunCommand(Command::SendId);
+  const QJsonObject report = session.Report();
+  const std::string screen = report["screen"].toString().toStdString();
+  EXPECT_NE(screen.find("ようこそ　テスト会議室へ\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("さようなら\r\n"), std::string::npos) << screen;
+  EXPECT_TRUE(report["cooked_after"].toBool());
+  board.waitForFinished();
+  EXPECT_EQ(board.exitCode(), 0);
 }
 
 TEST_F(LinkSessionTest, ASessionEndedBySigtermGivesTheTerminalBack) {

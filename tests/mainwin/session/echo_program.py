@@ -2,13 +2,14 @@
 # input up to CR (or LF, for what was typed before the raw mode), shows its bytes, prints a NIFTY-Serve chat line in cp932 and ends with 3;
 # (mode "wait") waits to be ended.
 import sys
+import termios
 import time
 import tty
 
 out = sys.stdout.buffer
 mode = sys.argv[1]
 if mode == "echo":
-    tty.setraw(sys.stdin.fileno())
+    tty.setraw(sys.stdin.fileno(), termios.TCSANOW)  # what was typed already is kept
 out.write(b"ready\r\n")
 out.flush()
 if mode == "wait":

@@ -1,7 +1,10 @@
 # The outer terminal of a test session: runs vornbook-cli session in a pseudo-terminal of its
 # own, as a user's terminal would, and reports as JSON what it showed, how it ended and the
-# terminal's mode during and after the session. With "wait" it ends the session by SIGTERM
-# once the program is ready.
+# terminal's mode during and after the session. With "sigterm" it ends the session by SIGTERM
+# once the screen shows "ready"; with "end" it waits for the session's own end. It prints
+# "ready" on a line of its own when the screen first shows it, and the report last.
+#
+#   pty_driver.py CLI DIR sigterm|end -- PROGRAM [ARG...]
 import json
 import os
 import pty
@@ -11,12 +14,13 @@ import sys
 import termios
 import time
 
-cli, program_dir, program, mode = sys.argv[1:5]
+cli, program_dir, ending = sys.argv[1:4]
+program = sys.argv[5:]
 pid, fd = pty.fork()
 if pid == 0:
     os.environ["LANG"] = "C.UTF-8"
     os.environ["LC_ALL"] = "C.UTF-8"
-    os.execv(cli, [cli, "--dir", program_dir, "session", "--", sys.executable, program, mode])
+    os.execv(cli, [cli, "--dir", program_dir, "session", "--"] + program)
 
 screen = b""
 raw_during = None
@@ -35,7 +39,8 @@ while time.time() < deadline:
     if raw_during is None and b"ready" in screen:
         lflag = termios.tcgetattr(fd)[3]
         raw_during = not (lflag & (termios.ICANON | termios.ECHO))
-        if mode == "wait":
+        print("ready", flush=True)
+        if ending == "sigterm":
             os.kill(pid, signal.SIGTERM)
 lflag_after = termios.tcgetattr(fd)[3]
 _, status = os.waitpid(pid, 0)
