@@ -72,23 +72,24 @@ int main(int argc, char** argv) {
   }
   app.main_window().RunCommand(mainwin::Command::TerminalLink);
   app.main_window().SetIdText("go");
-  app.main_window().RunCommand(mainwin::Command::SendId);
 
-  const tools::CaptureListModel& list = app.online_list_window().model();
+  // The list keeps its last 500 lines: rows are timed as they are inserted.
   std::vector<long long> arrived;
-  while (static_cast<int>(arrived.size()) < count) {
-    const int before = list.Count();
-    if (!ServeUntil([&] { return list.Count() > before; }, 10000)) break;
-    const long long now = MonotonicNs();
-    for (int i = before; i < list.Count(); ++i) arrived.push_back(now);
-  }
+  QObject::connect(&app.online_list_window().model(), &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int first, int last) {
+                     const long long now = MonotonicNs();
+                     for (int i = first; i <= last; ++i) arrived.push_back(now);
+                   });
+  app.main_window().RunCommand(mainwin::Command::SendId);
+  ServeUntil([&] { return static_cast<int>(arrived.size()) >= count; }, 10000 + count * (pause_ms + 10));
   session.waitForFinished(10000);
   std::ifstream in(times);
   std::vector<double> ms;
   long long written = 0;
   for (size_t i = 0; i < arrived.size() && in >> written; ++i) ms.push_back((arrived[i] - written) / 1e6);
   if (ms.size() != static_cast<size_t>(count)) {
-    std::fprintf(stderr, "%zu of %d lines timed\n", ms.size(), count);
+    std::fprintf(stderr, "%zu of %d lines timed; last delivered: %s\n", ms.size(), count,
+                 app.link_items().Get(mainwin::kMainTopic, mainwin::kDeliveryItem).value_or("").c_str());
     return 1;
   }
   std::sort(ms.begin(), ms.end());
