@@ -187,6 +187,7 @@ TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
   const std::string screen = report["screen"].toString().toStdString();
   EXPECT_NE(screen.find("got:4e4946303030303" "10d\r\n"), std::string::npos) << screen;  // the ID and CR
   EXPECT_NE(screen.find(" 012 CH01  NIF00002 かいぎ太郎\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("size:30x100\r\nready\r\nsize:40x120\r\n"), std::string::npos) << screen;  // SIGWINCH passed on
   EXPECT_TRUE(report["raw_during"].toBool());
   EXPECT_TRUE(report["cooked_after"].toBool());
   EXPECT_TRUE(prompter.MessageTexts().empty());

@@ -1,23 +1,32 @@
 # The outer terminal of a test session: runs vornbook-cli session in a pseudo-terminal of its
 # own, as a user's terminal would, and reports as JSON what it showed, how it ended and the
 # terminal's mode during and after the session. With "sigterm" it ends the session by SIGTERM
-# once the screen shows "ready"; with "end" it waits for the session's own end. It prints
+# once the screen shows "ready"; with "end" it changes the window's size then (from 30x100 to
+# 40x120) and waits for the session's own end. It prints
 # "ready" on a line of its own when the screen first shows it, and the report last.
 #
 #   pty_driver.py CLI DIR sigterm|end -- PROGRAM [ARG...]
+import fcntl
 import json
 import os
 import pty
 import select
 import signal
+import struct
 import sys
 import termios
 import time
+
+
+def set_size(fd, rows, columns):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
 
 cli, program_dir, ending = sys.argv[1:4]
 program = sys.argv[5:]
 pid, fd = pty.fork()
 if pid == 0:
+    set_size(0, 30, 100)
     os.environ["LANG"] = "C.UTF-8"
     os.environ["LC_ALL"] = "C.UTF-8"
     os.execv(cli, [cli, "--dir", program_dir, "session", "--"] + program)
@@ -42,6 +51,8 @@ while time.time() < deadline:
         print("ready", flush=True)
         if ending == "sigterm":
             os.kill(pid, signal.SIGTERM)
+        else:
+            set_size(fd, 40, 120)
 lflag_after = termios.tcgetattr(fd)[3]
 _, status = os.waitpid(pid, 0)
 print(json.dumps({
