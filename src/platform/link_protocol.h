@@ -43,6 +43,7 @@ inline constexpr std::string_view kReplaced = "another session is the terminal n
 inline constexpr std::string_view kMalformed = "malformed frame";
 inline constexpr std::string_view kTooLarge = "frame too large";
 inline constexpr std::string_view kTooManyConnections = "too many connections";
+inline constexpr std::string_view kNotTheUsers = "not the user's own program";
 
 // Whole frames: the body's length in four bytes (big-endian), then the body.
 std::string EncodeFrame(std::string_view body);
