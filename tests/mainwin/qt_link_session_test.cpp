@@ -137,14 +137,16 @@ const QString kSessionTests = QStringLiteral(VORN_SOURCE_DIR "/tests/mainwin/ses
 // `mode`; with "wait" the driver ends the session by SIGTERM once it is ready.
 class SessionRun {
  public:
-  SessionRun(const std::filesystem::path& dir, const char* mode)
+  SessionRun(const std::filesystem::path& dir, const char* mode, const QStringList& options = {})
       : SessionRun(dir, std::string_view(mode) == "wait" ? "sigterm" : "end",
-                   {QStringLiteral("python3"), kSessionTests + "echo_program.py", QString::fromLatin1(mode)}) {}
-  SessionRun(const std::filesystem::path& dir, const char* ending, const QStringList& program) {
-    driver_.start(QStringLiteral("python3"), QStringList{kSessionTests + "pty_driver.py", QStringLiteral(VORN_CLI_PATH),
-                                                         QString::fromStdString(dir.string()),
-                                                         QString::fromLatin1(ending), QStringLiteral("--")} +
-                                                 program);
+                   {QStringLiteral("python3"), kSessionTests + "echo_program.py", QString::fromLatin1(mode)},
+                   options) {}
+  SessionRun(const std::filesystem::path& dir, const char* ending, const QStringList& program,
+             const QStringList& options) {
+    driver_.start(QStringLiteral("python3"),
+                  QStringList{kSessionTests + "pty_driver.py", QStringLiteral(VORN_CLI_PATH),
+                              QString::fromStdString(dir.string()), QString::fromLatin1(ending)} +
+                      options + QStringList{QStringLiteral("--")} + program);
   }
   ~SessionRun() {
     driver_.kill();
@@ -166,7 +168,7 @@ class SessionRun {
 
 TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
   app->state().options.AutoSave = 1;
-  SessionRun session(dir.path(), "echo");
+  SessionRun session(dir.path(), "echo", {QStringLiteral("--log"), QString::fromStdString((dir / "session.log").string())});
   // Its first line arrives once it is attached.
   ASSERT_TRUE(ServeUntil([this] { return app->link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
   EXPECT_TRUE(app->link_endpoint().Attached());
@@ -191,6 +193,9 @@ TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
   EXPECT_TRUE(report["raw_during"].toBool());
   EXPECT_TRUE(report["cooked_after"].toBool());
   EXPECT_TRUE(prompter.MessageTexts().empty());
+  // The log keeps what the program showed, and nothing of what was typed.
+  EXPECT_EQ(ReadBytes(dir / "session.log"), "size:30x100\nready\nsize:40x120\ngot:4e494630303030310d\n" +
+                                                Sjis(" 012 CH01  NIF00002 かいぎ太郎") + "\n");
 }
 
 TEST_F(LinkSessionTest, ASessionStartedFirstLinksUpWhenTheProgramListens) {
@@ -222,7 +227,7 @@ TEST_F(LinkSessionTest, TelnetToAShiftJisBoard) {
   board.start(QStringLiteral("python3"), {kSessionTests + "cp932_board.py"});
   ASSERT_TRUE(board.waitForReadyRead(10000));
   const QString port = QString::fromLatin1(board.readLine()).trimmed();
-  SessionRun session(dir.path(), "end", {QStringLiteral("telnet"), QStringLiteral("127.0.0.1"), port});
+  SessionRun session(dir.path(), "end", {QStringLiteral("telnet"), QStringLiteral("127.0.0.1"), port}, {});
   ASSERT_TRUE(ServeUntil([this] { return app->link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
   MainWindow& w = app->main_window();
   w.RunCommand(Command::TerminalLink);

@@ -5,7 +5,7 @@
 # 40x120) and waits for the session's own end. It prints
 # "ready" on a line of its own when the screen first shows it, and the report last.
 #
-#   pty_driver.py CLI DIR sigterm|end -- PROGRAM [ARG...]
+#   pty_driver.py CLI DIR sigterm|end [SESSION_OPTION...] -- PROGRAM [ARG...]
 import fcntl
 import json
 import os
@@ -23,13 +23,14 @@ def set_size(fd, rows, columns):
 
 
 cli, program_dir, ending = sys.argv[1:4]
-program = sys.argv[5:]
+rest = sys.argv[4:]
+options, program = rest[: rest.index("--")], rest[rest.index("--") + 1 :]
 pid, fd = pty.fork()
 if pid == 0:
     set_size(0, 30, 100)
     os.environ["LANG"] = "C.UTF-8"
     os.environ["LC_ALL"] = "C.UTF-8"
-    os.execv(cli, [cli, "--dir", program_dir, "session", "--"] + program)
+    os.execv(cli, [cli, "--dir", program_dir, "session"] + options + ["--"] + program)
 
 screen = b""
 raw_during = None
