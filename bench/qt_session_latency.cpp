@@ -12,7 +12,7 @@
 #include <fstream>
 #include <vector>
 
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_windows.h"
 #include "platform/help.h"

@@ -20,28 +20,6 @@ namespace link = platform::link;
 constexpr size_t kBlock = size_t{64} << 10;
 constexpr auto kFollowPause = std::chrono::milliseconds(200);
 
-struct FeedArgs {
-  bool follow = false;
-  std::string file;  // empty: standard input
-};
-
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, FeedArgs& out) {
-  bool have_file = false;
-  for (const std::string& a : args) {
-    if (a == "--follow") {
-      out.follow = true;
-    } else if (a.starts_with("--")) {
-      return "unknown option " + a;
-    } else if (have_file) {
-      return "feed takes one FILE";
-    } else {
-      out.file = a == "-" ? "" : a;
-      have_file = true;
-    }
-  }
-  return std::nullopt;
-}
-
 // Sends each line as one poke; stops at the first failure of the link.
 class Feeder {
  public:
@@ -75,12 +53,14 @@ class Feeder {
 
 }  // namespace
 
-int RunFeed(const CommandLine& cmd) {
-  FeedArgs args;
-  if (const auto problem = ParseArgs(cmd.args, args)) return UsageError(*problem);
-  capture::FollowedFile file(args.file);
+int RunFeed(const Invocation& cmd) {
+  // Standard input without FILE or with "-".
+  const std::string name =
+      cmd.operands.empty() || cmd.operands.front() == "-" ? "" : cmd.operands.front();
+  const bool follow = cmd.Has("--follow");
+  capture::FollowedFile file(name);
   if (!file.Open()) {
-    std::cerr << "vornbook-cli: " << args.file << ": " << file.error() << '\n';
+    std::cerr << "vornbook-cli: " << name << ": " << file.error() << '\n';
     return kExitFailed;
   }
   std::optional<link::Client> client = ConnectToProgram(cmd.program_dir);
@@ -97,7 +77,7 @@ int RunFeed(const CommandLine& cmd) {
   while (!feeder.failed()) {
     const capture::FollowedFile::Status status = file.Poll(bytes, kBlock);
     if (status == capture::FollowedFile::Status::Failed) {
-      std::cerr << "vornbook-cli: " << args.file << ": " << file.error() << '\n';
+      std::cerr << "vornbook-cli: " << name << ": " << file.error() << '\n';
       return kExitFailed;
     }
     if (status == capture::FollowedFile::Status::Restarted) {
@@ -109,7 +89,7 @@ int RunFeed(const CommandLine& cmd) {
     } else if (status == capture::FollowedFile::Status::Data) {
       splitter.Feed(decoder.Decode(bytes, first, false), deliver);
       first = false;
-    } else if (!args.follow || file.IsStandardInput()) {
+    } else if (!follow || file.IsStandardInput()) {
       break;
     } else {
       std::this_thread::sleep_for(kFollowPause);

@@ -34,31 +34,6 @@ struct SessionArgs {
   std::vector<std::string> program;
 };
 
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, SessionArgs& out) {
-  size_t i = 0;
-  for (; i < args.size() && args[i] != "--"; ++i) {
-    const std::string& a = args[i];
-    if ((a == "--remote-encoding" || a == "--log") && i + 1 < args.size()) {
-      const std::string& value = args[++i];
-      if (a == "--log") {
-        out.log = value;
-      } else if (const auto remote = RemoteEncodingNamed(value)) {
-        out.remote = *remote;
-      } else {
-        return "--remote-encoding takes cp932, utf-8 or none";
-      }
-    } else if (a.starts_with("-")) {
-      return a == "--remote-encoding" || a == "--log" ? a + " needs a value" : "unknown option " + a;
-    } else {
-      break;  // the program, without "--"
-    }
-  }
-  if (i < args.size() && args[i] == "--") ++i;
-  out.program.assign(args.begin() + static_cast<long>(i), args.end());
-  if (out.program.empty()) return "session needs a PROGRAM to run";
-  return std::nullopt;
-}
-
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -181,9 +156,12 @@ class Session {
 
 }  // namespace
 
-int RunSession(const CommandLine& cmd) {
+int RunSession(const Invocation& cmd) {
   SessionArgs args;
-  if (const auto problem = ParseArgs(cmd.args, args)) return UsageError(*problem);
+  args.remote = static_cast<RemoteEncoding>(
+      cmd.ChoiceValue("--remote-encoding", static_cast<int>(RemoteEncoding::Cp932)));
+  if (const std::string* log = cmd.Value("--log")) args.log = *log;
+  args.program = cmd.operands;
   std::setlocale(LC_CTYPE, "");
   int log_fd = -1;
   if (!args.log.empty()) {

@@ -21,13 +21,6 @@ size_t Utf8Complete(std::string_view s) {
 
 }  // namespace
 
-std::optional<RemoteEncoding> RemoteEncodingNamed(std::string_view name) {
-  if (name == "cp932") return RemoteEncoding::Cp932;
-  if (name == "utf-8") return RemoteEncoding::Utf8;
-  if (name == "none") return RemoteEncoding::None;
-  return std::nullopt;
-}
-
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);

@@ -3,16 +3,12 @@
 // cut at the end of a read waits for the rest of it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn::cli {
 
 enum class RemoteEncoding { Cp932, Utf8, None };
-
-// "cp932", "utf-8", "none".
-std::optional<RemoteEncoding> RemoteEncodingNamed(std::string_view name);
 
 // True when the user's locale (LC_CTYPE, as set from the environment) writes UTF-8.
 bool LocaleIsUtf8();

@@ -65,10 +65,6 @@ TEST(SessionEncoding, ACharacterCutAtAReadsEndWaitsForTheRest) {
 }
 
 TEST(SessionEncoding, TheRemoteEncodingDecidesWhatIsConverted) {
-  EXPECT_EQ(RemoteEncodingNamed("cp932"), RemoteEncoding::Cp932);
-  EXPECT_EQ(RemoteEncodingNamed("utf-8"), RemoteEncoding::Utf8);
-  EXPECT_EQ(RemoteEncodingNamed("none"), RemoteEncoding::None);
-  EXPECT_FALSE(RemoteEncodingNamed("sjis"));
   const std::string kai = Sjis("会");
   EXPECT_EQ(ConvertersFor(RemoteEncoding::Cp932, true).to_screen.Convert(kai), "会");
   EXPECT_EQ(ConvertersFor(RemoteEncoding::Cp932, false).to_screen.Convert(kai), kai);

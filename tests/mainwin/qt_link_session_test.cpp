@@ -16,8 +16,8 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include "app/qt_application.h"
 #include "ledger/id_record.h"
-#include "mainwin/qt_application.h"
 #include "platform/help.h"
 #include "platform/link_protocol.h"
 #include "platform/scripted_prompter.h"
