@@ -177,7 +177,8 @@ const std::vector<CommandUsage>& Commands() {
                    {.name = "--log", .kind = ValueKind::kFile, .placeholder = "FILE",
                     .text = "Also append each line the session shows to FILE (never what is "
                             "typed)."}},
-       .operands = {{.placeholder = "PROGRAM", .kind = ValueKind::kText, .repeats = true}},
+       .operands = {{.placeholder = "PROGRAM", .kind = ValueKind::kText},
+                    {.placeholder = "ARG", .kind = ValueKind::kText, .optional = true, .repeats = true}},
        .text = "Runs PROGRAM with the arguments that follow it (after -- when one of them starts "
                "with -) in a terminal of its own inside this one, and makes it the terminal of "
                "the running program of the folder: each line it shows is delivered as feed "

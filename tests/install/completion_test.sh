@@ -38,7 +38,7 @@ register --answer >cancel no yes
 register --input-encoding >auto cp932 utf-8 
 register --answer no p>picked.lst 
 count -->--help 
-help >capture count export feed help link print register 
+help >capture count export feed help link print register session 
 help e>export 
 CASES
 

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_application.h"
-#include "ledger/id_record.h"
 #include "platform/help.h"
 #include "platform/link_protocol.h"
 #include "platform/scripted_prompter.h"
