@@ -52,7 +52,7 @@ class Session {
  public:
   Session(const SessionArgs& args, const std::filesystem::path& program_dir, int log_fd)
       : args_(args), log_fd_(log_fd), raw_(STDIN_FILENO), link_(program_dir),
-        converters_(ConvertersFor(args.remote, LocaleIsUtf8())), lines_(MaxLinkLine()) {}
+        converters_(ConvertersFor(args.remote, LocaleCodeset())), lines_(MaxLinkLine()) {}
 
   int Run() {
     std::string error;

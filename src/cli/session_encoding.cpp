@@ -1,8 +1,9 @@
 #include "cli/session_encoding.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 
-#include <cstring>
+#include <cerrno>
 
 #include "text/cp932.h"
 
@@ -21,14 +22,42 @@ size_t Utf8Complete(std::string_view s) {
 
 }  // namespace
 
-bool LocaleIsUtf8() {
+std::string LocaleCodeset() {
   const char* codeset = nl_langinfo(CODESET);
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset ? codeset : "";
+}
+
+StreamConverter::StreamConverter(const std::string& to, const std::string& from) : kind_(Kind::Same) {
+  const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  kind_ = Kind::System;
+  system_ = std::shared_ptr<void>(cd, [](void* d) { iconv_close(static_cast<iconv_t>(d)); });
+}
+
+std::string StreamConverter::SystemConvert() {
+  std::string out;
+  char buffer[4096];
+  char* in = carry_.data();
+  size_t in_left = carry_.size();
+  while (in_left > 0) {
+    char* at = buffer;
+    size_t room = sizeof(buffer);
+    const size_t done = iconv(static_cast<iconv_t>(system_.get()), &in, &in_left, &at, &room);
+    out.append(buffer, static_cast<size_t>(at - buffer));
+    if (done != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    if (errno == EINVAL) break;  // the rest of a character is still to come
+    out.push_back('?');
+    ++in;
+    --in_left;
+  }
+  carry_.erase(0, carry_.size() - in_left);
+  return out;
 }
 
 std::string StreamConverter::Convert(std::string_view bytes) {
   if (kind_ == Kind::Same) return std::string(bytes);
   carry_.append(bytes);
+  if (kind_ == Kind::System) return SystemConvert();
   const size_t whole = kind_ == Kind::Cp932ToUtf8
                            ? carry_.size() - (text::EndsInsideDoubleByte(carry_, carry_.size()) ? 1 : 0)
                            : Utf8Complete(carry_);
@@ -38,12 +67,18 @@ std::string StreamConverter::Convert(std::string_view bytes) {
   return out;
 }
 
-SessionConverters ConvertersFor(RemoteEncoding remote, bool locale_is_utf8) {
-  if (remote == RemoteEncoding::Cp932 && locale_is_utf8) {
+SessionConverters ConvertersFor(RemoteEncoding remote, const std::string& codeset) {
+  const StreamConverter same(StreamConverter::Kind::Same);
+  if (remote != RemoteEncoding::Cp932) return {same, same};
+  if (codeset == "UTF-8") {
     return {StreamConverter(StreamConverter::Kind::Cp932ToUtf8),
             StreamConverter(StreamConverter::Kind::Utf8ToCp932)};
   }
-  return {StreamConverter(StreamConverter::Kind::Same), StreamConverter(StreamConverter::Kind::Same)};
+  // Shift_JIS terminals need nothing; an ASCII one could show nothing of the Japanese.
+  for (const char* as_is : {"ANSI_X3.4-1968", "CP932", "SHIFT_JIS", "SJIS", "WINDOWS-31J"}) {
+    if (codeset == as_is) return {same, same};
+  }
+  return {StreamConverter(codeset, "CP932"), StreamConverter("CP932", codeset)};
 }
 
 std::string TypedForRemote(std::string_view utf8, RemoteEncoding remote) {

@@ -66,10 +66,18 @@ TEST(SessionEncoding, ACharacterCutAtAReadsEndWaitsForTheRest) {
 
 TEST(SessionEncoding, TheRemoteEncodingDecidesWhatIsConverted) {
   const std::string kai = Sjis("会");
-  EXPECT_EQ(ConvertersFor(RemoteEncoding::Cp932, true).to_screen.Convert(kai), "会");
-  EXPECT_EQ(ConvertersFor(RemoteEncoding::Cp932, false).to_screen.Convert(kai), kai);
-  EXPECT_EQ(ConvertersFor(RemoteEncoding::None, true).to_screen.Convert(kai), kai);
-  EXPECT_EQ(ConvertersFor(RemoteEncoding::Utf8, true).to_program.Convert("会"), "会");
+  EXPECT_EQ(ConvertersFor(RemoteEncoding::Cp932, "UTF-8").to_screen.Convert(kai), "会");
+  EXPECT_EQ(ConvertersFor(RemoteEncoding::Cp932, "ANSI_X3.4-1968").to_screen.Convert(kai), kai);
+  EXPECT_EQ(ConvertersFor(RemoteEncoding::None, "UTF-8").to_screen.Convert(kai), kai);
+  EXPECT_EQ(ConvertersFor(RemoteEncoding::Utf8, "UTF-8").to_program.Convert("会"), "会");
+
+  // A terminal of another Japanese encoding goes through the system's converter.
+  SessionConverters euc = ConvertersFor(RemoteEncoding::Cp932, "EUC-JP");
+  const std::string kai_euc = "\xb2\xf1";
+  EXPECT_EQ(euc.to_screen.Convert(kai.substr(0, 1)), "");
+  EXPECT_EQ(euc.to_screen.Convert(kai.substr(1) + "\xa0!"), kai_euc + "?!");  // 0xA0 is no cp932
+  EXPECT_EQ(euc.to_program.Convert(kai_euc.substr(0, 1)), "");
+  EXPECT_EQ(euc.to_program.Convert(kai_euc.substr(1) + "\r"), kai + "\r");
   EXPECT_EQ(TypedForRemote("会\r", RemoteEncoding::Cp932), kai + "\r");
   EXPECT_EQ(TypedForRemote("会\r", RemoteEncoding::Utf8), "会\r");
 }
