@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
@@ -136,18 +135,16 @@ std::string SerializeAll(const std::vector<IdRecord>& records) {
 }
 
 // Keeps an existing backup under the first free numbered name before it is replaced, unless
-// it already holds `bytes` (a conversion killed after its backup was made).
-void KeepExistingBackup(const std::filesystem::path& backup, std::string_view bytes) {
+// it already holds `bytes` (a conversion killed after its backup was made); false when it
+// could not be moved, so that it is not written over.
+bool KeepExistingBackup(const std::filesystem::path& backup, std::string_view bytes) {
   std::error_code ec;
-  if (!std::filesystem::exists(backup, ec)) return;
-  if (const auto kept = ReadWholeFile(backup); kept && *kept == bytes) return;
+  if (!std::filesystem::exists(backup, ec)) return true;
+  if (const auto kept = ReadWholeFile(backup); kept && *kept == bytes) return true;
   for (int n = 1;; ++n) {
     auto numbered = backup;
     numbered += "." + std::to_string(n);
-    if (!std::filesystem::exists(numbered, ec)) {
-      std::filesystem::rename(backup, numbered, ec);
-      return;
-    }
+    if (!std::filesystem::exists(numbered, ec)) return RenameFile(backup, numbered);
   }
 }
 
@@ -223,7 +220,7 @@ std::string NotesNotWritten(int count, std::string_view first) {
 
 std::string NotesNotWritten(const NoteFailures& failures) {
   std::string text = NotesNotWritten(failures.count, failures.first);
-  if (failures.error != 0) text += "\n" + std::string(std::strerror(failures.error));
+  if (failures.error != 0) text += "\n" + std::string(ErrorText(failures.error));
   if (!failures.waiting_in.empty()) {
     text += "\n書き込めなかった詳細データは " + failures.waiting_in.filename().string() +
             " に残してあり、次回の起動時に書き込みます。";
@@ -328,8 +325,8 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-    if (!Granted(hold) || !AppendToFile(path, {})) {
-      prompter.Warn(messages::CannotCreate(path, std::strerror(errno)));
+    if (!Granted(hold) || !AppendToFile(path, {}, FileRole::Store)) {
+      prompter.Warn(messages::CannotCreate(path, ErrorText(errno)));
       load_failed_ = true;
       return LoadResult::Failed;
     }
@@ -337,7 +334,7 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   const FolderLock::Hold hold(lock_, LockMode::Shared);
   const auto bytes = Granted(hold) ? ReadWholeFile(path) : std::nullopt;
   if (!bytes) {
-    prompter.Warn(messages::CannotRead(path, std::strerror(errno)));
+    prompter.Warn(messages::CannotRead(path, ErrorText(errno)));
     load_failed_ = true;
     return LoadResult::Failed;
   }
@@ -387,9 +384,9 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   // The old file is kept as the backup before the new one takes its name, so no step of
   // the conversion can leave the folder without the ledger.
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
-  KeepExistingBackup(backup, *bytes);
-  if (!ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
-    prompter.Warn(path.string() + " を変換できませんでした。\n" + std::strerror(errno) +
+  if (!KeepExistingBackup(backup, *bytes) || !ReplaceFileAtomically(backup, *bytes, FileRole::Working) ||
+      !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
+    prompter.Warn(path.string() + " を変換できませんでした。\n" + ErrorText(errno) +
                   "\nデータファイルは変更されていません。");
     return;
   }
@@ -575,7 +572,7 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
     if (!followed || !SettleJournal() ||
         !ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
-      prompter.Warn(messages::NotWritten(DataFilePath(), std::strerror(errno), "データは削除されていません。"));
+      prompter.Warn(messages::NotWritten(DataFilePath(), ErrorText(errno), "データは削除されていません。"));
       return false;
     }
     Wrote();
@@ -595,16 +592,21 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
 
 bool Ledger::AppendNote(const std::filesystem::path& detail_file, std::string_view bytes) {
   const FolderLock::Hold hold(lock_, LockMode::Exclusive);
-  return Granted(hold) && AppendToFile(detail_file, bytes);
+  return Granted(hold) && AppendToFile(detail_file, bytes, FileRole::Inside);
+}
+
+std::optional<std::string> Ledger::DetailFileName(std::string_view id) const {
+  id = text::Trim(id);
+  if (data_file_name_.size() <= 4 || !IsSafeDetailName(id)) return std::nullopt;
+  const auto name = text::Cp932ToUtf8Exactly(id);
+  if (!name) return std::nullopt;
+  return *name + ".TXT";
 }
 
 std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id) const {
-  id = text::Trim(id);
-  const auto folder = DetailFolder();
-  if (folder.empty() || !IsSafeDetailName(id)) return std::nullopt;
-  const auto name = text::Cp932ToUtf8Exactly(id);
+  const auto name = DetailFileName(id);
   if (!name) return std::nullopt;
-  return ResolveInDir(folder, *name + ".TXT");
+  return ResolveInDir(DetailFolder(), *name);
 }
 
 bool RunDeleteCommand(Ledger& ledger, std::string_view id, std::string_view handle,

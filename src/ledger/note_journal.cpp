@@ -1,5 +1,6 @@
 #include "ledger/note_journal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <charconv>
 
 #include "ledger/file_io.h"
+#include "text/byte_text.h"
 
 namespace vorn::ledger {
 namespace {
@@ -41,107 +43,149 @@ bool IsPlainName(std::string_view name) {
 class OpenFolder {
  public:
   explicit OpenFolder(const std::filesystem::path& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), error_(fd_ < 0 ? errno : 0) {}
   ~OpenFolder() {
     if (fd_ >= 0) ::close(fd_);
   }
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
   int fd() const { return fd_; }
+  int error() const { return error_; }  // why it could not be opened
 
  private:
   int fd_;
+  int error_;
 };
 
-// The size of the file, -1 when there is none.
-std::int64_t FileSize(const OpenFolder& folder, const std::string& name) {
+// The names in the open folder by their lower-case form, read once for a whole run.
+std::unordered_map<std::string, std::string> NamesIn(const OpenFolder& folder) {
+  std::unordered_map<std::string, std::string> names;
+  const int fd = folder.fd() < 0 ? -1 : ::dup(folder.fd());
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) names.try_emplace(text::LowerAscii(entry->d_name), entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+// The file's own spelling of a planned name (names match without regard to ASCII case) and
+// its size, -1 when there is none. Only a file that exists is looked at.
+std::pair<std::string, std::int64_t> Existing(const OpenFolder& folder,
+                                              const std::unordered_map<std::string, std::string>& names,
+                                              const std::string& name) {
+  const auto it = names.find(text::LowerAscii(name));
+  if (it == names.end()) return {name, -1};
   struct stat st {};
-  if (::fstatat(folder.fd(), name.c_str(), &st, 0) != 0) return -1;
-  return st.st_size;
+  if (::fstatat(folder.fd(), it->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    return {it->second, -1};
+  }
+  return {it->second, st.st_size};
 }
 
 // How much of the entry the file already holds after its old end: nothing when the file is
 // not in a state this entry can have left (someone else changed it).
-std::optional<size_t> AlreadyWritten(int fd, const Journal::Entry& entry, off_t size) {
+std::optional<size_t> AlreadyWritten(const OpenFolder& folder, const Journal::Entry& entry, off_t size) {
   const off_t before = std::max<std::int64_t>(entry.size_before, 0);
   if (size < before) return std::nullopt;
   const auto present = static_cast<size_t>(size - before);
   if (present == 0) return 0;
   if (present > entry.bytes.size()) return std::nullopt;
+  const int fd = ::openat(folder.fd(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   std::string tail(present, '\0');
-  if (::pread(fd, tail.data(), present, before) != static_cast<ssize_t>(present) ||
-      std::string_view(entry.bytes).substr(0, present) != tail) {
-    return std::nullopt;
-  }
+  const bool same = ::pread(fd, tail.data(), present, before) == static_cast<ssize_t>(present) &&
+                    std::string_view(entry.bytes).substr(0, present) == tail;
+  ::close(fd);
+  if (!same) return std::nullopt;
   return present;
 }
 
-enum class EntryResult { Done, Conflict, Failed };
-
-// Makes the file hold its old bytes followed by the entry's; a file that fails keeps what
-// it held, and one that was not there before the run is removed again. Failed leaves errno
-// telling why.
-EntryResult ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
+// Makes the file hold its old bytes followed by the entry's, through one open of it that
+// never follows a link (a second one, for appending, only when the file has come since the
+// run looked); a file that fails keeps what it held, and one that was not there before the
+// run is removed again. False with errno set.
+bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
   if (entry.size_before == -1) {
-    // Still absent, as on the first application: the file is new and all of it is the note's.
-    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL);
+    // Still absent, as the run found it: the file is new and all of it is the note's.
+    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd >= 0) {
-      bool ok = WriteAllAt(fd, entry.bytes, 0);
-      const int error = errno;
+      bool ok = WriteAll(fd, entry.bytes);
       ok = ::close(fd) == 0 && ok;
-      if (!ok) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
-      errno = error;
-      return ok ? EntryResult::Done : EntryResult::Failed;
+      if (!ok) {
+        const int error = errno;
+        ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+        errno = error;
+      }
+      return ok;
     }
-    if (errno != EEXIST) return EntryResult::Failed;
+    if (errno != EEXIST) return false;
   }
-  const int fd = OpenForWriting(folder.fd(), entry.name, O_RDWR | O_CREAT);
-  if (fd < 0) return errno == EISDIR ? EntryResult::Conflict : EntryResult::Failed;
+  const int fd = OpenForWriting(folder.fd(), entry.name,
+                                O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
   struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && WritableRegularFile(st);
   std::optional<size_t> written;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) written = AlreadyWritten(fd, entry, st.st_size);
-  EntryResult result = written ? EntryResult::Done : EntryResult::Conflict;
-  int error = 0;
-  if (written && *written < entry.bytes.size() &&
-      !WriteAllAt(fd, std::string_view(entry.bytes).substr(*written), st.st_size)) {
-    error = errno;
-    result = EntryResult::Failed;
+  if (ok) {
+    written = AlreadyWritten(folder, entry, st.st_size);
+    ok = written.has_value();
+    if (!ok) errno = EEXIST;  // the file holds what this run did not write
+  }
+  if (ok && *written < entry.bytes.size()) {
+    ok = WriteAll(fd, std::string_view(entry.bytes).substr(*written));
     // A failed write leaves the file as it was.
-    [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
+    if (!ok) {
+      const int error = errno;
+      [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
+      if (entry.size_before == -1 && st.st_size == 0) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+      errno = error;
+    }
   }
+  const int error = errno;
   ::close(fd);
-  if (result != EntryResult::Done && entry.size_before == -1 && FileSize(folder, entry.name) == 0) {
-    ::unlinkat(folder.fd(), entry.name.c_str(), 0);
-  }
   errno = error;
-  return result;
+  return ok;
 }
 
-// Applies every entry; the journal is deleted once the notes are on disk, and kept while a
-// write of one failed.
-void Apply(const NoteCommit& where, const Journal& journal, NoteFailures& failures) {
-  const OpenFolder folder(where.detail_folder);
-  const int folder_error = errno;
-  bool all_done = true;
+// A note whose file holds what the run did not write, or that is no file to append to, is
+// someone else's business: it is reported and not tried again.
+bool IsConflict(int error) {
+  return error == EEXIST || error == EISDIR || error == ENXIO || error == kNotRegularFile;
+}
+
+// Applies every entry; the journal is deleted once the notes are on disk. An entry that
+// could not be written (a full disk, a link in its place that may be gone later) stays in
+// the journal for the next start; if even that rewrite fails, the whole journal stays, to be
+// applied again (which appends nothing twice).
+void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& journal,
+           NoteFailures& failures) {
+  Journal kept{journal.data_size, journal.data_hash, {}};
+  int written = 0;  // notes made now, which still need the flush
   for (const auto& entry : journal.entries) {
-    const EntryResult result = folder.fd() < 0 ? EntryResult::Failed : ApplyEntry(folder, entry);
-    if (result == EntryResult::Done) continue;
-    const int error = folder.fd() < 0 ? folder_error : errno;
-    failures.Add(entry.notes, (where.detail_folder / entry.name).string(),
-                 result == EntryResult::Failed ? error : 0);
-    if (result == EntryResult::Failed) all_done = false;
+    if (folder.fd() >= 0 && ApplyEntry(folder, entry)) {
+      written += entry.notes;
+      continue;
+    }
+    const int error = folder.fd() < 0 ? folder.error() : errno;
+    const bool conflict = folder.fd() >= 0 && IsConflict(error);
+    if (!conflict) kept.entries.push_back(entry);
+    failures.Add(entry.notes, (where.detail_folder / entry.name).string(), conflict ? 0 : error);
   }
-  if (all_done && (journal.entries.empty() || SyncFileSystemOf(where.detail_folder))) {
+  if (folder.fd() >= 0 && !journal.entries.empty() && !SyncFileSystemOf(where.detail_folder)) {
+    // Written but not flushed: all of them wait for the next start to apply them again.
+    failures.Add(written, (where.detail_folder / journal.entries.front().name).string(), errno);
+    failures.waiting_in = where.journal;
+    return;
+  }
+  if (kept.entries.empty()) {
     ::unlink(where.journal.c_str());
     return;
   }
-  if (all_done) {
-    // Written but not flushed: all of them wait for the next start to apply them again.
-    const int error = errno;
-    int notes = 0;
-    for (const auto& entry : journal.entries) notes += entry.notes;
-    failures.Add(notes, (where.detail_folder / journal.entries.front().name).string(), error);
-  }
+  [[maybe_unused]] const bool rewritten =
+      ReplaceFileAtomically(where.journal, SerializeJournal(kept), FileRole::Working);
   failures.waiting_in = where.journal;
 }
 
@@ -206,19 +250,31 @@ std::optional<Journal> ParseJournal(std::string_view in) {
 
 bool CommitWithNotes(const NoteCommit& where, std::string_view data, const PlannedNotes& notes,
                      NoteFailures& failures) {
-  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data);
+  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data, FileRole::Store);
   Journal journal{data.size(), DataHash(data), {}};
   journal.entries.reserve(notes.files().size());
   const OpenFolder folder(where.detail_folder);
-  for (const auto& f : notes.files()) journal.entries.push_back({f.name, FileSize(folder, f.name), f.bytes, f.notes});
-  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal))) return false;
-  if (!ReplaceFileAtomically(where.data_file, data)) {
+  const auto names = NamesIn(folder);
+  // Names of one file in other cases become one entry, as they would have on the old system.
+  std::unordered_map<std::string, size_t> by_file;
+  for (const auto& f : notes.files()) {
+    auto [name, size] = Existing(folder, names, f.name);
+    const auto [it, fresh] = by_file.try_emplace(name, journal.entries.size());
+    if (fresh) {
+      journal.entries.push_back({std::move(name), size, f.bytes, f.notes});
+    } else {
+      journal.entries[it->second].bytes += f.bytes;
+      journal.entries[it->second].notes += f.notes;
+    }
+  }
+  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal), FileRole::Working)) return false;
+  if (!ReplaceFileAtomically(where.data_file, data, FileRole::Store)) {
     const int error = errno;
     ::unlink(where.journal.c_str());
     errno = error;
     return false;
   }
-  Apply(where, journal, failures);
+  Apply(folder, where, journal, failures);
   return true;
 }
 
@@ -228,7 +284,7 @@ void FinishJournal(const NoteCommit& where, NoteFailures& failures) {
   const auto journal = ParseJournal(*stored);
   const auto data = ReadWholeFile(where.data_file);
   if (journal && data && data->size() == journal->data_size && DataHash(*data) == journal->data_hash) {
-    Apply(where, *journal, failures);
+    Apply(OpenFolder(where.detail_folder), where, *journal, failures);
   } else {
     ::unlink(where.journal.c_str());
   }

@@ -115,6 +115,7 @@ std::string Question(RegisterMode mode);
 std::string OverwriteQuestion(const ledger::IdRecord& record);
 std::string EndReport(int added);
 std::string SourceMissing(const std::filesystem::path& path);
+// With the system's reason.
 std::string SaveFailed(const std::filesystem::path& data_file, std::string_view reason);
 }  // namespace registration_messages
 

@@ -9,7 +9,7 @@
 #include "ledger/folder_lock.h"
 #include "ledger/id_record.h"
 #include "ledger/ledger.h"
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
 
@@ -127,16 +127,16 @@ TEST(ConcurrentRunsTest, ARunWaitsForTheLockWithANoticeOrRefusesWithNoWait) {
   const auto refused = RunCli({"--no-wait", "--dir", dir.path().string(), "count"});
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
+  EXPECT_EQ(refused.err, "vornbook-cli: " + (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
   const auto register_refused =
       RunCli({"--dir", dir.path().string(), "--no-wait", "register", (dir / "none.log").string()});
   EXPECT_EQ(register_refused.exit_code, 1);
-  EXPECT_EQ(register_refused.err, (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
+  EXPECT_EQ(register_refused.err, "vornbook-cli: " + (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
   // The print helper is handed the choice.
   const auto print_refused =
       RunCli({"--no-wait", "--dir", dir.path().string(), "print", "--output", (dir / "x.pdf").string()});
   EXPECT_EQ(print_refused.exit_code, 1);
-  EXPECT_EQ(print_refused.err, (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
+  EXPECT_EQ(print_refused.err, "vornbook-cli: " + (dir / "vorn.dat").string() + " は、ほかのプログラムが使用中です。\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "x.pdf"));
 
   testing::RunResult waited;

@@ -2,6 +2,9 @@
 // messages the user sees.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/ledger.h"
 #include "ledger_test_support.h"
 #include "platform/scripted_prompter.h"
@@ -103,6 +106,26 @@ TEST(ConvertOldFormat, ConvertsOnceAndKeepsTheBackup) {
   ASSERT_EQ(again.Open(prompter, platform::NoUiHooks()), LoadResult::Loaded);
   EXPECT_TRUE(prompter.boxes().empty());
   EXPECT_EQ(again.RecordCount(), 2);
+}
+
+TEST(ConvertOldFormat, AWorkingFileThatIsALinkIsNeverWrittenThrough) {
+  TempDir dir;
+  const std::string old = OldRecord("AAA", "", "", '0');
+  WriteBytes(dir / "VORN.DAT", old);
+  std::filesystem::create_directory(dir / "elsewhere");
+  WriteBytes(dir / "elsewhere" / "important.conf", "important");
+  std::filesystem::create_symlink("elsewhere/important.conf", dir / "VORN.$A$");
+  platform::ScriptedPrompter prompter;
+  Ledger ledger(dir.path(), "vorn.dat");
+  ledger.Open(prompter, platform::NoUiHooks());
+  const auto texts = prompter.MessageTexts();
+  ASSERT_GE(texts.size(), 2u);  // then the stray bytes of the unconverted file
+  EXPECT_EQ(texts[0], kConversionWarning);
+  EXPECT_EQ(texts[1], (dir / "VORN.DAT").string() + " を変換できませんでした。\n" + std::strerror(EEXIST) +
+                         "\nデータファイルは変更されていません。");
+  EXPECT_EQ(ReadBytes(dir / "elsewhere" / "important.conf"), "important");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "VORN.DAT"));
+  EXPECT_EQ(ReadBytes(dir / "VORN.DAT"), old);
 }
 
 TEST(ConvertOldFormat, OnlyTheDefaultFileIsConverted) {

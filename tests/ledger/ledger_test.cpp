@@ -252,7 +252,7 @@ TEST_F(LedgerTest, ARewriteThatFailsNamesTheSystemsReason) {
   std::filesystem::create_directory(dir / "VORN.$B$");
   EXPECT_FALSE(ledger.DeleteRecord(1, prompter, platform::NoUiHooks()));
   EXPECT_EQ(prompter.MessageTexts().back(), (dir / "vorn.dat").string() + " に書き込めません。\n" +
-                                                std::strerror(EISDIR) + "\nデータは削除されていません。");
+                                                std::strerror(EEXIST) + "\nデータは削除されていません。");
 }
 
 TEST(CountReport, AddsTheAdviceAbove2000) {

@@ -1,6 +1,7 @@
 #include "lists/detail_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +18,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 #include "tools/qt_window_placement.h"
 
@@ -149,7 +151,7 @@ TEST_F(DetailWindowTest, SavingAfterAnEditEndsEveryLineWithCrLfAndOneMore) {
   EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{std::string(kChangedQuestion)}));
   EXPECT_EQ(prompter_.boxes()[0].icon, Icon::Question);
   EXPECT_EQ(prompter_.boxes()[0].buttons, platform::Buttons::YesNoCancel);
-  EXPECT_EQ(ReadBytes(DetailPath()), "xone\r\ntwo\r\n\r\n");
+  EXPECT_EQ(ReadBytes(DetailPath()), "one\r\ntwo\r\nx\r\n");  // typed at the end
 }
 
 TEST_F(DetailWindowTest, ASaveOverAFileChangedByAnotherProcessAsksFirst) {
@@ -165,7 +167,8 @@ TEST_F(DetailWindowTest, ASaveOverAFileChangedByAnotherProcessAsksFirst) {
     WriteBytes(DetailPath(), "old\r\n");
     prompter_.Clear();
     auto w = Make();
-    TextBox(*w)->insertPlainText("mine\n");  // at the start, where the cursor stands
+    TextBox(*w)->moveCursor(QTextCursor::Start);
+    TextBox(*w)->insertPlainText("mine\n");
     WriteBytes(DetailPath(), "old\r\ntheirs\r\n");  // a CLI run appends a note meanwhile
     prompter_.QueueAnswers({c.answer});
     EXPECT_EQ(w->Save(), c.saved);
@@ -195,7 +198,7 @@ TEST_F(DetailWindowTest, TheCloseQuestionNoCloses_CancelStays) {
   prompter_.QueueAnswers({Answer::Cancel});
   w->close();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->Text(), "xkeep\n");
+  EXPECT_EQ(w->Text(), "keep\nx");
   prompter_.QueueAnswers({Answer::No});
   w->close();
   EXPECT_FALSE(w->isVisible());
@@ -214,7 +217,16 @@ TEST_F(DetailWindowTest, RunIsModalAndEndsWithTheClose) {
   });
   EXPECT_EQ(w.Run(), QDialog::Rejected);
   EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{std::string(kChangedQuestion)}));
-  EXPECT_EQ(ReadBytes(DetailPath()), "xtext\r\n\r\n");
+  EXPECT_EQ(ReadBytes(DetailPath()), "text\r\nx\r\n");
+}
+
+TEST_F(DetailWindowTest, OpensWithTheFocusInTheTextAtItsEnd) {
+  WriteBytes(DetailPath(), "one\r\ntwo\r\n");
+  auto w = Make();
+  testing::Activate(*w);
+  EXPECT_EQ(QApplication::focusWidget(), TextBox(*w));
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  EXPECT_EQ(w->Text(), "one\ntwo\nx");
 }
 
 TEST_F(DetailWindowTest, TheSaveButtonWritesAndTheTextCountsAsSaved) {
@@ -301,7 +313,7 @@ TEST_F(DetailWindowTest, AUtf8FileIsShownAsItIsAndSavedAsCp932) {
   EXPECT_EQ(w->Text(), QString::fromUtf8("会議室で会った\n"));
   Type(*w, "x");
   ASSERT_TRUE(w->Save());
-  EXPECT_EQ(ReadBytes(DetailPath()), "x" + Sjis("会議室で会った") + "\r\n\r\n");
+  EXPECT_EQ(ReadBytes(DetailPath()), Sjis("会議室で会った") + "\r\nx\r\n");
 }
 
 TEST_F(DetailWindowTest, UndoRestoresTheTextBeforeTheLatestKeyOnce) {

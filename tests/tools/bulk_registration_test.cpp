@@ -532,9 +532,10 @@ TEST_F(BulkRegistrationTest, ADataFileThatCannotBeWrittenLeavesMemoryAsTheDiskHo
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(result.outcome, Outcome::SaveFailed);
   EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         kAllQuestion, (dir / "vorn.dat").string() + " に書き込めませんでした。\n" +
-                                           std::strerror(EFBIG) +
-                                           "\n今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。"}));
+                         kAllQuestion, (dir / "vorn.dat").string() +
+                                           " に書き込めませんでした。\n"
+                                           "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+                                           std::strerror(EFBIG)}));
   EXPECT_EQ(prompter.boxes()[1].icon, Icon::Stop);
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
   ASSERT_EQ(Ledger().RecordCount(), 1);

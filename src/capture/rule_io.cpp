@@ -1,0 +1,139 @@
+#include "capture/rule_io.h"
+
+#include <algorithm>
+
+#include "ledger/id_record.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
+
+namespace vorn::capture {
+namespace {
+
+// The value from byte offset `begin` of `s`, at most `width` bytes, without half characters.
+std::string CharSafe(std::string_view s, size_t begin, int width) {
+  if (begin >= s.size() || width <= 0) return {};
+  std::string out = text::CutBytes(s.substr(begin), width);
+  if (text::EndsInsideDoubleByte(s, begin)) out.front() = ' ';
+  // A lead byte at the very end of the text has lost its trail byte.
+  if (begin + out.size() == s.size() && text::EndsInsideDoubleByte(s, s.size())) {
+    out.back() = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TakeColumns(std::string_view s, int from, int to) {
+  if (from < 1 || to < from) return {};
+  return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
+}
+
+// A byte that cannot lead a double-byte character ends a character, so only the run of
+// lead-capable bytes just before `pos` matters: they pair up from its start, and an odd
+// run leaves `pos` on a trail byte. No scan from the line start is needed.
+bool RuleInput::InsideDoubleByte(size_t pos) const {
+  size_t run = 0;
+  while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
+  return run % 2 == 1;
+}
+
+std::string RuleInput::Take(int from, int to) const {
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return {};
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  std::string out(line.substr(begin, end - begin));
+  if (InsideDoubleByte(begin)) out.front() = ' ';
+  if (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size())) out.back() = ' ';
+  return out;
+}
+
+std::string_view RuleInput::TakeTrimmed(int from, int to) const {
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return {};
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  std::string_view s = line.substr(begin, end - begin);
+  // The bytes Take would blank are at the ends, where the trim removes them anyway.
+  if (InsideDoubleByte(begin)) s.remove_prefix(1);
+  if (!s.empty() && (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size()))) {
+    s.remove_suffix(1);
+  }
+  return text::Trim(s);
+}
+
+void Given::GiveIdAndHandle(std::string_view id, std::string_view handle) {
+  std::string result = text::FixedField(id, ledger::kIdWidth);
+  result.append(text::Trim(handle));
+  paste_result_ = std::move(result);
+}
+
+void Given::GiveIdAlone(std::string_view id, bool id_only_mode) {
+  paste_result_ = text::FixedField(id, ledger::kIdWidth);
+  if (id_only_mode) id_only_ = true;
+}
+
+void Given::GiveHandle(std::string_view handle) { paste_result_ = std::string(text::Trim(handle)); }
+
+void Given::NoMatch() {
+  if (mode_ == ParseMode::PasteId) id_only_ = true;
+}
+
+void Given::GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry) {
+  if (mode_ == ParseMode::PasteId) {
+    GiveIdAndHandle(id, handle);
+  } else if (mode_ == ParseMode::PasteHandle) {
+    GiveHandle(handle);
+  } else {
+    Accept(entry);
+  }
+}
+
+Acceptance Given::Accept(std::string entry, EntryChecks checks) {
+  entry_ = std::move(entry);
+  return taker_.Take(entry_, checks);
+}
+
+// The fields view the line or values of the rule, never the buffer.
+Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
+  BuildCaptureLine(entry_, entry);
+  return taker_.Take(entry_, checks);
+}
+
+Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {
+  const Acceptance taken = Accept(std::move(entry));
+  if (taken != Acceptance::Refused) taker_.KeepPickMemo(std::move(pick_memo));
+  return taken;
+}
+
+std::string_view FollowingLine(std::string_view pasted) {
+  const size_t lf = pasted.find('\n');
+  if (lf == std::string_view::npos) return {};
+  const std::string_view rest = pasted.substr(lf + 1);
+  return rest.substr(0, rest.find_first_of("\r\n"));
+}
+
+std::string LastColumns(std::string_view value, int n) {
+  const size_t begin = value.size() > static_cast<size_t>(n) ? value.size() - n : 0;
+  return CharSafe(value, begin, n);
+}
+
+std::string FullWidthDigitsToNumber(std::string_view digit_text) {
+  std::string digits;
+  for (size_t i = 0; i < digit_text.size();) {
+    const auto lead = static_cast<unsigned char>(digit_text[i]);
+    if (text::IsLeadByte(lead) && i + 1 < digit_text.size()) {
+      // "０" .. "９" are 0x824F .. 0x8258.
+      const auto trail = static_cast<unsigned char>(digit_text[i + 1]);
+      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {
+        digits.push_back(static_cast<char>('0' + (trail - 0x4F)));
+      }
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  if (digits.size() == 1) return "  " + digits;
+  if (digits.size() == 2) return " " + digits;
+  return digits;
+}
+
+}  // namespace vorn::capture
