@@ -215,6 +215,7 @@ void RecordCommands::ShowRecord(int k, bool with_id) {
 void RecordCommands::Register(RegisterCause cause, LookUpMode mode) {
   Hourglass glass(ui_);
   ledger::Ledger& ledger = state_.ledger;
+  ledger.FollowFile();  // new or known is decided on the file as it is now
   const std::string now = text::DateStamp(state_.clock.Now());
   // A new ID of a capture-list line: the line loses its mark once the record is written.
   const bool follow_up = cause == RegisterCause::NewIdOffered && mode.source == LookUpSource::CaptureList;
@@ -311,6 +312,7 @@ bool RecordCommands::IsIdPickList() const {
 }
 
 void RecordCommands::Delete() {
+  state_.ledger.FollowFile();
   if (ledger::RunDeleteCommand(state_.ledger, strip_.IdText(), strip_.HandleText(),
                                strip_.MemoText(), prompter_, ui_)) {
     ClearFields(strip_, kClearAll);
