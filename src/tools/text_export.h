@@ -14,7 +14,7 @@
 
 namespace vorn::tools {
 
-// optTEXT(0) and optTEXT(1).
+// The two forms the dialog offers: plain text, or comma-separated values.
 enum class ExportForm { Plain = 0, Csv = 1 };
 
 // A sequence number of four digits at least: 0001, 0010, 9999, 10000.
@@ -37,7 +37,7 @@ std::filesystem::path ExportPath(const std::filesystem::path& folder, std::strin
 
 struct ExportRequest {
   std::filesystem::path folder;  // the folder of the file list
-  std::string name;              // txtTEXT, UTF-8
+  std::string name;              // the file name typed, UTF-8
   ExportForm form = ExportForm::Plain;
   int list_kind = 0;
   std::string search_text;  // cp932
