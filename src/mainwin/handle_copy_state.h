@@ -12,11 +12,11 @@ namespace vorn::mainwin {
 // is empty.
 //
 // Why this state: the right-button copy puts a list line's handle into the handle field,
-// which is only useful (and never overwrites anything) while an ID lacks its handle. The same situation
-// arises when a look-up from the online list shows a record that has no handle: the user is
-// about to complete it (for instance with the right-button copy) and register it, and the
-// registration's change report covers the date, so the date question would only be in the
-// way. For a record with a handle the question is asked as before.
+// which is only useful (and never overwrites anything) while an ID lacks its handle. The
+// same situation arises when a look-up from the online list shows a record that has no
+// handle: the user is about to complete it (for instance with the right-button copy) and
+// register it, and the registration's change report covers the date, so the date question
+// would only be in the way. For a record with a handle the question is asked as before.
 bool HandleCopyStateActive(const EditStrip& strip);
 
 }  // namespace vorn::mainwin

@@ -32,7 +32,8 @@ struct DetailWindowRequest {
 
 // The modal dialogs the commands open. An empty callback opens nothing.
 struct RecordDialogs {
-  // The memo search dialog: leaves its trimmed text in AppState::MemoSearchText ("" when cancelled).
+  // The memo search dialog: leaves its trimmed text in AppState::MemoSearchText ("" when
+  // cancelled).
   std::function<void()> open_memo_search;
   std::function<void(const DateDialogRequest&)> open_date_dialog;
   std::function<void(const DetailWindowRequest&)> open_detail_window;
