@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "capture/capture_state.h"
 #include "records_test_support.h"
 
@@ -362,7 +365,8 @@ TEST_F(Update, AFailedWriteIsReportedAndMemoryKeepsTheFile) {
   f.strip.Fill("AAA", "別の名前", "メモ");
   f.prompter.QueueAnswers({Answer::Yes});
   f.records.RegisterCommand();
-  EXPECT_EQ(f.Messages().back(), (f.dir / "vorn.dat").string() + " に書き込めません。\nデータは更新されていません。");
+  EXPECT_EQ(f.Messages().back(), (f.dir / "vorn.dat").string() + " に書き込めません。\n" +
+                                     std::strerror(EISDIR) + "\nデータは更新されていません。");
   EXPECT_EQ(f.state.ledger.Record(2), old);
 }
 
