@@ -51,8 +51,8 @@ class ProgressMeter {
 
 bool IsLogReadMode(ParseMode mode) { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, InputFile& file, ProgressMeter& meter,
-                         text::InputEncoding encoding) {
+ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
+                         ProgressMeter& meter, text::InputEncoding encoding) {
   TextDecoder decoder(encoding);
   if (IsLogReadMode(mode)) {
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
@@ -100,7 +100,7 @@ void DataFileRecordLine(std::string_view record, std::string& line) {
   line.append(field(kMemoAt, ledger::kMemoWidth));
 }
 
-ReadStatus ReadRecords(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
+ReadStatus ReadRecords(CaptureContext& ctx, ByteSource& file, ProgressMeter& meter) {
   constexpr size_t kRecord = ledger::kRecordSize;
   std::vector<char> buffer(kRecord * kRecordsPerBlock);
   std::string line;
@@ -163,6 +163,11 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  return ReadCaptureContents(ctx, file, mode, progress, encoding);
+}
+
+ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
+                               const ReadProgress& progress, text::InputEncoding encoding) {
   CaptureState& st = ctx.state;
   ctx.capture_list.Clear();
   st.PickMemos.clear();
@@ -171,15 +176,15 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 
   ReadResult result;
   try {
-    ProgressMeter meter(progress, file.size());
+    ProgressMeter meter(progress, source.size());
     result.status = mode == call_mode::kDataFile
-                        ? ReadRecords(ctx, file, meter)
-                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), file, meter, encoding);
+                        ? ReadRecords(ctx, source, meter)
+                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), source, meter, encoding);
     if (result.status == ReadStatus::Done) {
       st.CurrentLine.clear();
       meter.Finish();
     } else {
-      result.error_text = file.error();
+      result.error_text = source.error();
     }
   } catch (const std::bad_alloc&) {
     ClearAfterOutOfMemory(st);

@@ -173,7 +173,7 @@ TEST_F(RegisterCliTest, AReadOnlyOrSpecialLedgerIsRefusedWithTheReason) {
   WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
   auto result = Register({log.string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, kAllQuestion + (dir / "vorn.dat").string() +
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: " + (dir / "vorn.dat").string() +
                             " に書き込めませんでした。\n"
                             "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
                             std::strerror(EACCES) + "\n");
@@ -183,8 +183,8 @@ TEST_F(RegisterCliTest, AReadOnlyOrSpecialLedgerIsRefusedWithTheReason) {
   ASSERT_EQ(::mkfifo((dir / "vorn.dat").c_str(), 0600), 0);
   result = Register({log.string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, (dir / "vorn.dat").string() + " を読み込めません。\nNot a regular file\n"
-                                                      "データファイルは変更されません。\n");
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "vorn.dat").string() +
+                            " を読み込めません。\nNot a regular file\nデータファイルは変更されません。\n");
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "vorn.dat"));
 }
 
