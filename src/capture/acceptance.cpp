@@ -1,7 +1,6 @@
 #include "capture/acceptance.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
@@ -126,8 +125,8 @@ void AppendCaptureNote(CaptureContext& ctx) {
     std::string note = text::DateStamp(ctx.clock.Now());
     note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
     note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
-    if (!ledger::AppendToFile(*path, note)) {
-      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + std::strerror(errno)));
+    if (!ledger::AppendToFile(*path, note, ledger::FileRole::Inside)) {
+      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + ledger::ErrorText(errno)));
     }
   }
   ctx.state.CaptureNote.clear();

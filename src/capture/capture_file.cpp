@@ -166,7 +166,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   return ReadCaptureContents(ctx, file, mode, progress, encoding);
 }
 
@@ -188,6 +188,7 @@ ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode
       st.CurrentLine.clear();
       meter.Finish();
     } else {
+      result.error_number = source.error_number();
       result.error_text = source.error();
     }
   } catch (const std::bad_alloc&) {
@@ -201,7 +202,7 @@ ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);
@@ -209,7 +210,7 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
   try {
     while (true) {
       const long long n = file.ReadBlock(buffer.data(), buffer.size());
-      if (n < 0) return {ReadStatus::ReadError, file.error()};
+      if (n < 0) return {ReadStatus::ReadError, file.error(), file.error_number()};
       splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), deliver);
       if (static_cast<size_t>(n) < buffer.size()) break;
     }

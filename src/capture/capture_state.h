@@ -8,7 +8,7 @@
 
 namespace vorn::capture {
 
-// Parse modes and the main window's look-up states share one mode word.
+// The parse modes (the look-ups of the main window take their modes as arguments).
 namespace call_mode {
 inline constexpr int kPasteId = 0;
 inline constexpr int kPasteHandle = 1;
@@ -18,11 +18,6 @@ inline constexpr int kOnline = 4;
 inline constexpr int kPasteIdOnly = 10;
 inline constexpr int kIdPick = 18;
 inline constexpr int kDataFile = 28;
-inline constexpr int kFromCaptureList = 20;
-inline constexpr int kFromCaptureListWithHandle = 21;
-inline constexpr int kFromOnlineList = 70;
-inline constexpr int kFromOnlineListWithHandle = 71;
-inline constexpr int kDateRefresh = 1001;
 }  // namespace call_mode
 
 // The bulletin-board entry (N10) as built, and its line as it was listed; the handle line

@@ -1,6 +1,8 @@
 #include "tools/capture_file_command.h"
 
+#include <cerrno>
 #include <optional>
+#include <string>
 
 #include "capture/capture_context.h"
 #include "capture/capture_file.h"
@@ -28,7 +30,6 @@ std::optional<int> AskMode(FileCommandEnv& env, const std::string& path) {
                                Buttons::OkCancel) != Answer::Ok) {
         return std::nullopt;
       }
-      env.state.capture.CallMode = static_cast<std::int16_t>(suggested);
       return suggested;
     }
   }
@@ -45,21 +46,28 @@ void PrepareScreen(FileCommandEnv& env, int mode, const std::string& path) {
   env.ui.BeginBusy();
   env.windows.SetEnabled(RunWindow::Main, false);
   if (env.windows.IsOpen(RunWindow::DataList)) env.windows.SetEnabled(RunWindow::DataList, false);
-  env.capture_list.Open();
+  env.capture_list.Open(mode == capture::call_mode::kIdPick);
   env.capture_list.List().Clear();
   env.state.capture.PickMemos.clear();
   env.state.capture.PickCount = 0;
   env.meter.Show(MeterColor::Default);
   env.windows.SetEnabled(RunWindow::CaptureList, false);
   env.capture_list.SetSourceCaption(SourceCaptionFor(mode, path));
-  env.state.capture.CallMode = static_cast<std::int16_t>(mode);
 }
 
 // Ends the read: the meter goes, the pointer comes back, the report is shown outside the
 // topmost band, and the windows are enabled again.
+// A file or folder that is not there is the user's slip; anything else is unexpected.
+void ReportOpenFailure(platform::Prompter& prompter, int error_number, const std::string& text) {
+  if (error_number == ENOENT || error_number == ENOTDIR) {
+    prompter.Warn(text);
+  } else {
+    prompter.Stop(messages::UnexpectedError(error_number, text));
+  }
+}
+
 void Finish(FileCommandEnv& env, const std::string& path, bool report) {
   env.meter.Close();
-  env.state.capture.CallMode = capture::call_mode::kPasteId;
   env.ui.EndBusy();
   const bool top = env.state.options.TopWindowOn == 1;
   if (top) LeaveTopmostBand(env.windows);
@@ -67,6 +75,7 @@ void Finish(FileCommandEnv& env, const std::string& path, bool report) {
     env.prompter.Inform(messages::NothingFound(path));
     env.capture_list.CloseWindow();
   } else if (report) {
+    env.capture_list.BringToFront();
     env.prompter.Inform(messages::Finished(path));
   }
   if (top) ReturnToTopmostBand(env.windows);
@@ -91,9 +100,7 @@ void ReadCaptureFile(FileCommandEnv& env) {
   const auto mode = AskMode(env, path);
   if (!mode) return;
   if (const capture::InputFile probe(path); !probe.ok()) {
-    env.prompter.Warn(probe.error());
-    // A mode left behind would start look-ups from the main window's ID field.
-    state.capture.CallMode = capture::call_mode::kPasteId;
+    ReportOpenFailure(env.prompter, probe.error_number(), probe.error());
     return;
   }
 
@@ -115,7 +122,7 @@ void ReadCaptureFile(FileCommandEnv& env) {
     case capture::ReadStatus::CannotOpen:
     case capture::ReadStatus::ReadError:
       // The windows are given back, so the program stays usable.
-      env.prompter.Stop(messages::UnexpectedError(read.error_text));
+      env.prompter.Stop(messages::UnexpectedError(read.error_number, read.error_text));
       Finish(env, path, false);
       break;
   }
@@ -154,8 +161,8 @@ std::string Finished(std::string_view path) {
          "取り込んだデータを一括して登録する場合は、取込リストウインドウの「データ処理(D)」で行ってください。";
 }
 
-std::string UnexpectedError(std::string_view error_text) {
-  return std::string(error_text) +
+std::string UnexpectedError(int error_number, std::string_view error_text) {
+  return std::to_string(error_number) + " " + std::string(error_text) +
          "\n予期しないエラーです。この番号と状況を明記の上、作者へ電子メールでご報告ください。";
 }
 

@@ -14,8 +14,9 @@
 
 namespace vorn::tools {
 
-// optTEXT(0) and optTEXT(1).
-enum class ExportForm { Plain = 0, Csv = 1 };
+// optTEXT(0) and optTEXT(1), the dialog's two forms in cp932; Table (the dialog's third
+// choice) and Json, in UTF-8 for today's spreadsheets and scripts (text_export_table.h).
+enum class ExportForm { Plain = 0, Csv = 1, Table = 2, Json = 3 };
 
 // A sequence number of four digits at least: 0001, 0010, 9999, 10000.
 std::string ExportNumber(int number);
@@ -27,13 +28,15 @@ std::string format_export_line(const ledger::IdRecord& record, std::string_view 
                                ExportForm form, int& export_count);
 
 // The whole export file of the records `indexes` (1-based, in output order): every line
-// ended by CR LF.
+// ended by CR LF (by LF in Json).
 std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& indexes,
                         ExportForm form);
 
-// The file the dialog writes: the chosen folder, one "/", the trimmed name. The root folder
-// gives "/" + name, never "//".
-std::filesystem::path ExportPath(const std::filesystem::path& folder, std::string_view name);
+// The file the dialog writes for the trimmed name: an absolute name as it stands, "~/…" in
+// `home`, any other name (with or without folders of its own) in the chosen folder. The root
+// folder gives "/" + name, never "//".
+std::filesystem::path ExportPath(const std::filesystem::path& folder, std::string_view name,
+                                 const std::filesystem::path& home);
 
 struct ExportRequest {
   std::filesystem::path folder;  // the folder of the file list
@@ -41,10 +44,11 @@ struct ExportRequest {
   ExportForm form = ExportForm::Plain;
   int list_kind = 0;
   std::string search_text;  // cp932
+  std::filesystem::path home;  // what "~" stands for
 };
 
-// "OK" of the text export dialog: refuses a path with a blank and a name that is no file
-// name, then writes the records of the view atomically (an existing file is replaced only
+// "OK" of the text export dialog: refuses a path with a blank and a name that names no file
+// (its last part empty, ".", ".." or a pattern), then writes the records of the view atomically (an existing file is replaced only
 // once the new one is complete). True when the file was written; otherwise the user has been
 // told why and nothing was changed.
 bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
@@ -53,7 +57,8 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
 namespace messages {
 inline constexpr std::string_view kBlankInPath = "ファイル名に空白字は使えません。";
 std::string BadFileName(std::string_view path);
-std::string ExportNotWritten(std::string_view path);
+// With the system's reason on a line of its own, when there is one.
+std::string ExportNotWritten(std::string_view path, std::string_view reason);
 }  // namespace messages
 
 }  // namespace vorn::tools

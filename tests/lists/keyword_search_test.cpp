@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_list_test_support.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 
 namespace vorn::lists {
 namespace {
@@ -41,6 +41,14 @@ TEST_F(KeywordSearchTest, CaseAndInnerBlanksCount) {
   EXPECT_EQ(CountSearchHits(state.ledger, kListHandleHits, "o Y"), 1);
   EXPECT_EQ(CountSearchHits(state.ledger, kListMemoHits, "bc"), 0);
   EXPECT_EQ(CountSearchHits(state.ledger, kListMemoHits, "b c"), 1);
+}
+
+TEST_F(KeywordSearchTest, TheCountTakesNoHalfCharacter) {
+  Load({Rec("A", "hb1"), Rec("B", "hA2"), Rec("C", "ha3"), Rec("D", "アイ"), Rec("E", "hA0")});
+  prompter.QueueAnswers({Answer::Ok});
+  EXPECT_TRUE(Ok(kHandle, "A"));
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"「A」が含まれているデータは 2 件です。\nリストアップしますか？"});
 }
 
 TEST_F(KeywordSearchTest, AnEmptyTextFindsTheRecordsWhoseFieldIsNotBlank) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "bulk_registration_fixture.h"
@@ -31,9 +33,8 @@ class ShortOfMemoryList final : public TestCaptureList {
 
 class FakeCaptureListWindow final : public CaptureListSurface {
  public:
-  explicit FakeCaptureListWindow(const capture::CaptureState& state) : state_(state) {}
-  void Open() override {
-    calls.push_back("open mode " + std::to_string(state_.CallMode));
+  void Open(bool idpick_read) override {
+    calls.push_back(idpick_read ? "open ID PICK" : "open");
     open = true;
   }
   capture::CaptureList& List() override { return *list; }
@@ -42,15 +43,13 @@ class FakeCaptureListWindow final : public CaptureListSurface {
     calls.push_back("close");
     open = false;
   }
+  void BringToFront() override { calls.push_back("front"); }
 
   TestCaptureList own;
   TestCaptureList* list = &own;
   std::string caption;
   bool open = false;
   std::vector<std::string> calls;
-
- private:
-  const capture::CaptureState& state_;
 };
 
 std::string ChatLine(std::string_view id, std::string_view handle) {
@@ -95,7 +94,7 @@ class CaptureFileCommandTest : public ::testing::Test {
   RecordingWindows windows;
   RecordingMeter meter;
   TestCaptureList online;
-  FakeCaptureListWindow window{state.capture};
+  FakeCaptureListWindow window;
 };
 
 TEST_F(CaptureFileCommandTest, TheOnlineListMustBeClosedFirst) {
@@ -145,7 +144,7 @@ TEST_F(CaptureFileCommandTest, ALogIsReadWithTheDuplicateQuestion) {
   EXPECT_EQ(testing::Utf8(window.own.lines[0]).substr(0, 4), "■ ");
   EXPECT_EQ(window.own.lines[1].substr(0, 3), "   ");
   EXPECT_EQ(window.caption, log.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 0"});
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open", "front"}));
   EXPECT_EQ(windows.calls,
             (std::vector<std::string>{"disable main", "disable capture", "untop main", "untop capture",
                                       "top main", "top capture", "enable main", "enable capture"}));
@@ -168,7 +167,7 @@ TEST_F(CaptureFileCommandTest, AFileWithoutIdsEndsWithoutTheCaptureList) {
   windows.data_list_open = true;
   Run(log, {Answer::Yes});
   EXPECT_EQ(Texts(), (std::vector<std::string>{General(log), NothingFound(log)}));
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"open mode 0", "close"}));
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open", "close"}));
   EXPECT_EQ(windows.calls.front(), "disable main");
   EXPECT_EQ(windows.calls[1], "disable datalist");
   EXPECT_EQ(windows.calls.back(), "enable datalist");
@@ -186,7 +185,7 @@ TEST_F(CaptureFileCommandTest, AConfirmedIdPickListIsReadInItsMode) {
   EXPECT_EQ(prompter.boxes()[1].buttons, Buttons::YesNo);
   EXPECT_EQ(prompter.boxes()[2].buttons, Buttons::OkCancel);
   EXPECT_EQ(window.caption, "(IDPICKﾌｧｲﾙ) " + pick.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 18"});  // delete is greyed
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open ID PICK", "front"}));  // delete is greyed
   ASSERT_EQ(window.own.lines.size(), 1u);
   ASSERT_EQ(state.capture.PickMemos.size(), 1u);
   EXPECT_EQ(state.capture.CallMode, 0);
@@ -234,6 +233,26 @@ TEST_F(CaptureFileCommandTest, AMissingFileGivesTheSystemsText) {
   EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
   EXPECT_EQ(state.capture.CallMode, 0);  // no mode is left behind for the main window
   EXPECT_TRUE(window.calls.empty());
+}
+
+// Anything but a missing file or folder is unexpected: its number comes first, as the text
+// asks for it.
+TEST_F(CaptureFileCommandTest, AnOtherErrorShowsItsNumberBeforeTheSystemsText) {
+  const auto folder = dir / "logs.log";
+  std::filesystem::create_directory(folder);
+  Run(folder, {Answer::No});
+  EXPECT_EQ(Texts().back(), std::to_string(EISDIR) + " " + std::strerror(EISDIR) +
+                                "\n予期しないエラーです。この番号と状況を明記の上、"
+                                "作者へ電子メールでご報告ください。");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Stop);
+  EXPECT_EQ(state.capture.CallMode, 0);
+  EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(CaptureFileCommandTest, AMissingFolderIsNoUnexpectedError) {
+  Run(dir / "none" / "x.log", {Answer::No});
+  EXPECT_EQ(Texts().back(), "No such file or directory");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
 }
 
 TEST_F(CaptureFileCommandTest, OutOfMemoryKeepsWhatWasListed) {

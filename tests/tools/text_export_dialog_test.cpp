@@ -1,5 +1,6 @@
 #include "tools/text_export_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileSystemModel>
@@ -84,6 +85,7 @@ TEST_F(TextExportDialogTest, OpensAtTheHomeFolderWithItsTextFiles) {
   for (const auto& [name, text] : buttons) EXPECT_EQ(testing::Child<QPushButton>(*d, name)->text(), text);
   EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(0)")->text(), "通常ﾌｧｲﾙ");
   EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(1)")->text(), "CSV形式");
+  EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(2)")->text(), "表計算ソフト用 (UTF-8)");
   EXPECT_TRUE(testing::Child<QRadioButton>(*d, "optTEXT(0)")->isChecked());
   EXPECT_NE(testing::Child<QGroupBox>(*d, "fraTEXT"), nullptr);
   EXPECT_EQ(testing::Child<QLineEdit>(*d, "txtTEXT")->text(), "*.txt");
@@ -124,6 +126,18 @@ TEST_F(TextExportDialogTest, AClickedFileNamesTheExportAndOkWritesTheChosenForm)
                  "0002,,XYZ,\"hanako\",\"memo\",\"1996-05-03 09:05:00\"\r\n"));
 }
 
+TEST_F(TextExportDialogTest, TheThirdChoiceWritesTheTableForSpreadsheets) {
+  auto d = Make();
+  testing::Child<QLineEdit>(*d, "txtTEXT")->setText("list.csv");
+  testing::Child<QRadioButton>(*d, "optTEXT(2)")->setChecked(true);
+  testing::ClickButton(*d, "cmdTEXT(0)");
+  EXPECT_TRUE(prompter_.boxes().empty());
+  EXPECT_EQ(ReadBytes(home_ / "list.csv"),
+            "\xEF\xBB\xBF\"number\",\"group\",\"mark\",\"id\",\"handle\",\"memo\",\"date\"\r\n"
+            "\"=\"\"0001\"\"\",\"1\",\"☆\",\"=\"\"ABC12345\"\"\",\"たろう\",\"\",\"1996-05-03 09:05:00\"\r\n"
+            "\"=\"\"0002\"\"\",\"0\",\"\",\"=\"\"XYZ\"\"\",\"hanako\",\"memo\",\"1996-05-03 09:05:00\"\r\n");
+}
+
 TEST_F(TextExportDialogTest, TheChosenFolderAndTheViewDecideWhatIsWrittenWhere) {
   std::filesystem::create_directory(home_ / "out");
   WriteBytes(home_ / "out" / "here.txt", "");
@@ -161,6 +175,34 @@ TEST_F(TextExportDialogTest, RefusalsKeepTheDialogOpenAndWriteNothing) {
   testing::ClickButton(*d, "cmdTEXT(1)");
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Rejected);
+}
+
+// The keyboard alone: the name has the focus with its text selected, a typed full path
+// replaces it and Enter writes there; the next dialog opens at that folder.
+TEST_F(TextExportDialogTest, ATypedPathAndEnterWriteThereAndTheFolderIsKept) {
+  const std::filesystem::path out = dir_ / "x";
+  std::filesystem::create_directory(out);
+  auto d = Make();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  QLineEdit* name = testing::Child<QLineEdit>(*d, "txtTEXT");
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_EQ(name->selectedText(), "*.txt");
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString((out / "export.csv").string()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(prompter_.boxes().empty());
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_TRUE(ReadBytes(out / "export.csv").starts_with("0001 "));
+  EXPECT_EQ(state_.settings.Read(ledger::keys::TextFolder), out.string());
+
+  auto again = Make();
+  EXPECT_EQ(again->Folder().toStdString(), out.string());
+}
+
+TEST_F(TextExportDialogTest, TabFollowsTheLayout) {
+  auto d = Make();
+  testing::ExpectTabOrder(*d, {"txtTEXT", "filTEXT", "dirTEXT", "driTEXT", "optTEXT(0)",
+                               "cmdTEXT(0)", "cmdTEXT(1)", "cmdTEXT(2)"});
 }
 
 TEST_F(TextExportDialogTest, ADriveThatCannotBeReadGoesBackToTheDriveBefore) {
