@@ -71,11 +71,14 @@ int PrintToPdf(const Invocation& cmd) {
   const tools::PrintForm form = tools::ReadPrintForm(app.settings);
   const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
                              tools::PrintFont(form), PdfTitle(cmd));
+  if (!pdf) {  // a drawing that failed has no reason of the system's
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ""));
+    return kExitFailed;
+  }
+  const std::string_view bytes(pdf->constData(), static_cast<size_t>(pdf->size()));
   errno = 0;
-  if (!pdf || !ledger::ReplaceFileAtomically(
-                  *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    // A drawing that failed has no reason of the system's.
-    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), pdf ? errno : 0);
+  if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ledger::ErrorText(errno)));
     return kExitFailed;
   }
   return kExitOk;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <regex>
 
@@ -149,7 +151,7 @@ TEST_F(PrintCli, AViewOfItsOwnAnEmptyViewAndUsage) {
   EXPECT_EQ(unwritten.exit_code, 1);
   // The message of the export, with the system's reason.
   EXPECT_EQ(unwritten.err, "vornbook-cli: " + missing.string() +
-                               "\nファイルに書き込めませんでした。 (No such file or directory)\n");
+                               "\nファイルに書き込めませんでした。\n" + std::strerror(ENOENT) + "\n");
 }
 
 TEST(PrintHelper, OnlyTheHelperLoadsQtLibraries) {
