@@ -247,6 +247,18 @@ TEST_F(LinkSessionTest, TelnetToAShiftJisBoard) {
   EXPECT_EQ(board.exitCode(), 0);
 }
 
+TEST_F(LinkSessionTest, ALaterSessionTakesOverAndTheFirstIsTold) {
+  const QStringList waiting = {QStringLiteral("python3"), kSessionTests + "echo_program.py", QStringLiteral("wait")};
+  SessionRun first(dir.path(), "sigterm-on:another session", waiting, {});
+  ASSERT_TRUE(first.Ready());
+  ASSERT_TRUE(ServeUntil([this] { return app->link_endpoint().Attached(); }));
+  SessionRun second(dir.path(), "sigterm", waiting, {});
+  const std::string screen = first.Report()["screen"].toString().toStdString();
+  EXPECT_NE(screen.find("vornbook-cli: another session is the terminal now\r\n"), std::string::npos) << screen;
+  second.Report();
+  EXPECT_TRUE(ServeUntil([this] { return !app->link_endpoint().Attached(); }));
+}
+
 TEST_F(LinkSessionTest, ASessionEndedBySigtermGivesTheTerminalBack) {
   SessionRun session(dir.path(), "wait");
   const QJsonObject report = session.Report();
