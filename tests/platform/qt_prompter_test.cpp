@@ -1,5 +1,6 @@
 #include "platform/qt_prompter.h"
 #include "platform/qt_box_placement.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_translations.h"
 
 #include <QAbstractButton>
@@ -85,6 +86,14 @@ void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
   EXPECT_EQ(a.strikeout, b.strikeout) << a.family;
 }
 
+// A family is found by any of its names, whichever language the font database lists it in.
+TEST(QtFonts, AFamilyIsKnownByEveryName) {
+  EXPECT_TRUE(FamilyNames(QStringLiteral("IPAゴシック")).contains(QStringLiteral("IPAGothic")));
+  EXPECT_TRUE(FamilyNames(QStringLiteral("IPAGothic")).contains(QStringLiteral("IPAゴシック")));
+  EXPECT_EQ(FamilyNames(QStringLiteral("No Such Family")), QStringList{QStringLiteral("No Such Family")});
+  EXPECT_EQ(InstalledFamily(QStringLiteral("IPAゴシック")), QStringLiteral("IPAGothic"));
+}
+
 TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
   const struct {
     FontChoice font;
@@ -95,6 +104,9 @@ TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
       {{"ＭＳ 明朝", 8, false, false, true, true, 0}, QStringLiteral("IPAMincho"), 8},
       {{"MS PGothic", 12, false, true, false, false, 0}, QStringLiteral("IPAPGothic"), 12},
       {{"IPAGothic", 9, false, false, false, false, 0}, QStringLiteral("IPAGothic"), 9},
+      // The Japanese name of the family, as it is listed (and stored) under ja_JP.
+      {{"IPAゴシック", 9, false, false, false, false, 0}, QStringLiteral("IPAGothic"), 9},
+      {{"IPA明朝", 12, false, false, false, false, 0}, QStringLiteral("IPAMincho"), 12},
   };
   QtPrompter prompter;
   for (const auto& c : cases) {
