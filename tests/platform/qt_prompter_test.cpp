@@ -8,7 +8,14 @@
 #include <QDialog>
 #include <QScreen>
 #include <QFontDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -75,6 +82,50 @@ TEST(QtPrompter, StandardButtonsSpeakJapanese) {
   EXPECT_EQ(prompter.Message("よろしいですか？", Icon::Question, Buttons::YesNo), Answer::No);
   EXPECT_EQ(no, QStringLiteral("いいえ(&N)"));
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
+}
+
+// The file dialog speaks Japanese in its type column too, and fits its size and type columns.
+TEST(QtPrompter, TheFileDialogNamesFoldersInJapaneseAndFitsItsColumns) {
+  ASSERT_TRUE(InstallJapaneseTranslations());
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("フォルダー"));
+  QtPrompter prompter;
+  std::vector<QHeaderView::ResizeMode> modes;
+  WhenModalOpens([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    for (int column = 0; column < details->header()->count(); ++column) {
+      modes.push_back(details->header()->sectionResizeMode(column));
+    }
+    dialog->reject();
+  });
+  EXPECT_EQ(prompter.OpenFile({"全てのﾌｧｲﾙ(*.*)|*.*", QDir::tempPath().toStdString()}), std::nullopt);
+  ASSERT_GE(modes.size(), 3u);
+  EXPECT_EQ(modes[0], QHeaderView::Stretch);
+  for (size_t k = 1; k < modes.size(); ++k) EXPECT_EQ(modes[k], QHeaderView::ResizeToContents) << k;
+}
+
+// A line of a box breaks only at its line end, never inside a Japanese word.
+TEST(QtPrompter, ABoxLineBreaksOnlyWhereItEnds) {
+  QtPrompter prompter;
+  const QString text = QStringLiteral(
+      "詳細ウインドウで編集中のデータがあります。詳細ウインドウを閉じてから、ご使用ください。\n"
+      "ハンドルは登録できます。");
+  int label_width = 0, longest = 0, height = 0, line_height = 0;
+  WhenModalOpens([&](QWidget* w) {
+    auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    longest = metrics.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0));
+    label_width = label->width();
+    height = label->height();
+    line_height = metrics.lineSpacing();
+    qobject_cast<QDialog*>(w)->accept();
+  });
+  prompter.Inform(text.toStdString());
+  EXPECT_GE(label_width, longest);
+  EXPECT_LT(height, 3 * line_height);  // two lines, no third from a break
 }
 
 void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
