@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/file_filter.h"
@@ -260,6 +262,10 @@ bool QtPrompter::SetUpPrinter() {
   const FocusReturn focus_return(owner);
   QPrintDialog dialog(&printer(), owner);
   dialog.setWindowTitle(Title());
+  // The set-up only stores the printer's settings; its button says so, not "印刷".
+  for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 

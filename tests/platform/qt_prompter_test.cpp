@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QScreen>
 #include <QFontDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -126,6 +127,22 @@ TEST(QtPrompter, ABoxLineBreaksOnlyWhereItEnds) {
   prompter.Inform(text.toStdString());
   EXPECT_GE(label_width, longest);
   EXPECT_LT(height, 3 * line_height);  // two lines, no third from a break
+}
+
+// The printer set-up stores the set-up and prints nothing: its button says OK.
+TEST(QtPrompter, ThePrinterSetUpIsAcceptedWithOk) {
+  ASSERT_TRUE(InstallJapaneseTranslations());
+  QtPrompter prompter;
+  QStringList texts;
+  WhenModalOpens([&](QWidget* w) {
+    for (auto* buttons : w->findChildren<QDialogButtonBox*>()) {
+      for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+    }
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  EXPECT_FALSE(prompter.SetUpPrinter());
+  EXPECT_TRUE(texts.contains(QStringLiteral("OK"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("印刷(&P)")));
 }
 
 void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
