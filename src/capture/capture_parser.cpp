@@ -42,7 +42,8 @@ bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& ou
 }
 
 void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates) {
-  if (Run(ctx, BoardTitleContinuation(), in, out)) return;
+  // The continuation declines every line while no title waits; asked first, so only then.
+  if (ctx.state.BoardTitle && Run(ctx, BoardTitleContinuation(), in, out)) return;
   if (in.mode == ParseMode::IdPick) {
     IdPickLine(in, out);
     return;
@@ -72,7 +73,7 @@ void ParseCaptureLine(CaptureContext& ctx) {
   st.CurrentLine.clear();
   const RuleInput in(line, mode, ctx.options.HpVan == 1);
   TakeAtOnce taker(ctx, mode);
-  Given out(mode, taker);
+  Given out(mode, taker, st.CurrentLine);
   Dispatch(ctx, in, out, LogRuleFilter().Candidates(line));
   if (!in.Pasting()) return;
   st.CurrentLine = out.PasteResult() ? *out.PasteResult() : line;
@@ -92,7 +93,8 @@ void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line
   }
   const RuleInput in(line, mode, ctx.options.HpVan == 1);
   TakeAtOnce taker(ctx, mode);
-  Given out(mode, taker);
+  // A capture mode leaves CurrentLine undefined: its buffer serves the entries.
+  Given out(mode, taker, ctx.state.CurrentLine);
   Dispatch(ctx, in, out, candidates);
 }
 

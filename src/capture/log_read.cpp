@@ -301,8 +301,7 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, const ReadSettings& settings, Bloc
   while (true) {
     const BlockFiller::Result result = filler.Fill(block);
     if (result == BlockFiller::Result::Failed) return LogReadStatus::ReadError;
-    block.Prepare(ctx.ledger, settings);
-    block.Take(ctx);
+    block.ParseInTurn(ctx, settings.mode);
     block.storage.reset();
     taken(block.end_position);
     ctx.ui.PumpEvents();
@@ -321,7 +320,7 @@ int UsableProcessors() {
 
 int DefaultLogReadWorkers() {
   const int processors = UsableProcessors();
-  return processors < 2 ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
+  return processors < kFewestProcessorsForWorkers ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
 }
 
 LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,

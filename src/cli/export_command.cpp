@@ -34,7 +34,7 @@ int RunExport(const Invocation& cmd) {
   }
   errno = 0;
   if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
-    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), errno);
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ledger::ErrorText(errno)));
     return kExitFailed;
   }
   return kExitOk;

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -154,7 +153,8 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
       ui_(ui),
       host_(std::move(host)),
       model_(new CaptureListModel(this)),
-      view_(new QListView),
+      view_(new CapturedLineView([this](int line) { HandOver(line); },
+                                 [this] { CopyHandleOfSelectedLine(); })),
       count_(new QLabel),
       caption_(new QLabel) {
   setObjectName("frmCONECTLIST");
@@ -171,8 +171,6 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
   view_->setObjectName("lstCONECT");
   view_->setModel(model_);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  SetUpCapturedLineView(*view_, [this](int line) { HandOver(line); },
-                        [this] { CopyHandleOfSelectedLine(); });
 
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);

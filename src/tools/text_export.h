@@ -54,8 +54,8 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
 namespace messages {
 inline constexpr std::string_view kBlankInPath = "ファイル名に空白字は使えません。";
 std::string BadFileName(std::string_view path);
-// With the system's reason when one is given.
-std::string ExportNotWritten(std::string_view path, std::string_view reason = {});
+// With the system's reason on a line of its own, when there is one.
+std::string ExportNotWritten(std::string_view path, std::string_view reason);
 }  // namespace messages
 
 }  // namespace vorn::tools

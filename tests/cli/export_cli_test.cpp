@@ -96,7 +96,7 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, "vornbook-cli: " + (dir_ / "missing" / "x.txt").string() +
-                            "\nファイルに書き込めませんでした。 (No such file or directory)\n");
+                            "\nファイルに書き込めませんでした。\n" + std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(ExportCli, TheOutputIsWrittenThroughALinkIntoAFifoOrADeviceAndNeverReplacesThem) {
@@ -121,8 +121,8 @@ TEST_F(ExportCli, TheOutputIsWrittenThroughALinkIntoAFifoOrADeviceAndNeverReplac
   ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
   result = Export({"--output", full.string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "vornbook-cli: " + full.string() + "\nファイルに書き込めませんでした。 (" +
-                            std::strerror(ENOSPC) + ")\n");
+  EXPECT_EQ(result.err, "vornbook-cli: " + full.string() + "\nファイルに書き込めませんでした。\n" +
+                            std::strerror(ENOSPC) + "\n");
   EXPECT_TRUE(std::filesystem::is_character_file(full));
 }
 

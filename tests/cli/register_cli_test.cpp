@@ -183,8 +183,8 @@ TEST_F(RegisterCliTest, AReadOnlyOrSpecialLedgerIsRefusedWithTheReason) {
   ASSERT_EQ(::mkfifo((dir / "vorn.dat").c_str(), 0600), 0);
   result = Register({log.string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "vorn.dat").string() + " を読み込めません。\nNot a regular file\n"
-                                                      "データファイルは変更されません。\n");
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "vorn.dat").string() +
+                            " を読み込めません。\nNot a regular file\nデータファイルは変更されません。\n");
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "vorn.dat"));
 }
 
