@@ -19,6 +19,7 @@
 #include "platform/help_viewer_window.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_fonts.h"
+#include "platform/qt_keyboard.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_single_instance.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   vorn::platform::InitResources();
   vorn::platform::InstallJapaneseTranslations();
   vorn::platform::InstallFontSubstitutions();
+  vorn::platform::InstallKeyboardRules(app);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vornbook.svg")));
 
   const std::filesystem::path program_dir = vorn::ledger::ProgramDir(

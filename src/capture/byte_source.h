@@ -13,6 +13,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // The system's text of the last failure.
   virtual const std::string& error() const = 0;
+  // The errno of that failure, 0 when it was none of the system's.
+  virtual int error_number() const { return 0; }
   // The bytes expected in all (0 when not known ahead: the progress then stays at 0 until
   // the end), and read so far.
   virtual std::uint64_t size() const = 0;

@@ -58,7 +58,11 @@ ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
     constexpr std::uint64_t kBytesPerEntry = 32;
     constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
-    ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
+    try {
+      ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
+    } catch (const std::bad_alloc&) {
+      // Only a hint: under a limit on the address space the list grows as it fills instead.
+    }
     const auto status =
         ReadLogLines(ctx, mode, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
     return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;
@@ -162,7 +166,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   return ReadCaptureContents(ctx, file, mode, progress, encoding);
 }
 
@@ -184,6 +188,7 @@ ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode
       st.CurrentLine.clear();
       meter.Finish();
     } else {
+      result.error_number = source.error_number();
       result.error_text = source.error();
     }
   } catch (const std::bad_alloc&) {
@@ -197,7 +202,7 @@ ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);
@@ -205,7 +210,7 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
   try {
     while (true) {
       const long long n = file.ReadBlock(buffer.data(), buffer.size());
-      if (n < 0) return {ReadStatus::ReadError, file.error()};
+      if (n < 0) return {ReadStatus::ReadError, file.error(), file.error_number()};
       splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), deliver);
       if (static_cast<size_t>(n) < buffer.size()) break;
     }

@@ -36,6 +36,7 @@ enum class ReadStatus {
 struct ReadResult {
   ReadStatus status = ReadStatus::Done;
   std::string error_text;  // the system's text of the error (UTF-8)
+  int error_number = 0;    // its errno
 };
 
 // Percent read, 0 to 100, reported whenever it grows.

@@ -20,6 +20,7 @@ class InputFile final : public ByteSource {
 
   bool ok() const { return fd_ >= 0; }
   const std::string& error() const override { return error_; }
+  int error_number() const override { return error_number_; }
   std::uint64_t size() const override { return size_; }
   std::uint64_t position() const override { return position_; }
   long long ReadBlock(char* buffer, size_t n) override;
@@ -31,6 +32,7 @@ class InputFile final : public ByteSource {
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   std::string error_;
+  int error_number_ = 0;
 };
 
 }  // namespace vorn::capture

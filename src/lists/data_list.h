@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lists/list_rows.h"
+#include "mainwin/terminal_link.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_windows.h"
 #include "platform/prompter.h"
@@ -25,8 +26,9 @@ inline constexpr std::string_view kDataListLinkText = "vornbook|frmDATALIST!txtD
 class DataListSurface {
  public:
   virtual ~DataListSurface() = default;
-  // Replaces every row at once (no rows: the one empty row of clear_list); the current
-  // cell goes to row 1, column 0.
+  // Replaces every row at once (no rows: the one empty row of clear_list). The current cell
+  // goes to row 1: in the ID column, with the keyboard focus, when records are listed; in
+  // column 0 on the empty row.
   virtual void ShowRows(ListRows rows) = 0;
   virtual const ListRows& Rows() const = 0;
   // The current cell; row 0 (the header row) when there is none.
@@ -57,6 +59,7 @@ struct DataListEnv {
   platform::UiHooks& ui;
   platform::Clipboard& clipboard;
   platform::DesktopWindows& desktop;
+  mainwin::SessionTerminal* session = nullptr;  // typed into before the desktop, when attached
 };
 
 // The item `index` of the drop-down: "全件", then the group symbols (UTF-8).

@@ -311,6 +311,7 @@ void RecordCommands::Delete() {
   if (ledger::RunDeleteCommand(state_.ledger, strip_.IdText(), strip_.HandleText(),
                                strip_.MemoText(), prompter_, ui_)) {
     ClearFields(strip_, kClearAll);
+    strip_.FocusId();  // the next ID is typed at once
   }
 }
 

@@ -217,6 +217,15 @@ void CaptureListWindow::BuildMenus() {
   });
 }
 
+std::optional<QRect> CaptureListWindow::AreaBoxesLeaveUncovered() const {
+  return platform::CurrentRowArea(*view_);
+}
+
+void CaptureListWindow::BringToFront() {
+  raise();
+  activateWindow();
+}
+
 void CaptureListWindow::Open(bool idpick_read) {
   // The detail texts of an ID PICK list pair with its lines by position: no line may go,
   // also when the list was already open for another file.

@@ -12,6 +12,7 @@
 
 #include "capture/capture_list.h"
 #include "platform/prompter.h"
+#include "platform/qt_box_placement.h"
 #include "platform/ui_hooks.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
@@ -83,7 +84,9 @@ struct CaptureListHost {
   std::function<std::unique_ptr<ProgressMeter>()> make_meter;
 };
 
-class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
+class CaptureListWindow final : public QMainWindow,
+                                public CaptureListSurface,
+                                public platform::BoxAvoidingWindow {
   Q_OBJECT
 
  public:
@@ -94,6 +97,9 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   // The windows a bulk registration disables, when they are made after this one.
   void SetRunWindows(RunWindows& windows) { host_.run_windows = &windows; }
   CapturedLineView& view() { return *view_; }
+  void BringToFront() override;
+  // BoxAvoidingWindow: the questions of the list are about its current line.
+  std::optional<QRect> AreaBoxesLeaveUncovered() const override;
 
   // Shows the window; on the first showing since it was closed it reads its placement and
   // goes on top when TopWindowOn is 1. For an ID PICK read the delete command is disabled

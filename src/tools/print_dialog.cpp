@@ -15,9 +15,12 @@
 
 #include "ledger/record_selection.h"
 #include "platform/qt_button_row.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_hooks.h"
+#include "tools/last_folder.h"
 #include "tools/qt_print_painter.h"
 
 namespace vorn::tools {
@@ -94,6 +97,7 @@ PrintDialog::PrintDialog(AppState& state, platform::Prompter& prompter,
   layout->addLayout(fields);
   layout->addLayout(tools);
   layout->addLayout(row.layout);
+  platform::SetTabOrder({page_, memo_, date_, defaults, font, printer_setup, help, preview, row.ok, row.cancel});
 
   connect(page_, &QLineEdit::textChanged, this, [this] { CheckPage(); });
   connect(defaults, &QPushButton::clicked, this, [this] { Show(DefaultPrintForm()); });
@@ -165,11 +169,16 @@ bool PrintDialog::EnsureDestination() {
   const bool has_destination = printer_.outputFormat() == QPrinter::PdfFormat ||
                                !QPrinterInfo::availablePrinters().isEmpty();
   if (has_destination) return true;
-  const QString file = QFileDialog::getSaveFileName(
-      this, platform::FromUtf8(platform::kBoxTitle), QDir::home().filePath("list.pdf"),
-      QStringLiteral("PDF (*.pdf)"));
+  const QString start = QString::fromStdString(
+      StartFolder(state_.settings, ledger::keys::PdfFolder, QDir::homePath().toStdString()).string());
+  QFileDialog choice(this, platform::FromUtf8(platform::kBoxTitle), QDir(start).filePath("list.pdf"),
+                     QStringLiteral("PDF (*.pdf)"));
+  choice.setAcceptMode(QFileDialog::AcceptSave);
+  const QString file = platform::RunFileDialog(choice);
   if (file.isEmpty()) return false;
   printer_.setOutputFileName(file);
+  // A failed settings write is told by the settings themselves; the print goes on.
+  RememberFolderOf(state_.settings, ledger::keys::PdfFolder, file.toStdString());
   return true;
 }
 

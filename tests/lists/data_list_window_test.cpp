@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"
+#include "platform/qt_prompter.h"
+#include "support/qt_window_checks.h"
 #include "tools/qt_window_placement.h"
 
 namespace vorn::lists {
@@ -156,7 +159,7 @@ TEST_F(DataListWindowTest, TheDropDownListsItsItemAndHidesAgain) {
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(Child<QLabel>("pnlDATALIST")->text(), "☆");
   EXPECT_EQ(window->model().rowCount(), 2);
-  EXPECT_EQ(Shown(2, kIdColumn), "C       ");
+  EXPECT_EQ(Shown(2, kIdColumn), "C");  // the padding at the end is not shown
   EXPECT_EQ(Shown(2, 0), "2");
   EXPECT_EQ(Shown(2, 1), "☆");
 
@@ -220,6 +223,54 @@ TEST_F(DataListWindowTest, DoubleClickRunsTheSelectedOption) {
   Click("optDATALIST(5)");
   DoubleClickCell(1, kMemoColumn);
   EXPECT_EQ(handed, std::vector<std::string>{"4 memo"});
+}
+
+// The keys go on from a listing: the grid has the focus on row 1's ID, the arrows move and
+// Enter runs the selected option as a double click does.
+TEST_F(DataListWindowTest, AListingGivesTheGridTheFocusOnItsFirstIdAndEnterRunsTheOption) {
+  Load({Rec("A1", "han"), Rec("B2", "other")});
+  Make();
+  testing::Activate(*window);
+  ListAll();
+  EXPECT_EQ(QApplication::focusWidget(), &window->grid());
+  EXPECT_EQ(window->CurrentRow(), 1);
+  EXPECT_EQ(window->CurrentColumn(), kIdColumn);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(clipboard.Text(), "A1\r\n");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(clipboard.Text(), "other\r\n");
+  EXPECT_EQ(Child<QLabel>("pnlDATAWINDOW")->text(), "other");
+}
+
+// The question about a row stands beside that row, not over it.
+TEST_F(DataListWindowTest, BoxesLeaveTheCurrentRowInSight) {
+  std::vector<ledger::IdRecord> records;
+  for (int i = 1; i <= 12; ++i) records.push_back(Rec("PCA0000" + std::to_string(i % 10)));
+  Load(records);
+  Make();
+  window->resize(600, 420);
+  testing::Activate(*window);
+  ListAll();
+  window->grid().setCurrentIndex(window->model().index(7, kIdColumn));
+  const std::optional<QRect> row = window->AreaBoxesLeaveUncovered();
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->top(), window->grid().viewport()->mapToGlobal(CellRect(8, kIdColumn).topLeft()).y());
+  EXPECT_EQ(row->height(), CellRect(8, kIdColumn).height());
+
+  platform::QtPrompter boxes;
+  QRect box;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      box = modal->frameGeometry();
+      qobject_cast<QDialog*>(modal)->reject();
+    }
+  });
+  boxes.AskYesNo("表示リストの 8 列目データを、データファイルから削除します。\nよろしいですか？");
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_FALSE(box.intersects(*row));
+  EXPECT_TRUE(window->frameGeometry().intersects(box));  // still over the list
 }
 
 TEST_F(DataListWindowTest, TheEditMenuWorksOnTheCurrentCell) {
@@ -310,6 +361,25 @@ TEST_F(DataListWindowTest, FontSizeItemsSetTheFontTheWidthsAndTheSetting) {
   EXPECT_TRUE(window->Item("mnuLISTFONTSIZE(1)")->isChecked());
   EXPECT_FALSE(window->Item("mnuLISTFONTSIZE(0)")->isChecked());
   EXPECT_EQ(state.settings.Read(keys::DataListFontSize), 1);
+}
+
+// At every font each column takes its longest text, and no padding makes a text look cut.
+TEST_F(DataListWindowTest, ColumnsFitTheirLongestTextAtEveryFont) {
+  Load({Rec("PCA00001", "たろう", "会議室で会った人", "1", "2026-12-20 16:51:01")});
+  Make();
+  ListAll();
+  for (int choice = 0; choice < kFontPresetCount; ++choice) {
+    window->ChooseFontSize(choice);
+    const QFontMetrics metrics(window->grid().font());
+    for (int column = 0; column < kListColumns; ++column) {
+      const QString longest(kColumnBytes[static_cast<size_t>(column)], '0');
+      EXPECT_GT(window->grid().columnWidth(column), metrics.horizontalAdvance(longest))
+          << choice << " " << column;
+    }
+    EXPECT_GT(window->grid().columnWidth(kDateColumn), metrics.horizontalAdvance(Shown(1, kDateColumn)));
+  }
+  EXPECT_EQ(Shown(1, kMemoColumn), "会議室で会った人");
+  EXPECT_EQ(Shown(1, kHandleColumn), "たろう");
 }
 
 TEST_F(DataListWindowTest, ColoursFromTheDialogAndCancelKeepsThem) {

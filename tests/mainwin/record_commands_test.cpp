@@ -414,12 +414,14 @@ TEST(Delete, RemovesTheRecordAndClearsTheFields) {
   f.strip.Fill("AAA", "h", "m");
   f.strip.group_label = Sjis("☆");
   f.strip.group = 1;
+  f.strip.focus = "HAN";
   f.prompter.QueueAnswers({Answer::Yes});
   f.records.Delete();
   EXPECT_EQ(f.Messages(), Texts{"データを削除します。よろしいですか？"});
   EXPECT_EQ(f.DataFile(), Rec("BBB", "b").ToBytes());
   EXPECT_EQ(f.strip.id + f.strip.handle + f.strip.memo + f.strip.group_label, "");
   EXPECT_EQ(f.strip.group, 0);
+  EXPECT_EQ(f.strip.focus, "ID");
 }
 
 TEST(Delete, NoKeepsRecordAndFields) {
@@ -452,6 +454,16 @@ TEST(MemoSearch, AfterTheLastHitSaysSoAndForgetsTheText) {
   EXPECT_EQ(f.strip.id + f.strip.memo, "");
   EXPECT_EQ(f.strip.focus, "ID");
   EXPECT_EQ(f.state.MemoSearchText, "");
+}
+
+// "A" is the trail byte of "ア" (83 41): that memo is no hit.
+TEST(MemoSearch, TakesNoHalfCharacter) {
+  RecordsFixture f({Rec("A1", "a", "アイ"), Rec("B2", "b", "xAy")});
+  f.memo_search_answer = "A";
+  f.prompter.QueueAnswers({Answer::Yes});
+  f.records.MemoSearch();
+  EXPECT_EQ(f.Messages(), Texts{std::string(kIsThisTheRecord)});
+  EXPECT_EQ(f.strip.id, "B2");
 }
 
 TEST(MemoSearch, ACancelledDialogSearchesNothing) {
