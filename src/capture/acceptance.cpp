@@ -1,7 +1,6 @@
 #include "capture/acceptance.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
@@ -15,8 +14,6 @@ namespace vorn::capture {
 namespace {
 
 constexpr int kOnlineListLimit = 500;
-
-bool IsOnline(const CaptureContext& ctx) { return ctx.state.CallMode == call_mode::kOnline; }
 
 bool StartsAsNotInLedger(std::string_view entry) {
   return entry.starts_with(std::string_view(Texts().not_in_ledger).substr(0, 2));
@@ -46,15 +43,10 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
   return true;
 }
 
-MergeFacts MergeFactsOf(std::string_view entry) {
-  return {.has_handle = HasCapturedHandle(entry),
-          .bulletin = ContainsText(entry, Texts().nif_bulletin)};
-}
-
 // Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
 // `entry` is the line as built, or as prepared with the same ID and, when it has one, the
 // same handle columns.
-bool MergeWithListed(CaptureContext& ctx, std::string_view entry, MergeFacts facts) {
+bool MergeWithListed(CaptureContext& ctx, std::string_view entry, EntryFacts facts) {
   CaptureList& list = ctx.capture_list;
   if (list.Count() == 0) return false;
   const std::string_view id = CapturedId(entry);
@@ -92,7 +84,6 @@ void SwitchAutoSaveOff(CaptureContext& ctx) {
 
 void LookUpCapturedId(CaptureContext& ctx) {
   std::string& entry = ctx.state.CurrentLine;
-  if (!IsOnline(ctx)) return MarkByLedger(ctx.ledger, entry);
   ctx.state.CaptureNote = text::Trim(text::Columns(entry, 58, 87));
   if (const auto found = ctx.ledger.FindById(CapturedId(entry))) {
     // Online a known ID shows its registration date and memo.
@@ -134,61 +125,74 @@ void AppendCaptureNote(CaptureContext& ctx) {
     std::string note = text::DateStamp(ctx.clock.Now());
     note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
     note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
-    if (!ledger::AppendToFile(*path, note)) {
-      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + std::strerror(errno)));
+    if (!ledger::AppendToFile(*path, note, ledger::FileRole::Inside)) {
+      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + ledger::ErrorText(errno)));
     }
   }
   ctx.state.CaptureNote.clear();
   entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));
 }
 
-Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
-  CaptureState& st = ctx.state;
-  if (!PassesChecks(st.CurrentLine, checks)) return Acceptance::Refused;
-  if (st.CallMode == call_mode::kFileMerge &&
-      MergeWithListed(ctx, st.CurrentLine, MergeFactsOf(st.CurrentLine))) {
-    return Acceptance::Merged;
-  }
+std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks) {
+  if (!PassesChecks(entry, checks)) return std::nullopt;
+  return EntryFacts{.has_handle = HasCapturedHandle(entry),
+                    .bulletin = ContainsText(entry, Texts().nif_bulletin)};
+}
 
+std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
+                                       std::string& entry, EntryChecks checks) {
+  std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  if (facts && mode == ParseMode::All) {
+    MarkByLedger(ledger, entry);
+    facts->marked = true;
+  }
+  return facts;
+}
+
+namespace {
+
+// The last step of every entry that is not merged: online the look-up and the options, then
+// the listing.
+Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry_text) {
+  if (mode != ParseMode::Online) {
+    ctx.capture_list.Append(entry_text);
+    return Acceptance::Listed;
+  }
+  std::string& entry = ctx.state.CurrentLine;
   LookUpCapturedId(ctx);
-
-  const bool online = IsOnline(ctx);
-  if (online) {
-    if (ctx.options.ReOnly && StartsAsNotInLedger(st.CurrentLine)) return Acceptance::Dropped;
-    if (ctx.options.AutoSave && StartsAsNotInLedger(st.CurrentLine) &&
-        HasCapturedHandle(st.CurrentLine)) {
-      RegisterCapturedEntry(ctx);
-    }
-    if (ctx.options.AutoSaveData && !StartsAsNotInLedger(st.CurrentLine) &&
-        !text::ContainsBlank(CapturedId(st.CurrentLine))) {
-      AppendCaptureNote(ctx);
-    }
+  if (ctx.options.ReOnly && StartsAsNotInLedger(entry)) return Acceptance::Dropped;
+  if (ctx.options.AutoSave && StartsAsNotInLedger(entry) && HasCapturedHandle(entry)) {
+    RegisterCapturedEntry(ctx);
   }
-
-  CaptureList& list = online ? ctx.online_list : ctx.capture_list;
-  // Copied, so that CurrentLine's buffer serves the next entry.
-  list.Append(st.CurrentLine);
-  st.CurrentLine.clear();
-  if (online) {
-    while (list.Count() > kOnlineListLimit) list.RemoveFirst();
+  if (ctx.options.AutoSaveData && !StartsAsNotInLedger(entry) &&
+      !text::ContainsBlank(CapturedId(entry))) {
+    AppendCaptureNote(ctx);
   }
+  CaptureList& list = ctx.online_list;
+  list.Append(entry);
+  entry.clear();
+  while (list.Count() > kOnlineListLimit) list.RemoveFirst();
   return Acceptance::Listed;
 }
 
-bool PrepareFileEntry(const ledger::Ledger& ledger, std::string& entry, EntryChecks checks,
-                      MergeFacts& facts) {
-  if (!PassesChecks(entry, checks)) return false;
-  facts = MergeFactsOf(entry);
-  MarkByLedger(ledger, entry);
-  return true;
+}  // namespace
+
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                     EntryFacts facts) {
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, facts)) return Acceptance::Merged;
+  if (facts.marked) return ListEntry(ctx, mode, entry);
+  // Marked, or looked up online, in CurrentLine, where a parse builds its entries.
+  std::string& line = ctx.state.CurrentLine;
+  if (entry.data() != line.data()) line.assign(entry);
+  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, line);
+  return ListEntry(ctx, mode, line);
 }
 
-Acceptance AcceptPreparedEntry(CaptureContext& ctx, std::string_view prepared, MergeFacts facts) {
-  if (ctx.state.CallMode == call_mode::kFileMerge && MergeWithListed(ctx, prepared, facts)) {
-    return Acceptance::Merged;
-  }
-  ctx.capture_list.Append(prepared);
-  return Acceptance::Listed;
+Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
+                       EntryChecks checks) {
+  const std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  if (!facts) return Acceptance::Refused;
+  return TakeEntry(ctx, mode, entry, *facts);
 }
 
 }  // namespace vorn::capture

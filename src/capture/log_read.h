@@ -9,7 +9,8 @@
 #include <functional>
 
 #include "capture/capture_context.h"
-#include "capture/input_file.h"
+#include "capture/byte_source.h"
+#include "capture/rule_io.h"
 #include "capture/text_decoder.h"
 
 namespace vorn::capture {
@@ -17,9 +18,12 @@ namespace vorn::capture {
 enum class LogReadStatus { Done, ReadError };
 
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
-// them: as many as the processors leave, at most kMaxLogReadWorkers (more only wait for the
-// calling thread, and each holds blocks in memory).
+// them: one fewer than the processors the process may run on (sched_getaffinity), at most
+// kMaxLogReadWorkers (more only wait for the calling thread, and each holds blocks in
+// memory). Below kFewestProcessorsForWorkers the calling thread parses the lines in turn:
+// preparing them ahead costs about a third more work, which two processors do not win back.
 inline constexpr int kMaxLogReadWorkers = 4;
+inline constexpr int kFewestProcessorsForWorkers = 3;
 int DefaultLogReadWorkers();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
@@ -31,13 +35,14 @@ struct LogReadTuning {
   // The lines of a block are prepared in pieces of about this size: small pieces keep the
   // memory on its way small and spread the work evenly between the threads.
   size_t piece_bytes = size_t{128} << 10;
-  // 0 reads, prepares and takes each block in turn on the calling thread.
+  // 0 reads, prepares and takes each block in turn on the calling thread, as does a read
+  // whose threads cannot start.
   int workers = DefaultLogReadWorkers();
 };
 
 // `taken(position)` after each block has been taken, with the file position after it.
-LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& decoder,
-                           const std::function<void(std::uint64_t)>& taken,
+LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
+                           TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning = {});
 
 }  // namespace vorn::capture

@@ -1,7 +1,6 @@
 // vornbook-cli register: reads a capture file into a capture list and registers the whole
 // list in one bulk run, as the capture list window does.
 #include <iostream>
-#include <map>
 #include <optional>
 
 #include "capture/capture_file.h"
@@ -9,7 +8,6 @@
 #include "capture/capture_state.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
-#include "cli/input_encoding_option.h"
 #include "cli/terminal_output.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
@@ -19,14 +17,6 @@ namespace {
 
 using platform::Answer;
 using platform::Buttons;
-
-struct RegisterOptions {
-  std::optional<int> capture_mode;
-  tools::RegisterMode which = tools::RegisterMode::All;
-  Answer answer = Answer::Yes;
-  text::InputEncoding input = text::InputEncoding::Auto;
-  std::filesystem::path file;
-};
 
 // The question that starts the run is answered OK; the overwrite questions get --answer.
 class RegisterPrompter final : public platform::Prompter {
@@ -56,70 +46,21 @@ class RegisterPrompter final : public platform::Prompter {
   CliPrompter inner_;
 };
 
-template <typename T>
-bool Lookup(const std::map<std::string, T>& table, const std::string& key, T& out) {
-  const auto it = table.find(key);
-  if (it == table.end()) return false;
-  out = it->second;
-  return true;
-}
-
-// Empty on success, else the usage problem.
-std::string ParseOptions(const std::vector<std::string>& args, RegisterOptions& options) {
-  static const std::map<std::string, int> kModes = {{"merge", capture::call_mode::kFileMerge},
-                                                    {"all", capture::call_mode::kFileAll},
-                                                    {"idpick", capture::call_mode::kIdPick},
-                                                    {"datafile", capture::call_mode::kDataFile}};
-  static const std::map<std::string, tools::RegisterMode> kWhich = {
-      {"all", tools::RegisterMode::All}, {"unregistered", tools::RegisterMode::Unregistered}};
-  static const std::map<std::string, Answer> kAnswers = {
-      {"yes", Answer::Yes}, {"no", Answer::No}, {"cancel", Answer::Cancel}};
-  std::optional<std::filesystem::path> file;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool is_option = arg == "--mode" || arg == "--which" || arg == "--answer" ||
-                           arg == kInputEncodingOption;
-    if (!is_option) {
-      if (arg.starts_with("--") || file) return "register: unexpected " + arg;
-      file = arg;
-      continue;
-    }
-    if (i + 1 >= args.size()) return arg + " needs a value";
-    const std::string& value = args[++i];
-    int mode = 0;
-    bool known = false;
-    if (arg == "--mode") {
-      known = Lookup(kModes, value, mode);
-      options.capture_mode = mode;
-    } else if (arg == kInputEncodingOption) {
-      const auto input = ParseInputEncoding(value);
-      known = input.has_value();
-      options.input = input.value_or(options.input);
-    } else if (arg == "--which") {
-      known = Lookup(kWhich, value, options.which);
-    } else {
-      known = Lookup(kAnswers, value, options.answer);
-    }
-    if (!known) return "unknown value " + value + " for " + arg;
-  }
-  if (!file) return "register needs a FILE";
-  options.file = *file;
-  return {};
-}
-
 }  // namespace
 
-int RunRegister(const CommandLine& cmd) {
-  RegisterOptions options;
-  if (const std::string problem = ParseOptions(cmd.args, options); !problem.empty()) {
-    return UsageError(problem);
-  }
+int RunRegister(const Invocation& cmd) {
+  const std::string& path = cmd.operands.front();
+  const auto answer =
+      static_cast<Answer>(cmd.ChoiceValue("--answer", static_cast<int>(Answer::Yes)));
+  const auto which = static_cast<tools::RegisterMode>(
+      cmd.ChoiceValue("--which", static_cast<int>(tools::RegisterMode::All)));
+  const auto input = static_cast<text::InputEncoding>(
+      cmd.ChoiceValue("--input-encoding", static_cast<int>(text::InputEncoding::Auto)));
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
-  RegisterPrompter prompter(options.answer);
+  RegisterPrompter prompter(answer);
   app.WarnOfSettingsFailures(prompter);
-  const std::string path = options.file.string();
-  if (capture::IsOpenDataFile(app.ledger, options.file)) {
+  if (capture::IsOpenDataFile(app.ledger, path)) {
     prompter.Stop(capture::OpenDataFileRefusal(path));
     return kExitFailed;
   }
@@ -127,19 +68,19 @@ int RunRegister(const CommandLine& cmd) {
     return kExitFailed;
   }
 
-  const int mode = options.capture_mode.value_or(capture::CaptureModeForPath(options.file));
+  const int mode = cmd.ChoiceValue("--mode", capture::CaptureModeForPath(path));
   capture::VectorCaptureList list;
   capture::VectorCaptureList online_list;
   const bool online_list_open = false;
   capture::CaptureContext ctx{app.capture, app.ledger, app.options, app.settings,
                               prompter,    platform::NoUiHooks(), clock, list,
                               online_list, online_list_open};
-  const capture::ReadResult read = capture::ReadCaptureFileContents(ctx, options.file, mode, {}, options.input);
+  const capture::ReadResult read = capture::ReadCaptureFileContents(ctx, path, mode, {}, input);
   switch (read.status) {
     case capture::ReadStatus::Done: break;
     case capture::ReadStatus::OutOfMemory:
       // What was listed so far stays and is registered, as in the window.
-      std::cerr << capture::OutOfMemoryNotice() << '\n';
+      ReportFailure(capture::OutOfMemoryNotice());
       break;
     case capture::ReadStatus::CannotOpen:
     case capture::ReadStatus::ReadError:
@@ -153,7 +94,7 @@ int RunRegister(const CommandLine& cmd) {
                              tools::SourceCaptionFor(mode, path), app.options.rules, false,
                              prompter, clock, platform::NoUiHooks(), meter, windows, {},
                              [](const std::string& report) { WriteText(stdout, report + '\n'); }};
-  const tools::RegistrationResult result = tools::register_captured(options.which, run);
+  const tools::RegistrationResult result = tools::register_captured(which, run);
   // Notes that could not be written fail the run, though the ledger was saved.
   const bool all_written =
       result.outcome == tools::RegistrationResult::Outcome::Finished && result.detail_failures == 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ledger/marks.h"
+#include "ledger/record_selection.h"
 #include "lists/list_messages.h"
-#include "lists/record_selection.h"
 #include "mainwin/plus_word.h"
 #include "mainwin/terminal_link.h"
 #include "text/byte_text.h"
@@ -225,7 +225,7 @@ void DataList::send_to_terminal(std::string_view cell, bool with_plus_word) {
   }
   const mainwin::SendResult sent =
       mainwin::SendTextToTerminal(env_.desktop, env_.prompter, env_.ui, Utf8(options.TerminalWord),
-                                  Utf8(text), surface_.LineBreakTicked());
+                                  Utf8(text), surface_.LineBreakTicked(), env_.session);
   if (sent.outcome == mainwin::SendOutcome::Failed) {
     env_.prompter.Warn(mainwin::UnexpectedSendError(sent.error));
   } else if (sent.outcome == mainwin::SendOutcome::Sent) {

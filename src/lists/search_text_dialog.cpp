@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 #include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 

@@ -8,22 +8,32 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <cerrno>
 #include <iostream>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/terminal_output.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
 #include "platform/qt_fonts.h"
 #include "tools/print_form.h"
 #include "tools/qt_print_painter.h"
+#include "tools/text_export.h"
 
 namespace vorn::cli {
 namespace {
 
+// The document title a PDF viewer shows: the list window's caption and the view printed.
+QString PdfTitle(const Invocation& cmd) {
+  const std::string* view = cmd.Value("--view");
+  return QString::fromUtf8("Vornbook ～データリスト～ ") + QString::fromStdString(view ? *view : "all");
+}
+
 // The PDF of the pages: A4 portrait, no margins of its own (the layout places the origin).
 std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
-                                    const platform::FontChoice& font) {
+                                    const platform::FontChoice& font, const QString& title) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries the program's own messages only, not Qt's notes on its set-up.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -37,7 +47,8 @@ std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Vornbook"));
+    writer.setCreator(QStringLiteral("Vornbook " VORN_VERSION));
+    writer.setTitle(title);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     if (!tools::PaintPrintPages(writer, pages, tools::PrinterFont(font))) return std::nullopt;
@@ -45,13 +56,12 @@ std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
   return buffer.data();
 }
 
-int PrintToPdf(const CommandLine& cmd) {
+int PrintToPdf(const Invocation& cmd) {
   ViewOptions options;
-  if (const std::string problem = ParseViewOptions("print", cmd.args, false, options);
-      !problem.empty()) {
-    return UsageError(problem);
+  if (const std::string problem = CheckPrintOptions(cmd); !problem.empty()) {
+    return UsageError(*cmd.command, problem);
   }
-  if (!options.output) return UsageError("print needs --output FILE.pdf");
+  ParseViewOptions(cmd, options);
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
   const auto indexes = LoadView(app, options);
@@ -60,10 +70,15 @@ int PrintToPdf(const CommandLine& cmd) {
 
   const tools::PrintForm form = tools::ReadPrintForm(app.settings);
   const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
-                             tools::PrintFont(form));
-  if (!pdf || !ledger::ReplaceFileAtomically(
-                  *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    std::cerr << "vornbook-cli: " << options.output->string() << ": the PDF could not be written\n";
+                             tools::PrintFont(form), PdfTitle(cmd));
+  if (!pdf) {  // a drawing that failed has no reason of the system's
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ""));
+    return kExitFailed;
+  }
+  const std::string_view bytes(pdf->constData(), static_cast<size_t>(pdf->size()));
+  errno = 0;
+  if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ledger::ErrorText(errno)));
     return kExitFailed;
   }
   return kExitOk;
@@ -75,9 +90,10 @@ int PrintToPdf(const CommandLine& cmd) {
 int main(int argc, char** argv) {
   using namespace vorn::cli;
   vorn::ledger::IgnoreFileSizeLimitSignal();
-  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError("--dir needs a folder");
-  CommandLine cmd;
-  cmd.program_dir = argv[2];
-  cmd.args.assign(argv + 3, argv + argc);
-  return PrintToPdf(cmd);
+  const CommandUsage& print = *FindCommand("print");
+  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError(print, "no --dir");
+  Parsed parsed = ParseCommandArguments(print, std::vector<std::string>(argv + 3, argv + argc));
+  if (parsed.outcome != Parsed::Outcome::kRun) return UsageError(print, parsed.problem);
+  parsed.invocation.program_dir = argv[2];
+  return PrintToPdf(parsed.invocation);
 }

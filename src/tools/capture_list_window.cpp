@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -154,7 +153,8 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
       ui_(ui),
       host_(std::move(host)),
       model_(new CaptureListModel(this)),
-      view_(new QListView),
+      view_(new CapturedLineView([this](int line) { HandOver(line); },
+                                 [this] { CopyHandleOfSelectedLine(); })),
       count_(new QLabel),
       caption_(new QLabel) {
   setObjectName("frmCONECTLIST");
@@ -171,8 +171,6 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
   view_->setObjectName("lstCONECT");
   view_->setModel(model_);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  SetUpCapturedLineView(*view_, [this](int line) { HandOver(line); },
-                        [this] { CopyHandleOfSelectedLine(); });
 
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
@@ -229,8 +227,7 @@ void CaptureListWindow::BringToFront() {
   platform::TakeNextBox(*this);
 }
 
-void CaptureListWindow::Open() {
-  const bool idpick_read = state_.capture.CallMode == capture::call_mode::kIdPick;
+void CaptureListWindow::Open(bool idpick_read) {
   // The detail texts of an ID PICK list pair with its lines by position: no line may go,
   // also when the list was already open for another file.
   if (idpick_read) delete_action_->setEnabled(false);

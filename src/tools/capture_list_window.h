@@ -1,4 +1,4 @@
-// frmCONECTLIST: the capture list. A list view over a model of captured-entry lines, the
+// The capture list. A list view over a model of captured-entry lines, the
 // count and source panels, and the menu of the bulk registration.
 #pragma once
 
@@ -18,10 +18,10 @@
 #include "tools/bulk_registration.h"
 #include "tools/capture_file_command.h"
 #include "tools/captured_line_host.h"
+#include "tools/qt_captured_line_view.h"
 
 class QAction;
 class QLabel;
-class QListView;
 
 namespace vorn::tools {
 
@@ -96,19 +96,19 @@ class CaptureListWindow final : public QMainWindow,
   CaptureListModel& model() { return *model_; }
   // The windows a bulk registration disables, when they are made after this one.
   void SetRunWindows(RunWindows& windows) { host_.run_windows = &windows; }
-  QListView& view() { return *view_; }
+  CapturedLineView& view() { return *view_; }
   void BringToFront() override;
   // BoxAvoidingWindow: the questions of the list are about its current line.
   std::optional<QRect> AreaBoxesLeaveUncovered() const override;
 
-  // Shows the window; on the first showing since it was closed it reads its placement, goes
-  // on top when TopWindowOn is 1 and, while an ID PICK file is being read (CallMode 18),
-  // disables the delete command until it is closed.
-  void Open() override;
+  // Shows the window; on the first showing since it was closed it reads its placement and
+  // goes on top when TopWindowOn is 1. For an ID PICK read the delete command is disabled
+  // until the window is closed.
+  void Open(bool idpick_read) override;
   capture::CaptureList& List() override { return *model_; }
   void CloseWindow() override { close(); }
 
-  // labTERMNAME (UTF-8).
+  // The label naming where the lines came from (UTF-8).
   void SetSourceCaption(const std::string& caption) override;
   const std::string& SourceCaption() const { return source_caption_; }
   bool ShowsIdPickList() const { return CaptionIsIdPick(source_caption_); }
@@ -127,8 +127,6 @@ class CaptureListWindow final : public QMainWindow,
   // The right mouse button over the list.
   void CopyHandleOfSelectedLine();
 
-  QAction* delete_action() const { return delete_action_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   // A disabled list (a read or a registration is running) takes its new lines in batches.
@@ -144,7 +142,7 @@ class CaptureListWindow final : public QMainWindow,
   platform::UiHooks& ui_;
   CaptureListHost host_;
   CaptureListModel* model_;
-  QListView* view_;
+  CapturedLineView* view_;
   QLabel* count_;
   QLabel* caption_;
   QAction* delete_action_ = nullptr;

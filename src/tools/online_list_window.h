@@ -1,4 +1,4 @@
-// frmONLINELIST: the online list. The entries the parser captures from the terminal's lines
+// The online list. The entries the parser captures from the terminal's lines
 // while the link runs, the clock and the connection meter, and the options of the online
 // capture.
 #pragma once
@@ -16,10 +16,10 @@
 #include "tools/capture_list_window.h"
 #include "tools/captured_line_host.h"
 #include "tools/online_meter.h"
+#include "tools/qt_captured_line_view.h"
 
 class QAction;
 class QLabel;
-class QListView;
 class QTimer;
 
 namespace vorn::tools {
@@ -46,9 +46,9 @@ class OnlineListWindow final : public QMainWindow {
   ~OnlineListWindow() override;
 
   CaptureListModel& model() { return *model_; }
-  QListView& view() { return *view_; }
+  CapturedLineView& view() { return *view_; }
   const OnlineMeter& meter() const { return *meter_; }
-  // pnlONLINETIME(0..2).
+  // The three panels: the clock, the minutes on line, the charge so far.
   QLabel& Panel(int index) const { return *panels_[static_cast<size_t>(index)]; }
   QTimer& Timer() const { return *timer_; }
 
@@ -87,7 +87,7 @@ class OnlineListWindow final : public QMainWindow {
   platform::Prompter& prompter_;
   OnlineListHost host_;
   CaptureListModel* model_;
-  QListView* view_;
+  CapturedLineView* view_;
   std::array<QLabel*, 3> panels_{};
   QTimer* timer_;
   std::unique_ptr<OnlineMeter> meter_;

@@ -2,8 +2,9 @@
 
 #include "ledger/file_io.h"
 #include "ledger/marks.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "text/byte_text.h"
+#include "tools/text_export_table.h"
 
 namespace vorn::tools {
 namespace {
@@ -61,14 +62,21 @@ std::string format_export_line(const ledger::IdRecord& record, std::string_view 
 
 std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& indexes,
                         ExportForm form) {
-  std::string out;
+  std::string out = form == ExportForm::Table && !indexes.empty() ? TableHeader() : "";
   int export_count = 0;
   ledger::MarkConversion mark;
   for (const int k : indexes) {
     mark.MarkRecordIndex = k;
     mark.Convert(ledger);
-    out += format_export_line(ledger.Record(k), mark.MarkSymbol, form, export_count);
-    out += kLineEnd;
+    const ledger::IdRecord& record = ledger.Record(k);
+    if (form == ExportForm::Table) {
+      out += TableRow(record, mark.MarkSymbol, ++export_count);
+    } else if (form == ExportForm::Json) {
+      out += JsonLine(record, mark.MarkSymbol, ++export_count);
+    } else {
+      out += format_export_line(record, mark.MarkSymbol, form, export_count);
+      out += kLineEnd;
+    }
   }
   return out;
 }
@@ -96,8 +104,9 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
   }
   const std::vector<int> indexes =
       lists::SelectRecords(ledger, request.list_kind, request.search_text);
-  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form))) {
-    prompter.Warn(messages::ExportNotWritten(shown));
+  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form),
+                                      ledger::FileRole::Output)) {
+    prompter.Warn(messages::ExportNotWritten(shown, ledger::ErrorText(errno)));
     return false;
   }
   return true;
@@ -107,8 +116,10 @@ namespace messages {
 std::string BadFileName(std::string_view path) {
   return std::string(path) + "\nファイル名が正しくありません。";
 }
-std::string ExportNotWritten(std::string_view path) {
-  return std::string(path) + "\nファイルに書き込めませんでした。";
+std::string ExportNotWritten(std::string_view path, std::string_view reason) {
+  std::string text = std::string(path) + "\nファイルに書き込めませんでした。";
+  if (!reason.empty()) text += "\n" + std::string(reason);
+  return text;
 }
 }  // namespace messages
 

@@ -14,8 +14,10 @@
 
 namespace vorn::tools {
 
-// optTEXT(0) and optTEXT(1).
-enum class ExportForm { Plain = 0, Csv = 1 };
+// The dialog's two forms in cp932, plain text and comma-separated values; Table (the
+// dialog's third choice) and Json, in UTF-8 for today's spreadsheets and scripts
+// (text_export_table.h).
+enum class ExportForm { Plain = 0, Csv = 1, Table = 2, Json = 3 };
 
 // A sequence number of four digits at least: 0001, 0010, 9999, 10000.
 std::string ExportNumber(int number);
@@ -27,7 +29,7 @@ std::string format_export_line(const ledger::IdRecord& record, std::string_view 
                                ExportForm form, int& export_count);
 
 // The whole export file of the records `indexes` (1-based, in output order): every line
-// ended by CR LF.
+// ended by CR LF (by LF in Json).
 std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& indexes,
                         ExportForm form);
 
@@ -39,7 +41,7 @@ std::filesystem::path ExportPath(const std::filesystem::path& folder, std::strin
 
 struct ExportRequest {
   std::filesystem::path folder;  // the folder of the file list
-  std::string name;              // txtTEXT, UTF-8
+  std::string name;              // the file name typed, UTF-8
   ExportForm form = ExportForm::Plain;
   int list_kind = 0;
   std::string search_text;  // cp932
@@ -56,7 +58,8 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
 namespace messages {
 inline constexpr std::string_view kBlankInPath = "ファイル名に空白字は使えません。";
 std::string BadFileName(std::string_view path);
-std::string ExportNotWritten(std::string_view path);
+// With the system's reason on a line of its own, when there is one.
+std::string ExportNotWritten(std::string_view path, std::string_view reason);
 }  // namespace messages
 
 }  // namespace vorn::tools

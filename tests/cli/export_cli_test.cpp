@@ -4,9 +4,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+
 #include "../ledger/ledger_test_support.h"
 #include "ledger/ledger.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "platform/scripted_prompter.h"
 #include "tools/text_export.h"
 
@@ -88,7 +95,48 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
 
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, (dir_ / "missing" / "x.txt").string() + "\nファイルに書き込めませんでした。\n");
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir_ / "missing" / "x.txt").string() +
+                            "\nファイルに書き込めませんでした。\n" + std::strerror(ENOENT) + "\n");
+}
+
+TEST_F(ExportCli, TheOutputIsWrittenThroughALinkIntoAFifoOrADeviceAndNeverReplacesThem) {
+  const std::string csv = DialogBytes(lists::kListAll, "", tools::ExportForm::Csv);
+  std::filesystem::create_directory(dir_ / "sync");
+  std::filesystem::create_symlink("sync/list.csv", dir_ / "link.csv");
+  auto result = Export({"--format", "csv", "--output", (dir_ / "link.csv").string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.csv"));
+  EXPECT_EQ(ReadBytes(dir_ / "sync" / "list.csv"), csv);
+
+  const auto fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto received = std::async(std::launch::async, [&] { return ReadBytes(fifo); });
+  result = Export({"--format", "csv", "--output", fifo.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(received.get(), csv);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  if (::geteuid() != 0) return;  // private device nodes need root
+  const auto full = dir_ / "full";
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  result = Export({"--output", full.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "vornbook-cli: " + full.string() + "\nファイルに書き込めませんでした。\n" +
+                            std::strerror(ENOSPC) + "\n");
+  EXPECT_TRUE(std::filesystem::is_character_file(full));
+}
+
+TEST_F(ExportCli, ANewOutputFileGets0666LessTheUmask) {
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}}) {
+    const mode_t old = ::umask(mask);
+    const auto out = dir_ / ("list" + std::to_string(mask) + ".txt");
+    const auto result = Export({"--output", out.string()});
+    ::umask(old);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << "umask " << mask;
+  }
 }
 
 TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {
@@ -135,11 +183,44 @@ TEST_F(ExportCli, ControlBytesOfTheLedgerReachATerminalOnlyAsCaretNotation) {
   EXPECT_NE(shown.find("\r\n"), std::string::npos);  // the line ends stay
 }
 
+// A terminal gets the text in its locale's encoding unless --encoding says otherwise; a pipe
+// and a file keep cp932 unless --encoding says otherwise.
+TEST_F(ExportCli, ATerminalGetsTheEncodingOfItsLocale) {
+  const std::string dir = dir_.path().string();
+  const std::string cp932 = Export({"--view", "group:2"}).out;
+  const std::string utf8 = testing::Utf8(cp932);
+  ASSERT_NE(cp932, utf8);
+  const auto on_terminal = [&](const char* locale, std::vector<std::string> args) {
+    setenv("LC_ALL", locale, 1);
+    args.insert(args.begin(), {"--dir", dir});
+    std::string shown = OnTerminal(args);
+    unsetenv("LC_ALL");
+    return shown;
+  };
+  EXPECT_EQ(on_terminal("C.UTF-8", {"export", "--view", "group:2"}), utf8);
+  EXPECT_EQ(on_terminal("C", {"export", "--view", "group:2"}), cp932);
+  EXPECT_EQ(on_terminal("C.UTF-8", {"export", "--encoding", "cp932", "--view", "group:2"}), cp932);
+  EXPECT_EQ(on_terminal("C", {"export", "--encoding=utf-8", "--view", "group:2"}), utf8);
+  // capture chooses the same way.
+  WriteBytes(dir_ / "picked.lst", Sjis("NEW00001\tはなこ\tm\n"));
+  const std::string list = (dir_ / "picked.lst").string();
+  EXPECT_EQ(on_terminal("C.UTF-8", {"capture", list}),
+            testing::Utf8(RunCli({"--dir", dir, "capture", list}).out));
+
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(Export({"--view", "group:2"}).out, cp932);
+  EXPECT_EQ(Export({"--view", "group:2", "--encoding", "utf-8"}).out, utf8);
+  const auto file = dir_ / "list.txt";
+  EXPECT_EQ(OnTerminal({"--dir", dir, "export", "--view", "group:2", "--output", file.string()}), "");
+  EXPECT_EQ(ReadBytes(file), cp932);
+  unsetenv("LC_ALL");
+}
+
 TEST_F(ExportCli, UsageErrors) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--format", "tsv"}, {"--view", "group:0"}, {"--view", "group:10"},
         {"--view", "group:x"}, {"--view", "nick:a"}, {"--view", "handle"}, {"--view"},
-        {"--output"}, {"extra"}, {"--view", "handle:\xF0\x9F\x98\x80"}}) {
+        {"--output"}, {"extra"}, {"--view", "handle:\xF0\x9F\x98\x80"}, {"--encoding", "latin1"}}) {
     EXPECT_EQ(Export(args).exit_code, 2) << args[0] << (args.size() > 1 ? args[1] : "");
   }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "ledger/id_record.h"
 #include "ledger/settings.h"
@@ -35,7 +38,7 @@ std::string Report(int added) {
 }
 
 const std::string kAllQuestion =
-    "取込された全データの登録処理を行います。\nハンドルが無いデータについては、無視します。\n";
+    "vornbook-cli: 取込された全データの登録処理を行います。\nハンドルが無いデータについては、無視します。\n";
 
 class RegisterCliTest : public ::testing::Test {
  protected:
@@ -71,7 +74,7 @@ TEST_F(RegisterCliTest, TheOverwriteQuestionTakesTheAnswer) {
   const auto log = dir / "today.log";
   WriteBytes(log, Sjis("-------- [12:034:KNOWN001:captured\r\n-------- [12:034:NEW00001:new\r\n"));
   const std::string question =
-      "KNOWN001 stored\n上記データと同じＩＤが取得データ中にありました。\n設定にそって上書きしますか？\n";
+      "vornbook-cli: KNOWN001 stored\n上記データと同じＩＤが取得データ中にありました。\n設定にそって上書きしますか？\n";
 
   auto result = Register({"--answer", "no", log.string()});
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -97,7 +100,7 @@ TEST_F(RegisterCliTest, UnregisteredTakesOnlyMarkedLines) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, Report(1));
   EXPECT_EQ(result.err,
-            "未登録データ（■ﾏｰｸﾃﾞｰﾀ）の登録処理を行います。\nハンドルが無いデータについては、無視します。\n");
+            "vornbook-cli: 未登録データ（■ﾏｰｸﾃﾞｰﾀ）の登録処理を行います。\nハンドルが無いデータについては、無視します。\n");
   EXPECT_EQ(IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(0, 74)).TrimmedHandle(), "stored");
 }
 
@@ -121,7 +124,7 @@ TEST_F(RegisterCliTest, NotesThatCannotBeWrittenFailTheRun) {
   const auto result = Register({pick.string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, Report(1));  // the ledger itself was saved
-  EXPECT_EQ(result.err, kAllQuestion + "詳細データ 1 件を書き込めませんでした。\n" +
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: 詳細データ 1 件を書き込めませんでした。\n" +
                             (dir / "vorn" / "NEW00001.TXT").string() + "\n");
   EXPECT_EQ(ReadBytes(dir / "vorn.dat").size(), 148u);
 }
@@ -144,10 +147,45 @@ TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, old_action);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, kAllQuestion + (dir / "vorn.dat").string() +
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: " + (dir / "vorn.dat").string() +
                             " に書き込めませんでした。\n"
-                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n");
+                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+                            std::strerror(EFBIG) + "\n");
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
+}
+
+TEST_F(RegisterCliTest, ALinkedLedgerIsWrittenThroughAndStaysALink) {
+  std::filesystem::create_directory(dir / "sync");
+  std::filesystem::rename(dir / "vorn.dat", dir / "sync" / "vorn.dat");
+  std::filesystem::create_symlink("sync/vorn.dat", dir / "vorn.dat");
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
+  const auto result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "vorn.dat"));
+  EXPECT_EQ(ReadBytes(dir / "sync" / "vorn.dat").size(), 148u);
+}
+
+TEST_F(RegisterCliTest, AReadOnlyOrSpecialLedgerIsRefusedWithTheReason) {
+  const std::string before = ReadBytes(dir / "vorn.dat");
+  ::chmod((dir / "vorn.dat").c_str(), 0444);
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
+  auto result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: " + (dir / "vorn.dat").string() +
+                            " に書き込めませんでした。\n"
+                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+                            std::strerror(EACCES) + "\n");
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat"), before);
+
+  std::filesystem::remove(dir / "vorn.dat");
+  ASSERT_EQ(::mkfifo((dir / "vorn.dat").c_str(), 0600), 0);
+  result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "vorn.dat").string() +
+                            " を読み込めません。\nNot a regular file\nデータファイルは変更されません。\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "vorn.dat"));
 }
 
 TEST_F(RegisterCliTest, HalfWidthKatakanaAreRegisteredAsTheyStand) {
@@ -176,7 +214,7 @@ TEST_F(RegisterCliTest, AFullLedgerWarnsOnStandardError) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, Report(0));
   EXPECT_EQ(result.err, kAllQuestion +
-                            "vorn.dat のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。\n");
+                            "vornbook-cli: vorn.dat のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。\n");
 }
 
 TEST_F(RegisterCliTest, RefusalsAndUsageErrors) {
@@ -184,7 +222,7 @@ TEST_F(RegisterCliTest, RefusalsAndUsageErrors) {
   auto result = Register({(dir / "VORN.DAT").string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, (dir / "VORN.DAT").string() +
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "VORN.DAT").string() +
                             " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
   result = Register({(dir / "missing.log").string()});
   EXPECT_EQ(result.exit_code, 1);

@@ -1,12 +1,14 @@
 #include "tools/text_export.h"
 
 #include <signal.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 #include "../ledger/ledger_test_support.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "platform/scripted_prompter.h"
 
 namespace vorn::tools {
@@ -194,7 +196,8 @@ TEST_F(TextExportFile, AnExistingFileIsReplacedOnlyWhenTheExportSucceeds) {
     EXPECT_FALSE(Export(dir_.path(), "list.txt"));
   }
   EXPECT_EQ(prompter_.MessageTexts(),
-            std::vector<std::string>{(dir_ / "list.txt").string() + "\nファイルに書き込めませんでした。"});
+            std::vector<std::string>{(dir_ / "list.txt").string() + "\nファイルに書き込めませんでした。\n" +
+                                     std::strerror(EFBIG)});
   EXPECT_EQ(ReadBytes(dir_ / "list.txt"), "the earlier export");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),

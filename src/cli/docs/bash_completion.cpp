@@ -21,13 +21,30 @@ std::string Joined(const std::vector<std::string>& words, std::string_view separ
 
 std::string Quoted(std::string_view word) { return '"' + std::string(word) + '"'; }
 
+std::string WordReply(const std::vector<std::string>& words) {
+  return "mapfile -t COMPREPLY < <(compgen -W " + Quoted(Joined(words, " ")) + " -- \"$cur\")";
+}
+
+// The first word of every command's name, once each.
+std::vector<std::string> CommandWords() {
+  std::vector<std::string> words;
+  for (const CommandUsage& command : Commands()) {
+    const std::string word(command.name.substr(0, command.name.find(' ')));
+    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  }
+  return words;
+}
+
 // The reply for a value or an operand of this kind; empty when nothing can be offered.
-std::string ValueReply(ValueKind kind, const std::vector<std::string_view>& choices) {
+std::string ValueReply(ValueKind kind, const std::vector<Choice>& choices) {
   switch (kind) {
     case ValueKind::kChoice: {
-      const std::vector<std::string> words(choices.begin(), choices.end());
-      return "mapfile -t COMPREPLY < <(compgen -W " + Quoted(Joined(words, " ")) + " -- \"$cur\")";
+      std::vector<std::string> words;
+      for (const Choice& choice : choices) words.emplace_back(choice.word);
+      return WordReply(words);
     }
+    case ValueKind::kCommand:
+      return WordReply(CommandWords());
     case ValueKind::kFile:
       return "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")";
     case ValueKind::kFolder:
@@ -85,13 +102,14 @@ std::map<std::string, std::vector<std::string>> NextWords() {
 std::string CommandCase(const CommandUsage& command) {
   std::string out = "    " + Quoted(command.name) + ")\n" + ValueCases(command.options, "      ");
   for (const OperandUsage& operand : command.operands) {
-    if (operand.kind == ValueKind::kFile || operand.kind == ValueKind::kFolder) {
+    if (operand.kind == ValueKind::kFile || operand.kind == ValueKind::kFolder ||
+        operand.kind == ValueKind::kCommand) {
       out += "      if [[ $cur != -* ]]; then " + ValueReply(operand.kind, {}) + "; return; fi\n";
       break;
     }
   }
   std::vector<std::string> options = OptionNames(command.options);
-  options.emplace_back("--help");
+  options.emplace_back(HelpOption().name);
   return out + "      words=" + Quoted(Joined(options, " ")) + " ;;\n";
 }
 
@@ -116,11 +134,15 @@ std::string RenderBashCompletion() {
       "# bash completion for vornbook-cli, made from its usage table by the build.\n"
       "_vornbook_cli() {\n"
       "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "  # bash splits --opt=value at the =: the option is then the word before it.\n"
+      "  if [[ $prev == = ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi\n"
+      "  if [[ $cur == = ]]; then prev=${COMP_WORDS[COMP_CWORD-1]}; cur=\"\"; fi\n"
       "  local command=\"\" word i\n"
       "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
       "    word=${COMP_WORDS[i]}\n"
       "    case $word in\n"
-      "      " + Joined(value_list, "|") + ") i=$((i + 1)) ;;\n"
+      "      " + Joined(value_list, "|") + ")\n"
+      "        if [[ ${COMP_WORDS[i+1]} == = ]]; then i=$((i + 2)); else i=$((i + 1)); fi ;;\n"
       "      -*) ;;\n"
       "      *)\n"
       "        case $command in " + Joined(names, "|") + ") break ;; esac\n"

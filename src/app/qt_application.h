@@ -54,9 +54,10 @@ class Application {
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
   lists::DataListWindow& data_list_window() { return *data_list_; }
   tools::OnlineListWindow& online_list_window() { return *online_list_; }
-  // What the link endpoint serves; the list window sets frmDATALIST!txtDATALIST here.
+  // The link's items, server and endpoint, as the tests and the latency benchmark watch them.
   LinkItems& link_items() { return link_items_; }
   platform::LinkServer& link_server() { return link_server_; }
+  const LinkEndpoint& link_endpoint() const { return endpoint_; }
 
  private:
   // The capture list window as the main window's commands see it.
@@ -76,7 +77,7 @@ class Application {
   std::function<void(int)> HelpAt();
   RecordDialogs Dialogs();
   // The hand-over and the handle copy of a list of captured lines into the main window.
-  tools::CapturedLineHost CapturedLineHostOf(HandOverSource source);
+  tools::CapturedLineHost CapturedLineHostOf(LookUpSource source);
   tools::CaptureListHost CaptureListHostOf();
   tools::OnlineListHost OnlineListHostOf();
   TerminalLinkHost TerminalLinkHostOf();
