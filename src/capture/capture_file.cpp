@@ -162,10 +162,19 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  return ReadCaptureInput(ctx, file, mode, {progress, encoding, false});
+}
+
+ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
+                            const InputReadOptions& options) {
+  const ReadProgress& progress = options.progress;
+  const text::InputEncoding encoding = options.encoding;
   CaptureState& st = ctx.state;
-  ctx.capture_list.Clear();
-  st.PickMemos.clear();
-  st.PickCount = 0;
+  if (!options.keep_list) {
+    ctx.capture_list.Clear();
+    st.PickMemos.clear();
+    st.PickCount = 0;
+  }
   st.CallMode = static_cast<std::int16_t>(mode);
 
   ReadResult result;
@@ -191,6 +200,11 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
                                    text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  return FeedInputAsTerminalLines(ctx, file, encoding);
+}
+
+ReadResult FeedInputAsTerminalLines(CaptureContext& ctx, InputFile& file,
+                                    text::InputEncoding encoding) {
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);

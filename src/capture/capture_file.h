@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "capture/capture_context.h"
+#include "capture/input_file.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
@@ -48,9 +49,22 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress = {},
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
 
+struct InputReadOptions {
+  ReadProgress progress = {};
+  text::InputEncoding encoding = text::InputEncoding::Auto;
+  // One list for a run of several inputs: the list and PickMemos are not cleared first.
+  bool keep_list = false;
+};
+
+// ReadCaptureFileContents over an input already open (a file or a member of an archive).
+ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
+                            const InputReadOptions& options);
+
 // Delivers the lines of a file one by one as the terminal link does (online, mode 4), the
 // file as one connection: each line read in `encoding`, or in Auto as the lines settle it.
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
+ReadResult FeedInputAsTerminalLines(CaptureContext& ctx, InputFile& file,
+                                    text::InputEncoding encoding);
 
 }  // namespace vorn::capture

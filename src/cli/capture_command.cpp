@@ -1,5 +1,5 @@
-// vornbook-cli capture: reads a file as the main window's file command does (or feeds it as
-// the terminal link would) and prints the resulting list.
+// vornbook-cli capture: reads files, folders and archives as the main window's file command
+// does (or feeds them as the terminal link would) and prints the resulting list.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +11,11 @@
 #include "capture/capture_file.h"
 #include "capture/capture_list.h"
 #include "capture/capture_parser.h"
+#include "capture/capture_run.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/input_encoding_option.h"
+#include "cli/input_run.h"
 #include "cli/printed_capture_list.h"
 #include "ledger/ledger.h"
 #include "text/cp932.h"
@@ -28,7 +30,7 @@ struct CaptureArgs {
   std::optional<int> mode;
   bool utf8_output = false;
   text::InputEncoding input = text::InputEncoding::Auto;
-  std::string file;
+  std::vector<std::filesystem::path> files;
 };
 
 // Parses the options and FILE; the problem text on a usage error.
@@ -37,7 +39,6 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Captu
       {"merge", capture::call_mode::kFileMerge}, {"all", capture::call_mode::kFileAll},
       {"idpick", capture::call_mode::kIdPick},   {"datafile", capture::call_mode::kDataFile},
       {"online", kOnline}};
-  bool have_file = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--mode" || a == "--encoding" || a == kInputEncodingOption) {
@@ -58,14 +59,11 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Captu
       }
     } else if (a.starts_with("--")) {
       return "unknown option " + a;
-    } else if (have_file) {
-      return "capture takes one FILE";
     } else {
-      out.file = a;
-      have_file = true;
+      out.files.emplace_back(a);
     }
   }
-  if (!have_file) return "capture needs a FILE";
+  if (out.files.empty()) return "capture needs a FILE";
   return std::nullopt;
 }
 
@@ -86,18 +84,15 @@ int RunCapture(const CommandLine& cmd) {
   tools::AppState app(cmd.program_dir, clock);
   CliPrompter prompter;
   app.WarnOfSettingsFailures(prompter);
-  if (capture::IsOpenDataFile(app.ledger, args.file)) {
-    prompter.Stop(capture::OpenDataFileRefusal(args.file));
-    return kExitFailed;
-  }
+  if (RefusesOpenDataFile(app.ledger, args.files, prompter)) return kExitFailed;
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }
 
-  const int mode = args.mode.value_or(capture::CaptureModeForPath(args.file));
-  const bool online = mode == kOnline;
-  // In mode 3 no line is merged into an earlier one: the list is printed as it grows.
-  const bool printed_as_read = mode == capture::call_mode::kFileAll;
+  const bool online = args.mode == kOnline;
+  // In mode 3 no line is merged into an earlier one (nor in the modes of ID PICK lists and data
+  // files found beside its logs): the list is printed as it grows.
+  const bool printed_as_read = args.mode == capture::call_mode::kFileAll;
   capture::VectorCaptureList kept_list;
   PrintedCaptureList printed_list(args.utf8_output);
   capture::CaptureList& capture_list =
@@ -107,13 +102,8 @@ int RunCapture(const CommandLine& cmd) {
   capture::CaptureContext ctx{app.capture,   app.ledger,          app.options, app.settings,
                               prompter,      platform::NoUiHooks(), app.clock,  capture_list,
                               online_list,   app.flags.OnlineListOpen};
-  const capture::ReadResult result =
-      online ? capture::FeedFileAsTerminalLines(ctx, args.file, args.input)
-             : capture::ReadCaptureFileContents(ctx, args.file, mode, {}, args.input);
-  if (result.status == capture::ReadStatus::CannotOpen) {
-    std::cerr << "vornbook-cli: " << args.file << ": " << result.error_text << '\n';
-    return kExitFailed;
-  }
+  SkipPrinter skips;
+  const capture::RunResult result = capture::ReadInputs(ctx, args.files, {args.mode, args.input}, skips);
   const bool printed = printed_as_read
                            ? printed_list.Finish()
                            : PrintList(online ? online_list : kept_list, args.utf8_output);
@@ -122,16 +112,8 @@ int RunCapture(const CommandLine& cmd) {
               << '\n';
     return kExitFailed;
   }
-  switch (result.status) {
-    case capture::ReadStatus::Done:
-      return kExitOk;
-    case capture::ReadStatus::OutOfMemory:
-      prompter.Stop(capture::OutOfMemoryNotice());
-      return kExitFailed;
-    default:
-      std::cerr << "vornbook-cli: " << args.file << ": " << result.error_text << '\n';
-      return kExitFailed;
-  }
+  if (result.out_of_memory) prompter.Stop(capture::OutOfMemoryNotice());
+  return ReportRun(result) && !result.out_of_memory ? kExitOk : kExitFailed;
 }
 
 }  // namespace vorn::cli

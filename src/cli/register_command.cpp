@@ -1,15 +1,17 @@
-// vornbook-cli register: reads a capture file into a capture list and registers the whole
-// list in one bulk run, as the capture list window does.
+// vornbook-cli register: reads files, folders and archives into one capture list and registers
+// the whole list in one bulk run, as the capture list window does.
 #include <iostream>
 #include <map>
 #include <optional>
 
 #include "capture/capture_file.h"
 #include "capture/capture_list.h"
+#include "capture/capture_run.h"
 #include "capture/capture_state.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "cli/input_encoding_option.h"
+#include "cli/input_run.h"
 #include "cli/terminal_output.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
@@ -25,7 +27,7 @@ struct RegisterOptions {
   tools::RegisterMode which = tools::RegisterMode::All;
   Answer answer = Answer::Yes;
   text::InputEncoding input = text::InputEncoding::Auto;
-  std::filesystem::path file;
+  std::vector<std::filesystem::path> files;
 };
 
 // The question that starts the run is answered OK; the overwrite questions get --answer.
@@ -74,14 +76,13 @@ std::string ParseOptions(const std::vector<std::string>& args, RegisterOptions& 
       {"all", tools::RegisterMode::All}, {"unregistered", tools::RegisterMode::Unregistered}};
   static const std::map<std::string, Answer> kAnswers = {
       {"yes", Answer::Yes}, {"no", Answer::No}, {"cancel", Answer::Cancel}};
-  std::optional<std::filesystem::path> file;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool is_option = arg == "--mode" || arg == "--which" || arg == "--answer" ||
                            arg == kInputEncodingOption;
     if (!is_option) {
-      if (arg.starts_with("--") || file) return "register: unexpected " + arg;
-      file = arg;
+      if (arg.starts_with("--")) return "register: unexpected " + arg;
+      options.files.emplace_back(arg);
       continue;
     }
     if (i + 1 >= args.size()) return arg + " needs a value";
@@ -102,9 +103,21 @@ std::string ParseOptions(const std::vector<std::string>& args, RegisterOptions& 
     }
     if (!known) return "unknown value " + value + " for " + arg;
   }
-  if (!file) return "register needs a FILE";
-  options.file = *file;
+  if (options.files.empty()) return "register needs a FILE";
   return {};
+}
+
+// The source caption of a run of one file named by the user is that of the window's file
+// command; a run of several inputs shows them all.
+std::string RunCaption(const RegisterOptions& options) {
+  const std::string first = options.files.front().string();
+  if (options.files.size() == 1 && !std::filesystem::is_directory(options.files.front())) {
+    const capture::RunOptions run{options.capture_mode};
+    return tools::SourceCaptionFor(capture::InputMode(run, first, true), first);
+  }
+  std::string caption;
+  for (const auto& file : options.files) caption += (caption.empty() ? "" : " ") + file.string();
+  return caption;
 }
 
 }  // namespace
@@ -118,46 +131,37 @@ int RunRegister(const CommandLine& cmd) {
   tools::AppState app(cmd.program_dir, clock);
   RegisterPrompter prompter(options.answer);
   app.WarnOfSettingsFailures(prompter);
-  const std::string path = options.file.string();
-  if (capture::IsOpenDataFile(app.ledger, options.file)) {
-    prompter.Stop(capture::OpenDataFileRefusal(path));
-    return kExitFailed;
-  }
+  if (RefusesOpenDataFile(app.ledger, options.files, prompter)) return kExitFailed;
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }
 
-  const int mode = options.capture_mode.value_or(capture::CaptureModeForPath(options.file));
   capture::VectorCaptureList list;
   capture::VectorCaptureList online_list;
   const bool online_list_open = false;
   capture::CaptureContext ctx{app.capture, app.ledger, app.options, app.settings,
                               prompter,    platform::NoUiHooks(), clock, list,
                               online_list, online_list_open};
-  const capture::ReadResult read = capture::ReadCaptureFileContents(ctx, options.file, mode, {}, options.input);
-  switch (read.status) {
-    case capture::ReadStatus::Done: break;
-    case capture::ReadStatus::OutOfMemory:
-      // What was listed so far stays and is registered, as in the window.
-      std::cerr << capture::OutOfMemoryNotice() << '\n';
-      break;
-    case capture::ReadStatus::CannotOpen:
-    case capture::ReadStatus::ReadError:
-      std::cerr << "vornbook-cli: " << path << ": " << read.error_text << '\n';
-      return kExitFailed;
-  }
+  SkipPrinter skips;
+  const capture::RunResult read =
+      capture::ReadInputs(ctx, options.files, {options.capture_mode, options.input}, skips);
+  // What was listed so far stays and is registered, as in the window.
+  if (read.out_of_memory) std::cerr << capture::OutOfMemoryNotice() << '\n';
+  const bool all_read = ReportRun(read);
+  // A run that read nothing has nothing to register.
+  if (read.read == 0 && !read.skipped.empty()) return kExitFailed;
 
   tools::NoProgressMeter meter;
   tools::NoRunWindows windows;
   tools::RegistrationRun run{app.ledger, list, app.capture.PickMemos,
-                             tools::SourceCaptionFor(mode, path), app.options.rules, false,
+                             RunCaption(options), app.options.rules, false,
                              prompter, clock, platform::NoUiHooks(), meter, windows, {},
                              [](const std::string& report) { WriteText(stdout, report + '\n'); }};
   const tools::RegistrationResult result = tools::register_captured(options.which, run);
   // Notes that could not be written fail the run, though the ledger was saved.
   const bool all_written =
       result.outcome == tools::RegistrationResult::Outcome::Finished && result.detail_failures == 0;
-  return all_written ? kExitOk : kExitFailed;
+  return all_written && all_read ? kExitOk : kExitFailed;
 }
 
 }  // namespace vorn::cli

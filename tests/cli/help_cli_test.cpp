@@ -55,7 +55,7 @@ std::vector<HelpCommand> CommandsOfHelp(const std::string& help) {
         HelpOption option{m[1], m[2], {}};
         if (option.value.find('|') != std::string::npos) option.choices = Split(option.value, '|');
         command.options.push_back(option);
-      } else if (std::regex_match(m[3].str(), std::regex("[A-Z]+"))) {
+      } else if (std::regex_match(m[3].str(), std::regex("[A-Z]+(\\.\\.\\.)?"))) {
         ++command.operands;
       } else {
         command.name += (command.name.empty() ? "" : " ") + m[3].str();
