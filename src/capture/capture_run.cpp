@@ -1,7 +1,6 @@
 #include "capture/capture_run.h"
 
 #include "capture/capture_file.h"
-#include "capture/capture_state.h"
 #include "capture/input_source.h"
 
 namespace vorn::capture {
@@ -84,11 +83,19 @@ class Run final : public InputVisitor {
 
 }  // namespace
 
+RunOptions RunOptions::Chosen(std::optional<int> mode, text::InputEncoding encoding) {
+  RunOptions options;
+  if (mode && IsLogMode(*mode)) options.log_mode = *mode;
+  options.named_mode = mode;
+  options.encoding = encoding;
+  return options;
+}
+
 int InputMode(const RunOptions& options, std::string_view name, bool named) {
-  if (options.mode && (!IsLogMode(*options.mode) || named)) return *options.mode;
+  const auto chosen = options.named_mode;
+  if (chosen && (!IsLogMode(*chosen) || named)) return *chosen;
   const int by_name = CaptureModeForPath(std::filesystem::path(std::string(name)));
-  if (by_name == call_mode::kFileMerge && options.mode) return *options.mode;
-  return by_name;
+  return by_name == call_mode::kFileMerge ? options.log_mode : by_name;
 }
 
 RunResult ReadInputs(CaptureContext& ctx, const std::vector<std::filesystem::path>& operands,

@@ -12,18 +12,23 @@
 
 #include "capture/archive_input.h"
 #include "capture/capture_context.h"
+#include "capture/capture_state.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
 
 struct RunOptions {
-  // The mode the user chose. ID PICK, data file and online apply to every input; a log mode
-  // applies to the files named, while those found in folders and archives take theirs by their
-  // own names (".lst" ID PICK, ".dat" data file, others this log mode). Without it, every input
-  // by its name, logs merged.
-  std::optional<int> mode;
+  // The mode of every log, and of every input whose name gives no other: ".lst" ID PICK, ".dat"
+  // a data file.
+  int log_mode = call_mode::kFileMerge;
+  // The mode the user chose for the files named (the CLI's --mode, the window's questions):
+  // a log mode there; ID PICK, data file and online apply to every input alike.
+  std::optional<int> named_mode = std::nullopt;
   text::InputEncoding encoding = text::InputEncoding::Auto;
   std::uint64_t member_bound = kMemberSizeBound;
+
+  // The options of a mode chosen for the files named, if any.
+  static RunOptions Chosen(std::optional<int> mode, text::InputEncoding encoding = text::InputEncoding::Auto);
 };
 
 class RunObserver {

@@ -103,7 +103,7 @@ int RunCapture(const CommandLine& cmd) {
                               prompter,      platform::NoUiHooks(), app.clock,  capture_list,
                               online_list,   app.flags.OnlineListOpen};
   SkipPrinter skips;
-  const capture::RunResult result = capture::ReadInputs(ctx, args.files, {args.mode, args.input}, skips);
+  const capture::RunResult result = capture::ReadInputs(ctx, args.files, capture::RunOptions::Chosen(args.mode, args.input), skips);
   const bool printed = printed_as_read
                            ? printed_list.Finish()
                            : PrintList(online ? online_list : kept_list, args.utf8_output);

@@ -112,7 +112,7 @@ std::string ParseOptions(const std::vector<std::string>& args, RegisterOptions& 
 std::string RunCaption(const RegisterOptions& options) {
   const std::string first = options.files.front().string();
   if (options.files.size() == 1 && !std::filesystem::is_directory(options.files.front())) {
-    const capture::RunOptions run{options.capture_mode};
+    const auto run = capture::RunOptions::Chosen(options.capture_mode);
     return tools::SourceCaptionFor(capture::InputMode(run, first, true), first);
   }
   std::string caption;
@@ -144,7 +144,7 @@ int RunRegister(const CommandLine& cmd) {
                               online_list, online_list_open};
   SkipPrinter skips;
   const capture::RunResult read =
-      capture::ReadInputs(ctx, options.files, {options.capture_mode, options.input}, skips);
+      capture::ReadInputs(ctx, options.files, capture::RunOptions::Chosen(options.capture_mode, options.input), skips);
   // What was listed so far stays and is registered, as in the window.
   if (read.out_of_memory) std::cerr << capture::OutOfMemoryNotice() << '\n';
   const bool all_read = ReportRun(read);

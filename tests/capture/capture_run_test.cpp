@@ -108,7 +108,7 @@ TEST_F(CaptureRun, ArchivesListTheirLogsAsIfReadOneAfterAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.operand);
     for (const int mode : {call_mode::kFileMerge, call_mode::kFileAll}) {
-      const RunResult result = Read({dir / c.operand}, {mode});
+      const RunResult result = Read({dir / c.operand}, RunOptions::Chosen(mode));
       std::vector<std::string> names;
       for (const auto& name : seen.inputs) names.push_back(name.substr(dir.path().string().size() + 1));
       EXPECT_EQ(names, c.names);
@@ -151,8 +151,14 @@ TEST_F(CaptureRun, EachMemberIsReadInTheModeOfItsOwnName) {
   EXPECT_EQ(Utf8Id(lines[3]), "NIF00002");
   EXPECT_EQ(Utf8Id(lines[4]), "LST00002");
   // A log mode chosen by the user is the mode of the files named; members keep theirs.
-  Read({dir / "mixed.zip", lst}, {call_mode::kFileAll});
+  Read({dir / "mixed.zip", lst}, RunOptions::Chosen(call_mode::kFileAll));
   EXPECT_EQ(capture_list.lines(), std::vector<std::string>(lines.begin(), lines.begin() + 4));
+  // Without a mode chosen for them (several files in the window), named files go by name too.
+  Read({dir / "mixed.zip", lst}, {.log_mode = call_mode::kFileAll});
+  EXPECT_EQ(capture_list.lines(), lines);
+  // An ID PICK list chosen for them makes every input one.
+  Read({dir / "mixed.zip"}, RunOptions::Chosen(call_mode::kIdPick));
+  EXPECT_EQ(capture_list.lines(), std::vector<std::string>(lines.begin(), lines.begin() + 1));
 }
 
 TEST_F(CaptureRun, AProblemSkipsOneInputAndTheRunGoesOn) {
@@ -169,7 +175,7 @@ TEST_F(CaptureRun, AProblemSkipsOneInputAndTheRunGoesOn) {
   const RunResult result =
       Read({a, dir / "cut.zip", dir / "garbage.lzh", dir / "locked.zip", dir / "missing.log",
             dir / "escape.tar.gz"},
-           {std::nullopt, text::InputEncoding::Auto, 100});
+           {.member_bound = 100});
   const std::string d = dir.path().string() + "/";
   EXPECT_EQ(result.read, 3) << ::testing::PrintToString(seen.skipped);  // a.log, cut.zip:b.log, ok.log
   ASSERT_EQ(seen.skipped.size(), 7U) << ::testing::PrintToString(seen.skipped);
@@ -185,7 +191,7 @@ TEST_F(CaptureRun, AProblemSkipsOneInputAndTheRunGoesOn) {
 
 TEST_F(CaptureRun, ACompressedLogOverTheBoundStopsThere) {
   WriteArchive(dir / "big.log.gz", Packing::Gzip, {{"data", kLogA + kLogB}});
-  const RunResult result = Read({dir / "big.log.gz"}, {std::nullopt, text::InputEncoding::Auto, kLogA.size()});
+  const RunResult result = Read({dir / "big.log.gz"}, {.member_bound = kLogA.size()});
   EXPECT_EQ(result.read, 0);
   EXPECT_EQ(seen.skipped, (std::vector<std::string>{(dir / "big.log.gz").string() + ":big.log: larger than " +
                                                     std::to_string(kLogA.size()) + " bytes"}));
