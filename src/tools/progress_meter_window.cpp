@@ -122,6 +122,9 @@ void ProgressMeterWindow::ShowInput(std::string_view name) {
 }
 
 void ProgressMeterWindow::OfferCancel() {
+  // The window that owns the meter is disabled during the run, and the meter with it; a window
+  // of its own may be enabled again, so that the button takes clicks.
+  setEnabled(true);
   cancel_->show();
   FitHeight();
 }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,11 @@ TEST_F(ProgressMeterWindowTest, ShowsThePercentInTheCallersColour) {
 }
 
 TEST_F(ProgressMeterWindowTest, ARunOfSeveralInputsNamesEachAndOffersCancel) {
-  ProgressMeterWindow meter(state_);
+  QWidget owner;
+  ProgressMeterWindow meter(state_, &owner);
+  owner.show();
+  // As during a read: the owner is disabled before the meter is shown.
+  owner.setEnabled(false);
   meter.Show(MeterColor::Default);
   const int plain_height = meter.height();
   auto* cancel = meter.findChild<QPushButton*>("cmdCANCEL");
@@ -57,7 +62,8 @@ TEST_F(ProgressMeterWindowTest, ARunOfSeveralInputsNamesEachAndOffersCancel) {
   EXPECT_GT(meter.height(), plain_height);
   EXPECT_EQ(meter.minimumSize(), meter.maximumSize());
   EXPECT_FALSE(meter.CancelAsked());
-  cancel->click();
+  EXPECT_TRUE(cancel->isEnabled());
+  QTest::mouseClick(cancel, Qt::LeftButton);
   EXPECT_TRUE(meter.CancelAsked());
   // The next run starts afresh, without the input line and the button.
   meter.Close();
