@@ -171,14 +171,16 @@ TEST_F(CaptureRun, AProblemSkipsOneInputAndTheRunGoesOn) {
   Write("garbage.lzh", "not an archive at all\r\n");
   WriteArchive(dir / "locked.zip", Packing::EncryptedZip, {{"b.log", kLogB}});
   WriteArchive(dir / "escape.tar.gz", Packing::TarGz,
-               {{"../up.log", kLogB}, {"/abs.log", kLogB}, {"ok.log", kLogC}, {"big.log", kLogB + kLogB}});
+               {{"../up.log", kLogB}, {"/abs.log", kLogB}, {"ok.log", kLogC}, {"big.log", kLogB + kLogB},
+                {"in/../../up.log", kLogB}, {"C:/drive.log", kLogB}, {"in/..log", kLogA}});
   const RunResult result =
       Read({a, dir / "cut.zip", dir / "garbage.lzh", dir / "locked.zip", dir / "missing.log",
             dir / "escape.tar.gz"},
            {.member_bound = 100});
   const std::string d = dir.path().string() + "/";
-  EXPECT_EQ(result.read, 3) << ::testing::PrintToString(seen.skipped);  // a.log, cut.zip:b.log, ok.log
-  ASSERT_EQ(seen.skipped.size(), 7U) << ::testing::PrintToString(seen.skipped);
+  // a.log, cut.zip:b.log, ok.log and in/..log, whose name only looks like a way up.
+  EXPECT_EQ(result.read, 4) << ::testing::PrintToString(seen.skipped);
+  ASSERT_EQ(seen.skipped.size(), 9U) << ::testing::PrintToString(seen.skipped);
   EXPECT_TRUE(seen.skipped[0].starts_with(d + "cut.zip")) << seen.skipped[0];
   EXPECT_EQ(seen.skipped[1], d + "garbage.lzh: damaged archive: not in a form that can be read");
   EXPECT_EQ(seen.skipped[2], d + "locked.zip:b.log: encrypted");
@@ -186,7 +188,9 @@ TEST_F(CaptureRun, AProblemSkipsOneInputAndTheRunGoesOn) {
   EXPECT_EQ(seen.skipped[4], d + "escape.tar.gz:../up.log: its path leaves the archive");
   EXPECT_EQ(seen.skipped[5], d + "escape.tar.gz:/abs.log: its path leaves the archive");
   EXPECT_EQ(seen.skipped[6], d + "escape.tar.gz:big.log: larger than 100 bytes");
-  EXPECT_EQ(capture_list.lines(), OneAfterAnother({kLogA, kLogB, kLogC}));
+  EXPECT_EQ(seen.skipped[7], d + "escape.tar.gz:in/../../up.log: its path leaves the archive");
+  EXPECT_EQ(seen.skipped[8], d + "escape.tar.gz:C:/drive.log: its path leaves the archive");
+  EXPECT_EQ(capture_list.lines(), OneAfterAnother({kLogA, kLogB, kLogC, kLogA}));
 }
 
 TEST_F(CaptureRun, ACompressedLogOverTheBoundStopsThere) {
@@ -195,6 +199,23 @@ TEST_F(CaptureRun, ACompressedLogOverTheBoundStopsThere) {
   EXPECT_EQ(result.read, 0);
   EXPECT_EQ(seen.skipped, (std::vector<std::string>{(dir / "big.log.gz").string() + ":big.log: larger than " +
                                                     std::to_string(kLogA.size()) + " bytes"}));
+}
+
+TEST_F(CaptureRun, ArchivesAreOpenedFourDeepAtMost) {
+  // in1.zip holds the log, in2.zip holds in1.zip, and so on.
+  std::string inner = kLogA;
+  std::string name = "a.log";
+  for (int level = 1; level <= 5; ++level) {
+    const auto path = dir / ("in" + std::to_string(level) + ".zip");
+    WriteArchive(path, Packing::Zip, {{name, inner}});
+    inner = vorn::testing::ReadBytes(path);
+    name = path.filename().string();
+  }
+  EXPECT_EQ(Read({dir / "in4.zip"}).read, 1);
+  EXPECT_EQ(seen.inputs.back(), (dir / "in4.zip").string() + ":in3.zip:in2.zip:in1.zip:a.log");
+  EXPECT_EQ(Read({dir / "in5.zip"}).read, 0);
+  EXPECT_EQ(seen.skipped, (std::vector<std::string>{(dir / "in5.zip").string() +
+                                                    ":in4.zip:in3.zip:in2.zip:in1.zip: archives nested too deep"}));
 }
 
 TEST_F(CaptureRun, TheOpenDataFileFoundInAFolderIsSkipped) {
