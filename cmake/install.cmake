@@ -4,11 +4,11 @@ include(GNUInstallDirs)
 
 # The manual pages and the bash completion are made by a small program of the build from
 # the usage table of vornbook-cli, so they cannot drift from its --help.
-add_executable(vornbook-docs ${CMAKE_SOURCE_DIR}/src/cli/usage.cpp
-               ${CMAKE_SOURCE_DIR}/src/cli/docs/man_page.cpp
+# The table names the functions that run the commands, so the program links them all.
+add_executable(vornbook-docs ${CMAKE_SOURCE_DIR}/src/cli/docs/man_page.cpp
                ${CMAKE_SOURCE_DIR}/src/cli/docs/bash_completion.cpp
                ${CMAKE_SOURCE_DIR}/src/cli/docs/main.cpp)
-target_include_directories(vornbook-docs PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(vornbook-docs PRIVATE vorncli)
 vorn_warnings(vornbook-docs)
 
 set(VORN_MAN_DIR ${CMAKE_BINARY_DIR}/man)

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "app/qt_application.h"
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 #include "mainwin/main_window.h"
-#include "mainwin/qt_application.h"
 #include "mainwin/other_editions.h"
 #include "platform/help_viewer_window.h"
 #include "platform/qt_clipboard.h"

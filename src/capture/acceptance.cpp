@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kOnlineListLimit = 500;
 
-bool IsOnline(const CaptureContext& ctx) { return ctx.state.CallMode == call_mode::kOnline; }
-
 bool StartsAsNotInLedger(std::string_view entry) {
   return entry.starts_with(std::string_view(Texts().not_in_ledger).substr(0, 2));
 }
@@ -92,7 +90,6 @@ void SwitchAutoSaveOff(CaptureContext& ctx) {
 
 void LookUpCapturedId(CaptureContext& ctx) {
   std::string& entry = ctx.state.CurrentLine;
-  if (!IsOnline(ctx)) return MarkByLedger(ctx.ledger, entry);
   ctx.state.CaptureNote = text::Trim(text::Columns(entry, 58, 87));
   if (const auto found = ctx.ledger.FindById(CapturedId(entry))) {
     // Online a known ID shows its registration date and memo.
@@ -142,53 +139,44 @@ void AppendCaptureNote(CaptureContext& ctx) {
   entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));
 }
 
-Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks) {
-  CaptureState& st = ctx.state;
-  if (!PassesChecks(st.CurrentLine, checks)) return Acceptance::Refused;
-  if (st.CallMode == call_mode::kFileMerge &&
-      MergeWithListed(ctx, st.CurrentLine, MergeFactsOf(st.CurrentLine))) {
-    return Acceptance::Merged;
-  }
+std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
+                                       std::string& entry, EntryChecks checks) {
+  if (!PassesChecks(entry, checks)) return std::nullopt;
+  const MergeFacts facts = MergeFactsOf(entry);
+  if (mode != ParseMode::Online) MarkByLedger(ledger, entry);
+  return facts;
+}
 
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
+                     MergeFacts facts) {
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, prepared, facts)) return Acceptance::Merged;
+  if (mode != ParseMode::Online) {
+    ctx.capture_list.Append(prepared);
+    return Acceptance::Listed;
+  }
+  std::string& entry = ctx.state.CurrentLine;
+  entry.assign(prepared);
   LookUpCapturedId(ctx);
-
-  const bool online = IsOnline(ctx);
-  if (online) {
-    if (ctx.options.ReOnly && StartsAsNotInLedger(st.CurrentLine)) return Acceptance::Dropped;
-    if (ctx.options.AutoSave && StartsAsNotInLedger(st.CurrentLine) &&
-        HasCapturedHandle(st.CurrentLine)) {
-      RegisterCapturedEntry(ctx);
-    }
-    if (ctx.options.AutoSaveData && !StartsAsNotInLedger(st.CurrentLine) &&
-        !text::ContainsBlank(CapturedId(st.CurrentLine))) {
-      AppendCaptureNote(ctx);
-    }
+  if (ctx.options.ReOnly && StartsAsNotInLedger(entry)) return Acceptance::Dropped;
+  if (ctx.options.AutoSave && StartsAsNotInLedger(entry) && HasCapturedHandle(entry)) {
+    RegisterCapturedEntry(ctx);
   }
-
-  CaptureList& list = online ? ctx.online_list : ctx.capture_list;
-  // Copied, so that CurrentLine's buffer serves the next entry.
-  list.Append(st.CurrentLine);
-  st.CurrentLine.clear();
-  if (online) {
-    while (list.Count() > kOnlineListLimit) list.RemoveFirst();
+  if (ctx.options.AutoSaveData && !StartsAsNotInLedger(entry) &&
+      !text::ContainsBlank(CapturedId(entry))) {
+    AppendCaptureNote(ctx);
   }
+  CaptureList& list = ctx.online_list;
+  list.Append(entry);
+  entry.clear();
+  while (list.Count() > kOnlineListLimit) list.RemoveFirst();
   return Acceptance::Listed;
 }
 
-bool PrepareFileEntry(const ledger::Ledger& ledger, std::string& entry, EntryChecks checks,
-                      MergeFacts& facts) {
-  if (!PassesChecks(entry, checks)) return false;
-  facts = MergeFactsOf(entry);
-  MarkByLedger(ledger, entry);
-  return true;
-}
-
-Acceptance AcceptPreparedEntry(CaptureContext& ctx, std::string_view prepared, MergeFacts facts) {
-  if (ctx.state.CallMode == call_mode::kFileMerge && MergeWithListed(ctx, prepared, facts)) {
-    return Acceptance::Merged;
-  }
-  ctx.capture_list.Append(prepared);
-  return Acceptance::Listed;
+Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
+                       EntryChecks checks) {
+  const std::optional<MergeFacts> facts = PrepareEntry(ctx.ledger, mode, entry, checks);
+  if (!facts) return Acceptance::Refused;
+  return TakeEntry(ctx, mode, entry, *facts);
 }
 
 }  // namespace vorn::capture

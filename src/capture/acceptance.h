@@ -1,30 +1,18 @@
-// The common acceptance path of every captured entry, the comparison with the ledger and the
-// online registration and notes. Each works on the entry in CurrentLine.
+// The acceptance path of every captured entry, the comparison with the ledger and the
+// online registration and notes. An entry is prepared on any thread (the checks and, for a
+// read, the ledger's marks: nothing but the ledger, which does not change during a parse, is
+// read) and taken on the calling thread in the order of the lines, where everything that
+// changes the lists, the ledger or the files is done and the user is told of what failed.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "capture/capture_context.h"
+#include "capture/rule_io.h"
 
 namespace vorn::capture {
-
-enum class Acceptance {
-  Refused,  // failed the checks
-  Merged,   // mode 2: the ID was already listed
-  Dropped,  // online with ReOnly: not in the ledger
-  Listed,   // added as the last line of its list
-};
-
-// The checks an entry must pass before it is looked up: an ID in columns 8-15 without blanks,
-// control bytes or double-byte characters, column 8 not blank, and (ordinary checks) no "JOB" in columns
-// 4-6 and a blank column 7. The first member of a two-member chat line skips the last two but
-// is refused without a handle.
-enum class EntryChecks { Standard, ChatFirstMember };
-
-// The entry in CurrentLine checked, merged with an earlier line of its ID (mode 2), marked by
-// the ledger, registered and noted online as the options say, and listed (capture modes only).
-Acceptance AcceptCapturedEntry(CaptureContext& ctx, EntryChecks checks = EntryChecks::Standard);
-
-// Marks the entry in CurrentLine by the ledger (first record with the ID wins).
-void LookUpCapturedId(CaptureContext& ctx);
 
 // What a merge with an earlier line of the ID needs of an entry as it was built, before the
 // ledger marked it.
@@ -33,15 +21,22 @@ struct MergeFacts {
   bool bulletin = false;  // a bulletin-board entry, whose handle line follows
 };
 
-// The acceptance of a file read's entry split in two, so that the first half can run ahead
-// of the line's turn and on another thread. PrepareFileEntry: the checks and the ledger's
-// marks (of a read, never online), made on `entry` in place; false when the checks refuse it.
-// It reads only the ledger, which does not change during a read.
-bool PrepareFileEntry(const ledger::Ledger& ledger, std::string& entry, EntryChecks checks,
-                      MergeFacts& facts);
-// AcceptPreparedEntry, in the order of the lines: the merge with a listed line of the ID in
-// mode 2, otherwise the prepared line listed. The same outcome as AcceptCapturedEntry.
-Acceptance AcceptPreparedEntry(CaptureContext& ctx, std::string_view prepared, MergeFacts facts);
+// The checks, and in every mode but online the ledger's marks, made on `entry` in place;
+// nullopt when the checks refuse it.
+std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
+                                       std::string& entry, EntryChecks checks);
+
+// A prepared entry, in the order of the lines: merged with a listed line of its ID (mode 2),
+// or online looked up, dropped, registered and noted as the options say, and listed.
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
+                     MergeFacts facts);
+
+// Both in turn.
+Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
+                       EntryChecks checks = EntryChecks::Standard);
+
+// Online: marks the entry in CurrentLine by the ledger (first record with the ID wins).
+void LookUpCapturedId(CaptureContext& ctx);
 
 // Appends the entry in CurrentLine as a new record (online automatic registration). False,
 // with the entry unchanged, when the ledger is full or the data file cannot be written.

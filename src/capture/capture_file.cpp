@@ -49,23 +49,23 @@ class ProgressMeter {
   int percent_ = -1;
 };
 
-bool IsLogReadMode(int mode) { return mode == call_mode::kFileMerge || mode == call_mode::kFileAll; }
+bool IsLogReadMode(ParseMode mode) { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-ReadStatus ReadTextLines(CaptureContext& ctx, InputFile& file, ProgressMeter& meter,
+ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, InputFile& file, ProgressMeter& meter,
                          text::InputEncoding encoding) {
   TextDecoder decoder(encoding);
-  if (IsLogReadMode(ctx.state.CallMode)) {
+  if (IsLogReadMode(mode)) {
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
     constexpr std::uint64_t kBytesPerEntry = 32;
     constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
     ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
     const auto status =
-        ReadLogLines(ctx, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
+        ReadLogLines(ctx, mode, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
     return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;
   }
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
-  auto parse = [&ctx](std::string_view line) { ParseCaptureLine(ctx, line); };
+  auto parse = [&ctx, mode](std::string_view line) { ParseCaptureLine(ctx, mode, line); };
   bool first = true;
   while (true) {
     // A block takes a few milliseconds: the window hears often enough between blocks.
@@ -113,7 +113,7 @@ ReadStatus ReadRecords(CaptureContext& ctx, InputFile& file, ProgressMeter& mete
     ctx.ui.PumpEvents();
     for (size_t r = 0; r < records; ++r) {
       DataFileRecordLine(std::string_view(buffer.data() + r * kRecord, kRecord), line);
-      ParseCaptureLine(ctx, line);
+      ParseCaptureLine(ctx, ParseMode::DataFile, line);
       meter.Advance(++done * kRecord);
     }
     if (static_cast<size_t>(n) < buffer.size()) break;
@@ -126,6 +126,7 @@ void ClearAfterOutOfMemory(CaptureState& st) {
   st.CurrentLine.shrink_to_fit();
   st.PendingText.clear();
   st.PendingHeader.clear();
+  st.BoardTitle.reset();
 }
 
 }  // namespace
@@ -180,8 +181,9 @@ ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
   ReadResult result;
   try {
     ProgressMeter meter(progress, file.size());
-    result.status = mode == call_mode::kDataFile ? ReadRecords(ctx, file, meter)
-                                                 : ReadTextLines(ctx, file, meter, encoding);
+    result.status = mode == call_mode::kDataFile
+                        ? ReadRecords(ctx, file, meter)
+                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), file, meter, encoding);
     if (result.status == ReadStatus::Done) {
       st.CurrentLine.clear();
       meter.Finish();

@@ -1,5 +1,6 @@
 #include "capture/capture_parser.h"
 
+#include "capture/acceptance.h"
 #include "capture/capture_rules.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -7,41 +8,92 @@
 namespace vorn::capture {
 namespace {
 
-bool IsLogMode(int mode) {
-  return mode == call_mode::kPasteId || mode == call_mode::kPasteHandle ||
-         mode == call_mode::kFileMerge || mode == call_mode::kFileAll ||
-         mode == call_mode::kOnline;
+bool IsLogMode(ParseMode mode) {
+  return mode == ParseMode::PasteId || mode == ParseMode::PasteHandle ||
+         mode == ParseMode::Merge || mode == ParseMode::All || mode == ParseMode::Online;
 }
 
-void Dispatch(LineParse& p) {
-  if (ContinueBoardTitle(p)) return;
-  if (p.mode == call_mode::kIdPick) return IdPickLine(p);
-  if (p.mode == call_mode::kDataFile) return DataFileLine(p);
-  if (!IsLogMode(p.mode)) return;
-  if (!ApplyLogRules(p)) p.NoMatch();
+// Entries go through the whole acceptance path at once, in the order the rule gives them.
+class TakeAtOnce final : public EntryTaker {
+ public:
+  TakeAtOnce(CaptureContext& ctx, ParseMode mode) : ctx_(ctx), mode_(mode) {}
+  Acceptance Take(std::string& entry, EntryChecks checks) override {
+    return AcceptEntry(ctx_, mode_, entry, checks);
+  }
+  void KeepPickMemo(std::string memo) override {
+    CaptureState& st = ctx_.state;
+    st.PickMemos.push_back(std::move(memo));
+    st.PickCount = static_cast<std::int32_t>(st.PickMemos.size());
+  }
+
+ private:
+  CaptureContext& ctx_;
+  const ParseMode mode_;
+};
+
+bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& out) {
+  if (row.run.list) {
+    InOrder state{in.Online() ? ctx.online_list : ctx.capture_list, ctx.state.PendingText,
+                  ctx.state.BulletinHandlePending, ctx.state.Bulletin};
+    return row.run.list(in, state, out);
+  }
+  std::uint8_t written = 0;
+  return row.run.step(in, ctx.state, out, written);
+}
+
+void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates) {
+  if (Run(ctx, BoardTitleContinuation(), in, out)) return;
+  if (in.mode == ParseMode::IdPick) {
+    IdPickLine(in, out);
+    return;
+  }
+  if (in.mode == ParseMode::DataFile) {
+    DataFileLine(in, out);
+    return;
+  }
+  if (!IsLogMode(in.mode)) return;
+  const ShapeFilter& filter = LogRuleFilter();
+  const auto rules = LogRules();
+  const ShapeFilter::Line shaped(in.line);
+  for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
+    const auto k = static_cast<size_t>(__builtin_ctzll(left));
+    if (filter.Fits(k, shaped) && Run(ctx, *rules[k], in, out)) return;
+  }
+  out.NoMatch();
 }
 
 }  // namespace
 
 void ParseCaptureLine(CaptureContext& ctx) {
-  LineParse p(ctx);
-  Dispatch(p);
-  p.Finish();
+  CaptureState& st = ctx.state;
+  const auto mode = static_cast<ParseMode>(st.CallMode);
+  // The line is taken out of CurrentLine, which a capture mode leaves undefined.
+  const std::string line = std::move(st.CurrentLine);
+  st.CurrentLine.clear();
+  const RuleInput in(line, mode, ctx.options.HpVan == 1);
+  TakeAtOnce taker(ctx, mode);
+  Given out(mode, taker);
+  Dispatch(ctx, in, out, LogRuleFilter().Candidates(line));
+  if (!in.Pasting()) return;
+  st.CurrentLine = out.PasteResult() ? *out.PasteResult() : line;
+  if (out.IdOnly()) st.CallMode = call_mode::kPasteIdOnly;
 }
 
-void ParseCaptureLine(CaptureContext& ctx, std::string_view line) {
-  LineParse p(ctx, line);
-  Dispatch(p);
-  p.Finish();
+void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line) {
+  ParseCaptureLine(ctx, mode, line, LogRuleFilter().Candidates(line));
 }
 
-void ParseCaptureLine(CaptureContext& ctx, std::string_view line, std::uint64_t candidates) {
-  // In modes 2 and 3 a line that no log rule can take changes nothing unless a board title
-  // waits for it: most lines of a log end here, before a parse is set up.
-  if (candidates == 0 && ctx.state.PendingHeader != kBoardTitleMarker) return;
-  LineParse p(ctx, line, candidates);
-  Dispatch(p);
-  p.Finish();
+void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line,
+                      std::uint64_t candidates) {
+  // A line that no log rule can take changes nothing unless a board title waits for it: most
+  // lines of a log end here, before a parse is set up.
+  if (candidates == 0 && !ctx.state.BoardTitle && (mode == ParseMode::Merge || mode == ParseMode::All)) {
+    return;
+  }
+  const RuleInput in(line, mode, ctx.options.HpVan == 1);
+  TakeAtOnce taker(ctx, mode);
+  Given out(mode, taker);
+  Dispatch(ctx, in, out, candidates);
 }
 
 void StripLineEnds(std::string& s) {
@@ -57,10 +109,13 @@ void OnTerminalLine(CaptureContext& ctx, std::string_view link_text,
                     text::IncomingEncoding& encoding) {
   if (!ctx.online_list_open) return;
   if (link_text.starts_with('\n')) link_text.remove_prefix(1);
-  ctx.state.CurrentLine = encoding.ToCp932(link_text);
-  ctx.state.CallMode = call_mode::kOnline;
+  CaptureState& st = ctx.state;
+  st.CurrentLine = encoding.ToCp932(link_text);
+  st.CallMode = call_mode::kOnline;
   ctx.ui.PumpEvents();
-  ParseCaptureLine(ctx);
+  const std::string line = std::move(st.CurrentLine);
+  st.CurrentLine.clear();
+  ParseCaptureLine(ctx, ParseMode::Online, line);
 }
 
 }  // namespace vorn::capture

@@ -1,5 +1,4 @@
-// The parse of one line in the mode of CallMode, and the two ways lines reach it besides a
-// file read.
+// The parse of one line in a mode, and the two ways lines reach it besides a file read.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +6,22 @@
 #include <string_view>
 
 #include "capture/capture_context.h"
+#include "capture/rule_io.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
 
-// Parses CurrentLine in the mode CallMode. Paste modes (0, 1) rewrite CurrentLine (and may
-// set CallMode to 10); capture modes (2, 3, 4, 18, 28) list the entry, if any, and leave
-// CurrentLine undefined.
+// Parses CurrentLine in the mode of the mode word. Paste modes (0, 1) rewrite CurrentLine
+// (and may set the mode word to 10); capture modes (2, 3, 4, 18, 28) list the entry, if any,
+// and leave CurrentLine undefined.
 void ParseCaptureLine(CaptureContext& ctx);
-// Parses a line read from a file in the capture mode CallMode (2, 3, 18, 28) without copying
-// it into CurrentLine, which is left undefined.
-void ParseCaptureLine(CaptureContext& ctx, std::string_view line);
-// The same in mode 2 or 3 with LogRuleFilter().Candidates(line) worked out by the reader.
-void ParseCaptureLine(CaptureContext& ctx, std::string_view line, std::uint64_t candidates);
+// Parses `line` in a capture mode; CurrentLine is not used for the line and is left
+// undefined.
+void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line);
+// The same in mode 2 or 3 with LogRuleFilter().Candidates(line), or the candidates left after
+// the rules that declined the line, worked out by the reader.
+void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line,
+                      std::uint64_t candidates);
 
 // Removes CR and LF from both ends and trims blanks, in five rounds (after a paste).
 void StripLineEnds(std::string& text);

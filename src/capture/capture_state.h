@@ -2,12 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vorn::capture {
 
-// Parse modes and the main window's look-up states share one mode word.
+// The parse modes (the look-ups of the main window take their modes as arguments).
 namespace call_mode {
 inline constexpr int kPasteId = 0;
 inline constexpr int kPasteHandle = 1;
@@ -17,27 +18,33 @@ inline constexpr int kOnline = 4;
 inline constexpr int kPasteIdOnly = 10;
 inline constexpr int kIdPick = 18;
 inline constexpr int kDataFile = 28;
-inline constexpr int kFromCaptureList = 20;
-inline constexpr int kFromCaptureListWithHandle = 21;
-inline constexpr int kFromOnlineList = 70;
-inline constexpr int kFromOnlineListWithHandle = 71;
-inline constexpr int kDateRefresh = 1001;
 }  // namespace call_mode
 
-struct CaptureState {
+// The bulletin-board entry (N10) as built, and its line as it was listed; the handle line
+// (N11) completes this entry only while that line is still the last of its list.
+struct BulletinListing {
+  std::string entry;        // cp932
+  std::string listed_line;  // cp932
+  bool operator==(const BulletinListing&) const = default;
+};
+
+// What a line leaves for the lines after it, and a read for the next read.
+struct Carried {
+  std::string PendingHeader;  // cp932: a forum header or a gateway mail's entry
+  std::string PendingText;    // cp932
+  // A board title's entry waiting for the handle line that follows it.
+  std::optional<std::string> BoardTitle;  // cp932
+  std::int16_t BulletinHandlePending = 0;
+  std::optional<BulletinListing> Bulletin;
+  bool operator==(const Carried&) const = default;
+};
+
+struct CaptureState : Carried {
   std::string CurrentLine;            // cp932
   std::int16_t CallMode = 0;
-  std::string PendingHeader;          // cp932
-  std::string PendingText;            // cp932
-  std::int16_t BulletinHandlePending = 0;
   std::vector<std::string> PickMemos;  // slot k (1-based) is PickMemos[k - 1]; cp932
   std::int32_t PickCount = 0;
   std::string CaptureNote;            // cp932
-
-  // The last bulletin-board entry (N10) as built, and its line as it was listed; the handle
-  // line (N11) completes this entry only while that line is still the last of its list.
-  std::string BulletinEntry;          // cp932
-  std::string BulletinListedLine;     // cp932
 };
 
 }  // namespace vorn::capture

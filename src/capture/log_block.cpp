@@ -7,115 +7,128 @@
 
 namespace vorn::capture {
 
-class LogBlock::Sink final : public EntrySink {
+// Entries of a line run ahead: checked and marked at once, and kept for the line's turn.
+class LogBlock::Taker final : public EntryTaker {
  public:
-  Sink(const ledger::Ledger& ledger, LogBlock& block) : ledger_(ledger), block_(block) {}
+  Taker(const ledger::Ledger& ledger, ParseMode mode, LogBlock& block)
+      : ledger_(ledger), mode_(mode), block_(block) {}
 
   Acceptance Take(std::string& entry, EntryChecks checks) override {
-    MergeFacts facts;
-    if (!PrepareFileEntry(ledger_, entry, checks, facts)) return Acceptance::Refused;
+    const std::optional<MergeFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
+    if (!facts) return Acceptance::Refused;
     block_.entries_.push_back({ledger::IdIndex::HashOf(CapturedId(entry)),
                                static_cast<std::uint32_t>(block_.entry_bytes_.size()),
-                               static_cast<std::uint16_t>(entry.size()), facts});
+                               static_cast<std::uint16_t>(entry.size()), *facts});
     block_.entry_bytes_.append(entry);
     return Acceptance::Listed;
   }
+  // Only ID PICK lists keep memos, and they are not read in blocks.
+  void KeepPickMemo(std::string) override {}
 
  private:
   const ledger::Ledger& ledger_;
+  const ParseMode mode_;
   LogBlock& block_;
 };
 
 namespace {
 
-using state_part::kPendingHeader;
-using state_part::kPendingText;
+constexpr auto kHeader = static_cast<std::uint8_t>(Part::Header);
+constexpr auto kText = static_cast<std::uint8_t>(Part::Text);
+constexpr auto kTitle = static_cast<std::uint8_t>(Part::Title);
 
-// Held by a part of the scratch state that is not known. No line holds a LF, so no rule run
-// ahead writes it.
-constexpr std::string_view kUnknown = "\n?\n";
-
-bool Known(const CaptureState& st, std::uint8_t parts) {
-  if ((parts & state_part::kBulletin) != 0) return false;
-  if ((parts & kPendingHeader) != 0 && st.PendingHeader == kUnknown) return false;
-  if ((parts & kPendingText) != 0 && st.PendingText == kUnknown) return false;
-  return true;
-}
-
-void Forget(CaptureState& st, std::uint8_t parts) {
-  if ((parts & kPendingHeader) != 0) st.PendingHeader = kUnknown;
-  if ((parts & kPendingText) != 0) st.PendingText = kUnknown;
+// The parts that the rules among `candidates` that fit the line may set; a list rule may set
+// PendingText.
+std::uint8_t MaySet(const ShapeFilter::Line& line, std::uint64_t candidates) {
+  const ShapeFilter& filter = LogRuleFilter();
+  const auto rules = LogRules();
+  std::uint8_t parts = 0;
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const auto k = static_cast<size_t>(__builtin_ctzll(candidates));
+    if (filter.Fits(k, line)) parts |= rules[k]->run.list ? kText : rules[k]->run.writes;
+  }
+  return parts;
 }
 
 }  // namespace
 
-void LogBlock::KeepChange(Line& line, std::uint8_t part, const std::string& value) {
+void LogBlock::KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value) {
   if (line.changes == 0) line.first_change = static_cast<std::uint32_t>(changes_.size());
+  const std::string_view bytes = value.value_or(std::string_view());
   changes_.push_back({static_cast<std::uint32_t>(change_bytes_.size()),
-                      static_cast<std::uint32_t>(value.size())});
-  change_bytes_.append(value);
+                      static_cast<std::uint32_t>(bytes.size()), value.has_value()});
+  change_bytes_.append(bytes);
   line.changes |= part;
 }
 
-template <typename Apply>
-LogBlock::Outcome LogBlock::RunAhead(CaptureContext& scratch, Line& line,
-                                     std::uint64_t candidates, StateUse use, Apply apply) {
-  CaptureState& local = scratch.state;
-  if (!Known(local, use.reads)) return Outcome::NotAhead;
-  const auto before = static_cast<std::uint32_t>(entries_.size());
-  Sink sink(scratch.ledger, *this);
-  LineParse p(scratch, line.Text(), candidates, sink);
-  // A rule declines a line before it changes anything.
-  if (!apply(p)) {
-    entries_.resize(before);
-    return Outcome::Declined;
+void LogBlock::KeepChanges(Line& line, const Carried& now, std::uint8_t parts) {
+  if ((parts & kHeader) != 0) KeepChange(line, kHeader, now.PendingHeader);
+  if ((parts & kText) != 0) KeepChange(line, kText, now.PendingText);
+  if ((parts & kTitle) != 0) {
+    KeepChange(line, kTitle,
+               now.BoardTitle ? std::optional<std::string_view>(*now.BoardTitle) : std::nullopt);
   }
-  // A bulletin entry merged in mode 2 sets PendingText when its line's turn comes.
-  if (local.CallMode == call_mode::kFileMerge) {
-    for (auto e = before; e < entries_.size(); ++e) {
-      if (entries_[e].facts.bulletin) {
-        entries_.resize(before);
-        return Outcome::NotAhead;
-      }
-    }
-  }
-  line.first = before;
-  line.entry_count = static_cast<std::uint16_t>(entries_.size() - before);
-  if ((use.writes & kPendingHeader) != 0 && Known(local, kPendingHeader)) {
-    KeepChange(line, kPendingHeader, local.PendingHeader);
-  }
-  if ((use.writes & kPendingText) != 0 && Known(local, kPendingText)) {
-    KeepChange(line, kPendingText, local.PendingText);
-  }
-  return Outcome::Done;
 }
 
-// What the line may change in order is not known afterwards, and a merged entry may set
-// PendingText. Without a rule, the line completes a board title.
-void LogBlock::RunInOrder(CaptureContext& scratch, Line& line, const NamedRule* rule,
-                          std::uint64_t from) {
+// What the line may set in order is not known afterwards, nor is PendingText, which a merged
+// bulletin entry sets. A title waits after the line only if one of its rules may leave one:
+// a title that waited before it takes it.
+void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates) {
   line.kind = Kind::InOrder;
   line.first = static_cast<std::uint32_t>(in_order_.size());
   line.entry_count = 0;
   line.changes = 0;
-  Forget(scratch.state, (rule ? rule->state.writes : kBoardTitleContinuation.writes) | kPendingText);
-  InOrderLine& kept = in_order_.emplace_back(InOrderLine{from, {}, 0});
-  if (rule == nullptr) return;
-  for (const int column : rule->id_columns) {
+  const std::uint8_t may_set = MaySet(ShapeFilter::Line(line.Text()), candidates);
+  known.parts &= static_cast<std::uint8_t>(~(may_set | kText | kTitle));
+  if ((may_set & kTitle) == 0) {
+    known.carried.BoardTitle.reset();
+    known.parts |= kTitle;
+  }
+  InOrderLine& kept = in_order_.emplace_back(InOrderLine{candidates, {}, 0});
+  if (row == nullptr) return;
+  for (const int column : row->text.id_columns) {
     if (column == 0) continue;
     const std::string_view id = text::Trim(text::Columns(line.Text(), column, column + 7));
     kept.id_hashes[kept.id_count++] = ledger::IdIndex::HashOf(id);
   }
 }
 
-bool LogBlock::Classify(CaptureContext& scratch, Line& line, std::uint64_t candidates,
-                        bool may_complete_title, bool& leaves_title_possible) {
-  leaves_title_possible = false;
-  if (!may_complete_title && scratch.state.PendingHeader == kBoardTitleMarker) {
-    const auto continuation = [](LineParse& p) { return ContinueBoardTitle(p); };
-    if (RunAhead(scratch, line, candidates, kBoardTitleContinuation, continuation) !=
-        Outcome::Done) {
-      RunInOrder(scratch, line, nullptr, candidates);
+bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
+                        Line& line, const RuleRow& row, bool& declined) {
+  const auto before = static_cast<std::uint32_t>(entries_.size());
+  Taker taker(ledger, settings.mode, *this);
+  Given out(settings.mode, taker);
+  const RuleInput in(line.Text(), settings.mode, settings.hp_van);
+  std::uint8_t written = 0;
+  declined = !row.run.step(in, known.carried, out, written);
+  if (declined) return true;
+  // A bulletin entry merged in mode 2 sets PendingText when its line's turn comes, between
+  // what the rule sets.
+  if (settings.mode == ParseMode::Merge) {
+    for (auto e = before; e < entries_.size(); ++e) {
+      if (entries_[e].facts.bulletin) {
+        entries_.resize(before);
+        return false;
+      }
+    }
+  }
+  line.first = before;
+  line.entry_count = static_cast<std::uint16_t>(entries_.size() - before);
+  KeepChanges(line, known.carried, written);
+  known.parts |= written;
+  return true;
+}
+
+bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
+                        Line& line, std::uint64_t candidates) {
+  bool declined = false;
+  if ((known.parts & kTitle) == 0) {
+    KeepInOrder(known, line, nullptr, candidates);
+    return true;
+  }
+  if (known.carried.BoardTitle) {
+    if (!RunAhead(ledger, settings, known, line, BoardTitleContinuation(), declined)) {
+      KeepInOrder(known, line, nullptr, candidates);
     }
     return true;
   }
@@ -125,24 +138,21 @@ bool LogBlock::Classify(CaptureContext& scratch, Line& line, std::uint64_t candi
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
     if (!filter.Fits(k, shaped)) continue;
-    const NamedRule* rule = rules[k];
-    // Where a title of the line before may wait, only what changes no state runs ahead.
-    const Outcome outcome = may_complete_title && rule->state != kLineOnly
-                                ? Outcome::NotAhead
-                                : RunAhead(scratch, line, left, rule->state, rule->apply);
-    if (outcome == Outcome::Declined) continue;
-    if (outcome == Outcome::NotAhead) {
-      // The rules before it gave nothing for the line, whatever the state: they are not
-      // tried again in order.
-      RunInOrder(scratch, line, rule, left);
-      leaves_title_possible = (rule->state.writes & kPendingHeader) != 0;
+    const RuleRow& row = *rules[k];
+    const bool ahead = row.run.step != nullptr && (row.run.reads & ~known.parts) == 0 &&
+                       RunAhead(ledger, settings, known, line, row, declined);
+    if (!ahead) {
+      // The rules before it declined the line, whatever the state: they are not tried again.
+      KeepInOrder(known, line, &row, left);
+      return true;
     }
-    return line.kind == Kind::InOrder || line.entry_count > 0 || line.changes != 0;
+    if (!declined) return line.entry_count > 0 || line.changes != 0;
   }
   return false;
 }
 
-void LogBlock::Prepare(CaptureContext& scratch) {
+void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings) {
+  mode_ = settings.mode;
   lines_.clear();
   in_order_.clear();
   entry_bytes_.clear();
@@ -150,13 +160,11 @@ void LogBlock::Prepare(CaptureContext& scratch) {
   change_bytes_.clear();
   changes_.clear();
   failure_ = nullptr;
-  CaptureState& local = scratch.state;
-  Forget(local, kPendingHeader | kPendingText);
   try {
+    // Nothing the blocks before left is known; a title of theirs may wait for the first line.
+    Known known;
     const ShapeFilter& filter = LogRuleFilter();
     size_t joined = 0;
-    // The first line may complete a board title of the block before.
-    bool may_complete_title = true;
     const auto on_line = [&](std::string_view piece) {
       // Only a line begun in an earlier block, or the read's unfinished last one, lies in
       // the splitter's own buffer.
@@ -165,13 +173,7 @@ void LogBlock::Prepare(CaptureContext& scratch) {
         piece = joined_[joined++];
       }
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
-      bool leaves_title_possible = false;
-      const bool kept = Classify(scratch, line, filter.Candidates(piece), may_complete_title,
-                                 leaves_title_possible);
-      // Where a title may wait, both parts are unknown already: a title's handle line run in
-      // order changes nothing that is known.
-      if (kept || may_complete_title) lines_.push_back(line);
-      may_complete_title = leaves_title_possible;
+      if (Classify(ledger, settings, known, line, filter.Candidates(piece))) lines_.push_back(line);
     };
     LineSplitter splitter(std::move(carried), after_cr);
     splitter.Feed(text, on_line);
@@ -207,28 +209,28 @@ void LogBlock::Take(CaptureContext& ctx) const {
   if (failure_) std::rethrow_exception(failure_);
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < lines_.size() && i < kAhead; ++i) FetchAhead(ctx, lines_[i]);
+  Carried& state = ctx.state;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead]);
     const Line& line = lines_[i];
     if (line.kind == Kind::InOrder) {
-      ParseCaptureLine(ctx, line.Text(), in_order_[line.first].candidates);
-      continue;
-    }
-    if (ctx.state.PendingHeader == kBoardTitleMarker) {
-      // A board title waiting for its handle line takes whatever line comes next, before
-      // any rule.
-      ParseCaptureLine(ctx, line.Text());
+      ParseCaptureLine(ctx, mode_, line.Text(), in_order_[line.first].candidates);
       continue;
     }
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
-      AcceptPreparedEntry(ctx, EntryText(entry), entry.facts);
+      TakeEntry(ctx, mode_, EntryText(entry), entry.facts);
     }
     std::uint32_t change = line.first_change;
-    if ((line.changes & state_part::kPendingHeader) != 0) {
-      ctx.state.PendingHeader.assign(ChangeText(change++));
+    if ((line.changes & kHeader) != 0) state.PendingHeader.assign(ChangeText(change++));
+    if ((line.changes & kText) != 0) state.PendingText.assign(ChangeText(change++));
+    if ((line.changes & kTitle) != 0) {
+      if (changes_[change].has_value) {
+        state.BoardTitle.emplace(ChangeText(change));
+      } else {
+        state.BoardTitle.reset();
+      }
     }
-    if ((line.changes & state_part::kPendingText) != 0) ctx.state.PendingText.assign(ChangeText(change));
   }
 }
 

@@ -1,19 +1,19 @@
 // A block of a log read in modes 2 and 3, in two steps. Prepare splits it into lines, picks
-// the few a rule can take and runs those rules ahead, with the entries' ledger marks, on a
-// state of its own; it touches nothing shared, so blocks are prepared side by side. Take then
-// lists the entries and makes the state changes in the order of the lines, and runs there
-// whatever could not run ahead.
+// the few a rule can take and runs those rules ahead, with the entries' checks and ledger
+// marks; it reads nothing but the block, the ledger and the read's mode and option, so blocks
+// are prepared side by side. Take then lists the entries and sets the carried parts in the
+// order of the lines, and runs there whatever could not run ahead.
 //
-// A rule runs ahead when what it reads of the carried state (NamedRule::state) is known:
-// written earlier in the same block by a line that also ran ahead. What the block before
-// left is not known, nor is anything a line run in order may have changed; the bulletin
-// entry and the lists are never known. The outcome is that of parsing the lines one by one.
+// What a rule reads is its type (capture_rules.h): a line rule runs ahead always, a state
+// rule where the parts it reads are known (set earlier in the same block by a line that ran
+// ahead), a list rule never. The outcome is that of parsing the lines one by one.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +23,12 @@
 #include "capture/capture_rules.h"
 
 namespace vorn::capture {
+
+// What a read's lines are parsed by besides the ledger.
+struct ReadSettings {
+  ParseMode mode = ParseMode::All;
+  bool hp_van = false;
+};
 
 class LogBlock {
  public:
@@ -35,13 +41,11 @@ class LogBlock {
   bool last = false;
   std::uint64_t end_position = 0;  // the file position after the block
 
-  // `scratch` has a state of its own, which Prepare overwrites.
-  void Prepare(CaptureContext& scratch);
+  void Prepare(const ledger::Ledger& ledger, const ReadSettings& settings);
   void Take(CaptureContext& ctx) const;
 
  private:
   enum class Kind : std::uint8_t { InOrder, Ahead };
-  enum class Outcome { Declined, Done, NotAhead };
   // A block keeps a few thousand lines and entries, and several blocks are on their way at
   // once: what is kept of each is small. The index slots a line's look-ups will read are
   // fetched a few lines ahead, by the hashes of the IDs worked out here: of its entries, or
@@ -52,12 +56,12 @@ class LogBlock {
     std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine
     std::uint32_t first_change;
     std::uint16_t entry_count;
-    std::uint8_t changes;  // the state parts it sets
+    std::uint8_t changes;  // the parts it sets (Part bits)
     Kind kind;
     std::string_view Text() const { return {text, length}; }
   };
   struct InOrderLine {
-    std::uint64_t candidates;  // from the rule that runs first
+    std::uint64_t candidates;  // the rules left to try
     std::array<std::uint64_t, 2> id_hashes;
     std::uint32_t id_count;
   };
@@ -70,26 +74,31 @@ class LogBlock {
   struct Change {
     std::uint32_t at;
     std::uint32_t length;
+    bool has_value;  // a title part set to nothing
   };
-  class Sink;
+  class Taker;
+  // The carried parts as far as they are known at a line of the block being prepared.
+  struct Known {
+    Carried carried;
+    std::uint8_t parts = 0;
+  };
 
-  // Works out how a line is taken; false for a line that changes nothing. A title of the line
-  // before may wait for `may_complete_title`; `leaves_title_possible` when the line may leave
-  // one waiting in its turn.
-  bool Classify(CaptureContext& scratch, Line& line, std::uint64_t candidates,
-                bool may_complete_title, bool& leaves_title_possible);
-  // Runs `apply` ahead for the line, as a rule of `use`.
-  template <typename Apply>
-  Outcome RunAhead(CaptureContext& scratch, Line& line, std::uint64_t candidates, StateUse use,
-                   Apply apply);
-  void RunInOrder(CaptureContext& scratch, Line& line, const NamedRule* rule, std::uint64_t from);
-  void KeepChange(Line& line, std::uint8_t part, const std::string& value);
+  // Works out how a line is taken; false for a line that changes nothing.
+  bool Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
+                Line& line, std::uint64_t candidates);
+  // Runs `row` ahead for the line; false when it must run in order instead.
+  bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
+                Line& line, const RuleRow& row, bool& declined);
+  void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
+  void KeepChanges(Line& line, const Carried& now, std::uint8_t parts);
+  void KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value);
   std::string_view EntryText(const Entry& e) const { return {entry_bytes_.data() + e.at, e.length}; }
   std::string_view ChangeText(std::uint32_t k) const {
     return {change_bytes_.data() + changes_[k].at, changes_[k].length};
   }
   void FetchAhead(CaptureContext& ctx, const Line& line) const;
 
+  ParseMode mode_ = ParseMode::All;
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
   std::vector<InOrderLine> in_order_;

@@ -1,5 +1,7 @@
 #include "capture/log_read.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "capture/log_block.h"
-#include "platform/scripted_prompter.h"
+#include "capture/small_thread.h"
 
 namespace vorn::capture {
 namespace {
@@ -142,48 +144,36 @@ class BlockFiller {
   bool final_piece_ = false;
 };
 
-// What a thread prepares blocks over: a state of its own, whose parts the rules run ahead
-// read Prepare keeps, and lists, questions and window of its own, which those rules never
-// touch (the lists and the window belong to the calling thread). The ledger and the options
-// are only read during a read.
-struct Scratch {
-  explicit Scratch(const CaptureContext& ctx)
-      : context{state,    ctx.ledger,          ctx.options, ctx.settings, prompter,
-                platform::NoUiHooks(), ctx.clock, capture_list, online_list, online_list_open} {
-    state.CallMode = ctx.state.CallMode;
-  }
-  CaptureState state;
-  VectorCaptureList capture_list;
-  VectorCaptureList online_list;
-  platform::ScriptedPrompter prompter;
-  const bool online_list_open = false;
-  CaptureContext context;
-};
-
 // One thread reads the blocks, `workers` prepare them, the calling thread takes them in
 // order; `depth` blocks circulate between them.
 class Pipeline {
  public:
-  Pipeline(const CaptureContext& ctx, BlockFiller& filler, int workers, size_t depth)
-      : filler_(filler) {
-    for (size_t i = 0; i < depth; ++i) {
+  Pipeline(const ledger::Ledger& ledger, const ReadSettings& settings, BlockFiller& filler)
+      : ledger_(ledger), settings_(settings), filler_(filler) {}
+  ~Pipeline() { Stop(); }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  // Starts up to `workers` preparing threads, then the reader, with enough blocks on their
+  // way that the preparers keep ahead of the calling thread. A thread that cannot start
+  // (no memory for its stack, a limit on threads) means fewer workers; false, with nothing
+  // read, when not even one worker and the reader could start.
+  bool Start(int workers) {
+    for (int i = 0; i < workers && StartThread([this] { Prepare(); }); ++i) {
+    }
+    const auto started = static_cast<size_t>(threads_.size());
+    if (started == 0 || !StartThread([this] { Read(); })) {
+      Stop();
+      return false;
+    }
+    const std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < 2 * started + 2; ++i) {
       slots_.push_back(std::make_unique<Slot>());
       free_.push_back(slots_.back().get());
     }
-    threads_.emplace_back([this] { Read(); });
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, &ctx] { Prepare(ctx); });
-  }
-  ~Pipeline() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
     slot_freed_.notify_all();
-    block_read_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    return true;
   }
-  Pipeline(const Pipeline&) = delete;
-  Pipeline& operator=(const Pipeline&) = delete;
 
   // The next block in order once it is prepared, or nullptr after the last.
   const LogBlock* Next() {
@@ -255,10 +245,26 @@ class Pipeline {
     }
   }
 
-  void Prepare(const CaptureContext& ctx) {
-    Scratch scratch(ctx);
+  bool StartThread(std::function<void()> work) {
+    std::unique_ptr<SmallThread> thread = SmallThread::Start(std::move(work));
+    if (!thread) return false;
+    threads_.push_back(std::move(thread));
+    return true;
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    slot_freed_.notify_all();
+    block_read_.notify_all();
+    threads_.clear();
+  }
+
+  void Prepare() {
     while (Slot* slot = Await(block_read_, to_prepare_)) {
-      slot->block.Prepare(scratch.context);
+      slot->block.Prepare(ledger_, settings_);
       bool first_in_order = false;
       {
         const std::lock_guard lock(mutex_);
@@ -270,6 +276,8 @@ class Pipeline {
     }
   }
 
+  const ledger::Ledger& ledger_;
+  const ReadSettings settings_;
   BlockFiller& filler_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::mutex mutex_;
@@ -283,18 +291,17 @@ class Pipeline {
   bool read_failed_ = false;
   std::exception_ptr read_failure_;
   bool stop_ = false;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<SmallThread>> threads_;
 };
 
 // Everything on the calling thread, block after block.
-LogReadStatus ReadInTurn(CaptureContext& ctx, BlockFiller& filler,
+LogReadStatus ReadInTurn(CaptureContext& ctx, const ReadSettings& settings, BlockFiller& filler,
                          const std::function<void(std::uint64_t)>& taken) {
-  Scratch scratch(ctx);
   LogBlock block;
   while (true) {
     const BlockFiller::Result result = filler.Fill(block);
     if (result == BlockFiller::Result::Failed) return LogReadStatus::ReadError;
-    block.Prepare(scratch.context);
+    block.Prepare(ctx.ledger, settings);
     block.Take(ctx);
     block.storage.reset();
     taken(block.end_position);
@@ -305,20 +312,28 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, BlockFiller& filler,
 
 }  // namespace
 
-int DefaultLogReadWorkers() {
-  const auto processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 2, 0, kMaxLogReadWorkers);
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
-LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& decoder,
-                           const std::function<void(std::uint64_t)>& taken,
+int DefaultLogReadWorkers() {
+  const int processors = UsableProcessors();
+  return processors < 2 ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
+}
+
+LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,
+                           TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning) {
+  const ReadSettings settings{mode, ctx.options.HpVan == 1};
   BlockFiller filler(file, decoder, tuning);
   // A file of one block has nothing to prepare beside it.
   const bool one_block = file.size() > 0 && file.size() <= tuning.block_bytes;
-  if (one_block || tuning.workers <= 0) return ReadInTurn(ctx, filler, taken);
-  // Enough blocks that the preparers keep ahead of the calling thread.
-  Pipeline pipeline(ctx, filler, tuning.workers, 2 * static_cast<size_t>(tuning.workers) + 2);
+  if (one_block || tuning.workers <= 0) return ReadInTurn(ctx, settings, filler, taken);
+  Pipeline pipeline(ctx.ledger, settings, filler);
+  if (!pipeline.Start(tuning.workers)) return ReadInTurn(ctx, settings, filler, taken);
   while (const LogBlock* block = pipeline.Next()) {
     block->Take(ctx);
     taken(block->end_position);

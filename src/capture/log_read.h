@@ -10,6 +10,7 @@
 
 #include "capture/capture_context.h"
 #include "capture/input_file.h"
+#include "capture/rule_io.h"
 #include "capture/text_decoder.h"
 
 namespace vorn::capture {
@@ -17,8 +18,9 @@ namespace vorn::capture {
 enum class LogReadStatus { Done, ReadError };
 
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
-// them: as many as the processors leave, at most kMaxLogReadWorkers (more only wait for the
-// calling thread, and each holds blocks in memory).
+// them: one fewer than the processors the process may run on (sched_getaffinity), at least
+// one on two processors, at most kMaxLogReadWorkers (more only wait for the calling thread,
+// and each holds blocks in memory); none on one processor.
 inline constexpr int kMaxLogReadWorkers = 4;
 int DefaultLogReadWorkers();
 
@@ -31,13 +33,14 @@ struct LogReadTuning {
   // The lines of a block are prepared in pieces of about this size: small pieces keep the
   // memory on its way small and spread the work evenly between the threads.
   size_t piece_bytes = size_t{128} << 10;
-  // 0 reads, prepares and takes each block in turn on the calling thread.
+  // 0 reads, prepares and takes each block in turn on the calling thread, as does a read
+  // whose threads cannot start.
   int workers = DefaultLogReadWorkers();
 };
 
 // `taken(position)` after each block has been taken, with the file position after it.
-LogReadStatus ReadLogLines(CaptureContext& ctx, InputFile& file, TextDecoder& decoder,
-                           const std::function<void(std::uint64_t)>& taken,
+LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,
+                           TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning = {});
 
 }  // namespace vorn::capture

@@ -1,52 +1,42 @@
-#include "capture/capture_rules.h"
-
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
+#include "capture/capture_rules.h"
+
 namespace vorn::capture {
-
-std::span<const NamedRule* const> LogRules() {
-  static constexpr const NamedRule* kRules[] = {
-      &kChatTwoMembers,      &kChatOneMember,        &kCircleMember,
-      &kBoardName,           &kBoardTitle,           &kMailDateLine,
-      &kMailSenderOrReceiver, &kGatewayMailAddress,  &kChatDashed,
-      &kChatDashedIndented,  &kChatHandleBracketed,  &kChatHandleDashed,
-      &kForumHeaderDashed,   &kForumHeaderRoom,      &kForumListLine,
-      &kForumListLineShort,  &kForumMessageHeader,   &kConference,
-      &kCbJobThreeDigits,    &kCbJobTwoDigits,       &kCbJobOneDigit,
-      &kBulletinEntry,       &kBulletinHandle,       &kMailList,
-      &kMailListSecond,      &kMailListThird,        &kHomePageWithHandle,
-      &kHomePageWithoutHandle, &kSoftwarePayment,    &kPaymentNotice,
-  };
-  return kRules;
-}
-
 namespace {
+
+std::vector<const RuleRow*> OrderRules() {
+  std::vector<const RuleRow*> rules;
+  for (const bool last : {false, true}) {
+    for (const auto service : {PcVanRules(), NiftyRules()}) {
+      for (const RuleRow& row : service) {
+        if (row.text.tried_last == last) rules.push_back(&row);
+      }
+    }
+  }
+  // A line's candidates are one bit per rule.
+  if (rules.size() > 64) throw std::logic_error("more log rules than candidate bits");
+  return rules;
+}
 
 ShapeFilter CompileShapes() {
   std::vector<LineShape> shapes;
-  for (const NamedRule* rule : LogRules()) shapes.push_back(rule->shape);
+  for (const RuleRow* rule : LogRules()) shapes.push_back(rule->text.shape);
   return ShapeFilter(shapes);
 }
 
 }  // namespace
 
+std::span<const RuleRow* const> LogRules() {
+  static const std::vector<const RuleRow*> rules = OrderRules();
+  return rules;
+}
+
 const ShapeFilter& LogRuleFilter() {
   static const ShapeFilter filter = CompileShapes();
   return filter;
-}
-
-const NamedRule* ApplyLogRules(LineParse& p) {
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  std::uint64_t left = p.rule_candidates ? *p.rule_candidates : filter.Candidates(p.line);
-  if (left == 0) return nullptr;
-  const ShapeFilter::Line line(p.line);
-  for (; left != 0; left &= left - 1) {
-    const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (filter.Fits(k, line) && rules[k]->apply(p)) return rules[k];
-  }
-  return nullptr;
 }
 
 }  // namespace vorn::capture

@@ -49,30 +49,25 @@ std::string PickMemo(const std::array<std::string_view, kPickFields>& fields, in
 
 }  // namespace
 
-void IdPickLine(LineParse& p) {
-  if (p.line.find('\t') == std::string_view::npos) return;
+bool IdPickLine(const RuleInput& in, Given& out) {
+  if (in.line.find('\t') == std::string_view::npos) return false;
   std::array<std::string_view, kPickFields> fields{};
-  const int count = SplitPickFields(p.line, fields);
-  CaptureState& st = p.state;
-  ++st.PickCount;
-  st.PickMemos.resize(static_cast<size_t>(st.PickCount));
-  st.PickMemos.back() = PickMemo(fields, count);
-
+  const int count = SplitPickFields(in.line, fields);
   const std::string id = text::CutBytes(text::Trim(fields[0]), ledger::kIdWidth);
   const std::string handle = text::CutBytes(text::Trim(fields[1]), ledger::kHandleWidth);
   const std::string date =
       count >= 10 ? text::ReadDate(text::Columns(text::Trim(fields[9]), 1, 10))
                   : std::string(text::kBlankDate);
-  if (p.Accept(BuildCaptureLine("", id, handle, date, text::kBlankTime, Texts().idpick)) ==
-      Acceptance::Refused) {
-    // The slot belongs to the k-th entry kept.
-    --st.PickCount;
-    st.PickMemos.resize(static_cast<size_t>(st.PickCount));
-  }
+  // The k-th entry kept owns memo slot k.
+  out.AcceptWithPickMemo(BuildCaptureLine("", id, handle, date, text::kBlankTime, Texts().idpick),
+                         PickMemo(fields, count));
+  return true;
 }
 
-void DataFileLine(LineParse& p) {
-  if (p.line.size() == static_cast<size_t>(kCaptureLineWidth)) p.Accept(std::string(p.line));
+bool DataFileLine(const RuleInput& in, Given& out) {
+  if (in.line.size() != static_cast<size_t>(kCaptureLineWidth)) return false;
+  out.Accept(std::string(in.line));
+  return true;
 }
 
 }  // namespace vorn::capture

@@ -1,10 +1,7 @@
 // vornbook-cli capture: reads files, folders and archives as the main window's file command
 // does (or feeds them as the terminal link would) and prints the resulting list.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -14,9 +11,9 @@
 #include "capture/capture_run.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
-#include "cli/input_encoding_option.h"
 #include "cli/input_run.h"
 #include "cli/printed_capture_list.h"
+#include "cli/terminal_output.h"
 #include "ledger/ledger.h"
 #include "text/cp932.h"
 #include "tools/app_state.h"
@@ -25,47 +22,6 @@ namespace vorn::cli {
 namespace {
 
 constexpr int kOnline = capture::call_mode::kOnline;
-
-struct CaptureArgs {
-  std::optional<int> mode;
-  bool utf8_output = false;
-  text::InputEncoding input = text::InputEncoding::Auto;
-  std::vector<std::filesystem::path> files;
-};
-
-// Parses the options and FILE; the problem text on a usage error.
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CaptureArgs& out) {
-  static const std::map<std::string, int> kModes = {
-      {"merge", capture::call_mode::kFileMerge}, {"all", capture::call_mode::kFileAll},
-      {"idpick", capture::call_mode::kIdPick},   {"datafile", capture::call_mode::kDataFile},
-      {"online", kOnline}};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--mode" || a == "--encoding" || a == kInputEncodingOption) {
-      if (i + 1 >= args.size()) return a + " needs a value";
-      const std::string& value = args[++i];
-      if (a == kInputEncodingOption) {
-        const auto input = ParseInputEncoding(value);
-        if (!input) return "unknown input encoding " + value;
-        out.input = *input;
-      } else if (a == "--mode") {
-        const auto m = kModes.find(value);
-        if (m == kModes.end()) return "unknown mode " + value;
-        out.mode = m->second;
-      } else if (value == "utf-8" || value == "cp932") {
-        out.utf8_output = value == "utf-8";
-      } else {
-        return "unknown encoding " + value;
-      }
-    } else if (a.starts_with("--")) {
-      return "unknown option " + a;
-    } else {
-      out.files.emplace_back(a);
-    }
-  }
-  if (out.files.empty()) return "capture needs a FILE";
-  return std::nullopt;
-}
 
 // False when standard output could not take the list (a full disk, a closed pipe).
 bool PrintList(const capture::VectorCaptureList& list, bool utf8) {
@@ -76,25 +32,34 @@ bool PrintList(const capture::VectorCaptureList& list, bool utf8) {
 
 }  // namespace
 
-int RunCapture(const CommandLine& cmd) {
-  CaptureArgs args;
-  if (const auto problem = ParseArgs(cmd.args, args)) return UsageError(*problem);
+int RunCapture(const Invocation& cmd) {
+  std::vector<std::filesystem::path> files;
+  // "-" reads standard input, as feed does.
+  for (const std::string& name : cmd.operands) files.emplace_back(name == "-" ? "/dev/stdin" : name);
+  const auto input = static_cast<text::InputEncoding>(
+      cmd.ChoiceValue("--input-encoding", static_cast<int>(text::InputEncoding::Auto)));
+  const bool utf8 = ChosenOutputEncoding(cmd) == OutputEncoding::kUtf8;
 
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
+  // capture only reads: registering and noting what a session sights is the running
+  // program's work (feed), so the settings that make the online list write are off here.
+  app.options.AutoSave = 0;
+  app.options.AutoSaveData = 0;
   CliPrompter prompter;
   app.WarnOfSettingsFailures(prompter);
-  if (RefusesOpenDataFile(app.ledger, args.files, prompter)) return kExitFailed;
+  if (RefusesOpenDataFile(app.ledger, files, prompter)) return kExitFailed;
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }
 
-  const bool online = args.mode == kOnline;
+  const auto mode = cmd.Has("--mode") ? std::optional<int>(cmd.ChoiceValue("--mode", 0)) : std::nullopt;
+  const bool online = mode == kOnline;
   // In mode 3 no line is merged into an earlier one (nor in the modes of ID PICK lists and data
   // files found beside its logs): the list is printed as it grows.
-  const bool printed_as_read = args.mode == capture::call_mode::kFileAll;
+  const bool printed_as_read = mode == capture::call_mode::kFileAll;
   capture::VectorCaptureList kept_list;
-  PrintedCaptureList printed_list(args.utf8_output);
+  PrintedCaptureList printed_list(utf8);
   capture::CaptureList& capture_list =
       printed_as_read ? static_cast<capture::CaptureList&>(printed_list) : kept_list;
   capture::VectorCaptureList online_list;
@@ -103,15 +68,13 @@ int RunCapture(const CommandLine& cmd) {
                               prompter,      platform::NoUiHooks(), app.clock,  capture_list,
                               online_list,   app.flags.OnlineListOpen};
   SkipPrinter skips;
-  const capture::RunResult result = capture::ReadInputs(ctx, args.files, capture::RunOptions::Chosen(args.mode, args.input), skips);
+  const capture::RunResult result =
+      capture::ReadInputs(ctx, files, capture::RunOptions::Chosen(mode, input), skips);
   const bool printed = printed_as_read
                            ? printed_list.Finish()
-                           : PrintList(online ? online_list : kept_list, args.utf8_output);
-  if (!printed) {
-    std::cerr << "vornbook-cli: the capture list could not be written: " << std::strerror(errno)
-              << '\n';
-    return kExitFailed;
-  }
+                           : PrintList(online ? online_list : kept_list, utf8);
+  // The reason goes to standard error as the program ends.
+  if (!printed) return kExitFailed;
   if (result.out_of_memory) prompter.Stop(capture::OutOfMemoryNotice());
   return ReportRun(result) && !result.out_of_memory ? kExitOk : kExitFailed;
 }

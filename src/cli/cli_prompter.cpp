@@ -10,7 +10,7 @@ namespace vorn::cli {
 
 platform::Answer CliPrompter::Message(std::string_view text, platform::Icon,
                                       platform::Buttons buttons) {
-  WriteText(stderr, std::string(text) + '\n');
+  ReportFailure(text);
   if (buttons == platform::Buttons::Ok) return platform::Answer::Ok;
   if (answer_) {
     // "yes" answers OK/Cancel boxes with OK, "no" with Cancel.

@@ -7,8 +7,7 @@
 namespace vorn::cli {
 
 // Loads the ledger as the program does at start and prints the count report.
-int RunCount(const CommandLine& cmd) {
-  if (!cmd.args.empty()) return UsageError("count takes no arguments");
+int RunCount(const Invocation& cmd) {
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
   CliPrompter prompter;

@@ -1,6 +1,6 @@
 // vornbook-cli export: the records of a view in the text export format, as the text export
 // dialog writes them.
-#include <iostream>
+#include <cerrno>
 
 #include "cli/commands.h"
 #include "cli/terminal_output.h"
@@ -10,11 +10,10 @@
 
 namespace vorn::cli {
 
-int RunExport(const CommandLine& cmd) {
+int RunExport(const Invocation& cmd) {
   ViewOptions options;
-  if (const std::string problem = ParseViewOptions("export", cmd.args, true, options);
-      !problem.empty()) {
-    return UsageError(problem);
+  if (const std::string problem = ParseViewOptions(cmd, options); !problem.empty()) {
+    return UsageError(*cmd.command, problem);
   }
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
@@ -23,13 +22,19 @@ int RunExport(const CommandLine& cmd) {
   // An empty view leaves an existing output file as it is.
   if (indexes->empty()) return kExitOk;
 
-  const auto form = options.format == "csv" ? tools::ExportForm::Csv : tools::ExportForm::Plain;
-  const std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
-  if (!options.output) {
-    return WriteText(stdout, bytes) && std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  const auto form = static_cast<tools::ExportForm>(
+      cmd.ChoiceValue("--format", static_cast<int>(tools::ExportForm::Plain)));
+  std::string bytes = tools::ExportBytes(app.ledger, *indexes, form);
+  // The forms for spreadsheets and scripts are UTF-8 whatever the destination.
+  if (form == tools::ExportForm::Plain || form == tools::ExportForm::Csv) {
+    bytes = Encoded(bytes, ChosenOutputEncoding(cmd));
   }
+  if (!options.output) {
+    return WriteText(stdout, bytes) && FlushStandardOutput() ? kExitOk : kExitFailed;
+  }
+  errno = 0;
   if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
-    std::cerr << tools::messages::ExportNotWritten(options.output->string()) << '\n';
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), errno);
     return kExitFailed;
   }
   return kExitOk;

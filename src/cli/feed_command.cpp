@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "capture/followed_file.h"
-#include "capture/line_splitter.h"
 #include "capture/text_decoder.h"
 #include "cli/commands.h"
 #include "cli/link_connection.h"
+#include "cli/link_lines.h"
 #include "text/cp932.h"
 
 namespace vorn::cli {
@@ -20,46 +20,24 @@ namespace link = platform::link;
 constexpr size_t kBlock = size_t{64} << 10;
 constexpr auto kFollowPause = std::chrono::milliseconds(200);
 
-struct FeedArgs {
-  bool follow = false;
-  std::string file;  // empty: standard input
-};
-
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, FeedArgs& out) {
-  bool have_file = false;
-  for (const std::string& a : args) {
-    if (a == "--follow") {
-      out.follow = true;
-    } else if (a.starts_with("--")) {
-      return "unknown option " + a;
-    } else if (have_file) {
-      return "feed takes one FILE";
-    } else {
-      out.file = a == "-" ? "" : a;
-      have_file = true;
-    }
-  }
-  return std::nullopt;
-}
-
 // Sends each line as one poke; stops at the first failure of the link.
 class Feeder {
  public:
   explicit Feeder(link::Client& client) : client_(client) {}
 
-  // `line` is cp932 as the decoder made it; a line of a UTF-8 file goes as UTF-8 again, which
-  // the program converts as the file reader would have.
-  void Deliver(std::string_view line, bool utf8) {
+  // `line` is cp932 as the decoder made it, `dropped` bytes of it already cut off; a line of
+  // a UTF-8 file goes as UTF-8 again, which the program converts as the file reader would have.
+  void Deliver(std::string_view line, size_t dropped, bool utf8) {
     if (failed_) return;
     ++number_;
-    link::Request poke{link::Operation::Poke, "frmMAIN", "txtDDE",
-                       utf8 ? text::Cp932ToUtf8(line) : std::string(line)};
-    if (link::RequestBodySize(poke) > link::kMaxBody) {
-      std::cerr << "vornbook-cli: line " << number_ << ": too long for the link; not delivered\n";
-      return;
+    std::string data = utf8 ? text::Cp932ToUtf8(line) : std::string(line);
+    dropped += CutToLinkLine(data, utf8, dropped > 0);
+    if (dropped > 0) {
+      std::cerr << "vornbook-cli: line " << number_ << ": longer than the link takes; cut, " << dropped
+                << " bytes dropped\n";
     }
     std::string error;
-    const auto reply = client_.Send(poke, error);
+    const auto reply = client_.Send({link::Operation::Poke, "frmMAIN", "txtDDE", std::move(data)}, error);
     if (!reply || !reply->ok) {
       std::cerr << "vornbook-cli: line " << number_ << ": " << (reply ? reply->data : error) << '\n';
       failed_ = true;
@@ -75,12 +53,14 @@ class Feeder {
 
 }  // namespace
 
-int RunFeed(const CommandLine& cmd) {
-  FeedArgs args;
-  if (const auto problem = ParseArgs(cmd.args, args)) return UsageError(*problem);
-  capture::FollowedFile file(args.file);
+int RunFeed(const Invocation& cmd) {
+  // Standard input without FILE or with "-".
+  const std::string name =
+      cmd.operands.empty() || cmd.operands.front() == "-" ? "" : cmd.operands.front();
+  const bool follow = cmd.Has("--follow");
+  capture::FollowedFile file(name);
   if (!file.Open()) {
-    std::cerr << "vornbook-cli: " << args.file << ": " << file.error() << '\n';
+    std::cerr << "vornbook-cli: " << name << ": " << file.error() << '\n';
     return kExitFailed;
   }
   std::optional<link::Client> client = ConnectToProgram(cmd.program_dir);
@@ -88,14 +68,16 @@ int RunFeed(const CommandLine& cmd) {
 
   Feeder feeder(*client);
   capture::TextDecoder decoder;
-  capture::LineSplitter splitter;
-  const auto deliver = [&](std::string_view line) { feeder.Deliver(line, decoder.IsUtf8()); };
+  CappedLineSplitter splitter;
+  const auto deliver = [&](std::string_view line, size_t dropped) {
+    feeder.Deliver(line, dropped, decoder.IsUtf8());
+  };
   std::string bytes;
   bool first = true;
   while (!feeder.failed()) {
     const capture::FollowedFile::Status status = file.Poll(bytes, kBlock);
     if (status == capture::FollowedFile::Status::Failed) {
-      std::cerr << "vornbook-cli: " << args.file << ": " << file.error() << '\n';
+      std::cerr << "vornbook-cli: " << name << ": " << file.error() << '\n';
       return kExitFailed;
     }
     if (status == capture::FollowedFile::Status::Restarted) {
@@ -107,7 +89,7 @@ int RunFeed(const CommandLine& cmd) {
     } else if (status == capture::FollowedFile::Status::Data) {
       splitter.Feed(decoder.Decode(bytes, first, false), deliver);
       first = false;
-    } else if (!args.follow || file.IsStandardInput()) {
+    } else if (!follow || file.IsStandardInput()) {
       break;
     } else {
       std::this_thread::sleep_for(kFollowPause);

@@ -38,16 +38,16 @@ std::string OptionSynopsis(const OptionUsage& option) {
 std::string CommandWithOptions(const CommandUsage& command) {
   std::string text(command.name);
   for (const OptionUsage& option : command.options) text += " [" + OptionSynopsis(option) + ']';
-  for (const OperandUsage& operand : command.operands) {
-    text += ' ' + std::string(operand.placeholder);
-  }
+  for (const OperandUsage& operand : command.operands) text += ' ' + OperandText(operand);
   return text;
 }
 
 std::string OptionsText(const std::vector<OptionUsage>& options, size_t indent) {
   std::string out;
   for (const OptionUsage& option : options) {
-    out += std::string(indent, ' ') + OptionSynopsis(option) + '\n';
+    std::string names = OptionNames(option);
+    if (option.kind != ValueKind::kNone) names += ' ' + ValueText(option);
+    out += std::string(indent, ' ') + names + '\n';
     out += Wrapped(option.text, indent + 4);
   }
   return out;
@@ -96,14 +96,7 @@ std::string HelpText() {
 std::string CommandHelpText(const CommandUsage& command) {
   return "usage: " + Synopsis(command) + "\n\n" + Wrapped(command.text, 0) +
          (command.exit_status.empty() ? "" : Wrapped(command.exit_status, 0)) +
-         (command.options.empty() ? "" : "\nOptions:\n" + OptionsText(command.options, 2));
-}
-
-const CommandUsage* FindCommand(std::string_view name) {
-  for (const CommandUsage& command : Commands()) {
-    if (command.name == name) return &command;
-  }
-  return nullptr;
+         "\nOptions:\n" + OptionsText(command.options, 2) + OptionsText({HelpOption()}, 2);
 }
 
 }  // namespace vorn::cli

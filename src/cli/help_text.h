@@ -19,7 +19,4 @@ std::string HelpText();
 // The help of one command: its synopsis, what it does and its options.
 std::string CommandHelpText(const CommandUsage& command);
 
-// The command of that name, or null.
-const CommandUsage* FindCommand(std::string_view name);
-
 }  // namespace vorn::cli

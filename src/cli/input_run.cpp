@@ -1,8 +1,9 @@
 #include "cli/input_run.h"
 
-#include <iostream>
+#include <string>
 
 #include "capture/capture_file.h"
+#include "cli/terminal_output.h"
 
 namespace vorn::cli {
 
@@ -18,14 +19,15 @@ bool RefusesOpenDataFile(const ledger::Ledger& ledger, const std::vector<std::fi
 }
 
 void SkipPrinter::Skipped(const capture::InputSkip& skip) {
-  std::cerr << "vornbook-cli: " << skip.name << ": " << skip.problem << '\n';
+  ReportFailure(skip.name + ": " + skip.problem);
 }
 
 bool ReportRun(const capture::RunResult& result) {
   const size_t skipped = result.skipped.size();
   if (skipped > 0 || result.read > 1) {
-    std::cerr << "vornbook-cli: " << result.read << (result.read == 1 ? " input" : " inputs")
-              << " read, " << skipped << " skipped" << (result.cancelled ? ", cancelled" : "") << '\n';
+    WriteText(stderr, "vornbook-cli: " + std::to_string(result.read) +
+                          (result.read == 1 ? " input" : " inputs") + " read, " +
+                          std::to_string(skipped) + " skipped\n");
   }
   return skipped == 0;
 }

@@ -8,10 +8,9 @@
 
 namespace vorn::cli {
 
-int RunLink(const CommandLine& cmd) {
-  if (cmd.args.size() != 3 || cmd.args[0] != "get") return UsageError("link takes: get TOPIC ITEM");
-  const std::string& topic = cmd.args[1];
-  const std::string& item = cmd.args[2];
+int RunLinkGet(const Invocation& cmd) {
+  const std::string& topic = cmd.operands[0];
+  const std::string& item = cmd.operands[1];
   std::optional<platform::link::Client> client = ConnectToProgram(cmd.program_dir);
   if (!client) return kExitFailed;
   std::string error;

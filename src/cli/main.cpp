@@ -1,19 +1,18 @@
 // vornbook-cli: the ledger and the capture engine without a window.
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <map>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "cli/commands.h"
+#include "cli/arguments.h"
 #include "cli/help_text.h"
+#include "cli/terminal_output.h"
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
 
 namespace {
+
+using namespace vorn::cli;
 
 std::filesystem::path ExecutablePath(const char* argv0) {
   std::error_code ec;
@@ -21,44 +20,39 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   return ec ? std::filesystem::absolute(argv0) : self;
 }
 
+int Run(const Parsed& parsed, const char* argv0) {
+  const Invocation& invocation = parsed.invocation;
+  switch (parsed.outcome) {
+    case Parsed::Outcome::kHelp:
+      WriteText(stdout, invocation.command ? CommandHelpText(*invocation.command) : HelpText());
+      return kExitOk;
+    case Parsed::Outcome::kVersion:
+      WriteText(stdout, VersionText() + '\n');
+      return kExitOk;
+    case Parsed::Outcome::kUsageError:
+      return invocation.command ? UsageError(*invocation.command, parsed.problem)
+                                : UsageError(parsed.problem);
+    case Parsed::Outcome::kRun:
+      break;
+  }
+  Invocation run = invocation;
+  if (run.command->uses_folder) {
+    const std::string* dir = run.Value("--dir");
+    if (dir && !std::filesystem::is_directory(*dir)) {
+      std::cerr << "vornbook-cli: " << *dir << ": no such folder\n";
+      return kExitFailed;
+    }
+    run.program_dir = vorn::ledger::ProgramDir(
+        ExecutablePath(argv0), dir ? std::optional<std::filesystem::path>(*dir) : std::nullopt);
+  }
+  return run.command->run(run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace vorn::cli;
+  GuardStandardDescriptors();
   vorn::ledger::IgnoreFileSizeLimitSignal();
-  std::optional<std::filesystem::path> dir;
-  int i = 1;
-  if (i < argc && std::string(argv[i]) == "--dir") {
-    if (i + 1 >= argc) return UsageError("--dir needs a folder");
-    dir = argv[i + 1];
-    i += 2;
-  }
-  if (i >= argc) return UsageError("no command");
-  const std::string name = argv[i++];
-  if (name == "--help" || name == "--version") {
-    std::cout << (name == "--help" ? HelpText() : VersionText() + '\n');
-    return kExitOk;
-  }
-  static const std::map<std::string, int (*)(const CommandLine&)> kCommands = {
-      {"count", RunCount},     {"capture", RunCapture}, {"register", RunRegister},
-      {"export", RunExport},   {"print", RunPrint},     {"feed", RunFeed},
-      {"link", RunLink}};
-  const auto command = kCommands.find(name);
-  if (command == kCommands.end()) return UsageError("unknown command " + name);
-
-  CommandLine cmd;
-  cmd.args.assign(argv + i, argv + argc);
-  if (std::ranges::find(cmd.args, "--help") != cmd.args.end()) {
-    const CommandUsage* usage = FindCommand(name);
-    // A command of two words ("link get") is named by its first argument too.
-    if (!usage && !cmd.args.empty()) usage = FindCommand(name + " " + cmd.args[0]);
-    std::cout << (usage ? CommandHelpText(*usage) : HelpText());
-    return kExitOk;
-  }
-  if (dir && !std::filesystem::is_directory(*dir)) {
-    std::cerr << "vornbook-cli: " << dir->string() << ": no such folder\n";
-    return kExitFailed;
-  }
-  cmd.program_dir = vorn::ledger::ProgramDir(ExecutablePath(argv[0]), dir);
-  return command->second(cmd);
+  const Parsed parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  return CloseStandardOutput(Run(parsed, argv[0]));
 }

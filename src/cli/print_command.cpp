@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/view_options.h"
 
 namespace vorn::cli {
 namespace {
@@ -27,7 +28,11 @@ std::vector<std::filesystem::path> HelperFolders(const std::filesystem::path& se
 
 }  // namespace
 
-int RunPrint(const CommandLine& cmd) {
+int RunPrint(const Invocation& cmd) {
+  // What the helper would refuse is refused here, before it starts.
+  if (const std::string problem = CheckPrintOptions(cmd); !problem.empty()) {
+    return UsageError(*cmd.command, problem);
+  }
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {

@@ -36,7 +36,7 @@ void LinePrinter::Print(std::string_view line) {
 bool LinePrinter::Finish() {
   written_ = WriteText(stdout, block_) && written_;
   block_.clear();
-  return std::fflush(stdout) == 0 && written_;
+  return FlushStandardOutput() && written_;
 }
 
 std::string_view PrintedCaptureList::Line(int k) const {

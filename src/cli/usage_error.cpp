@@ -5,9 +5,14 @@
 
 namespace vorn::cli {
 
-int UsageError(const std::string& problem) {
-  if (!problem.empty()) std::cerr << "vornbook-cli: " << problem << '\n';
-  std::cerr << UsageLines();
+int UsageError(std::string_view problem) {
+  std::cerr << kProgramName << ": " << problem << '\n' << UsageLines();
+  return kExitUsage;
+}
+
+int UsageError(const CommandUsage& command, std::string_view problem) {
+  std::cerr << kProgramName << ": " << command.name << ": " << problem << '\n'
+            << "usage: " << Synopsis(command) << '\n';
   return kExitUsage;
 }
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "cli/cli_prompter.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "text/cp932.h"
 
 namespace vorn::cli {
@@ -47,24 +47,16 @@ std::string ParseView(const std::string& view, ViewOptions& options) {
 
 }  // namespace
 
-std::string ParseViewOptions(const std::string& command, const std::vector<std::string>& args,
-                             bool with_format, ViewOptions& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool known = arg == "--view" || arg == "--output" || (with_format && arg == "--format");
-    if (!known) return command + ": unexpected " + arg;
-    if (i + 1 >= args.size()) return arg + " needs a value";
-    const std::string& value = args[++i];
-    if (arg == "--view") {
-      if (std::string problem = ParseView(value, options); !problem.empty()) return problem;
-    } else if (arg == "--output") {
-      options.output = value;
-    } else {
-      if (value != "plain" && value != "csv") return "unknown value " + value + " for --format";
-      options.format = value;
-    }
-  }
-  return {};
+std::string ParseViewOptions(const Invocation& cmd, ViewOptions& options) {
+  if (const std::string* output = cmd.Value("--output")) options.output = *output;
+  const std::string* view = cmd.Value("--view");
+  return view ? ParseView(*view, options) : std::string();
+}
+
+std::string CheckPrintOptions(const Invocation& cmd) {
+  ViewOptions options;
+  if (std::string problem = ParseViewOptions(cmd, options); !problem.empty()) return problem;
+  return options.output ? std::string() : "missing --output FILE.pdf";
 }
 
 std::optional<std::vector<int>> LoadView(tools::AppState& app, const ViewOptions& options) {

@@ -75,6 +75,10 @@ bool IsTempSuffixChar(char c) {
 
 }  // namespace
 
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return Rename(from, to);
+}
+
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void InstallFileFaults(FileFaults* faults) { g_faults = faults; }

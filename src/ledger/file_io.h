@@ -28,6 +28,9 @@ bool ReplaceFileVia(const std::filesystem::path& path, const std::filesystem::pa
 // Writes the bytes at `offset` of an existing (or new) file and flushes them.
 bool WriteAtOffset(const std::filesystem::path& path, std::uintmax_t offset, std::string_view bytes);
 
+// Renames a file within its folder; false with errno set when it could not.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Appends the bytes to the file, creating it when needed, and flushes them.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 

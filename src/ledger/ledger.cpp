@@ -62,17 +62,15 @@ std::string SerializeAll(const std::vector<IdRecord>& records) {
   return bytes;
 }
 
-// Keeps an existing backup under the first free numbered name before it is replaced.
-void KeepExistingBackup(const std::filesystem::path& backup) {
+// Keeps an existing backup under the first free numbered name before it is replaced; false
+// when it could not be moved, so that it is not written over.
+bool KeepExistingBackup(const std::filesystem::path& backup) {
   std::error_code ec;
-  if (!std::filesystem::exists(backup, ec)) return;
+  if (!std::filesystem::exists(backup, ec)) return true;
   for (int n = 1;; ++n) {
     auto numbered = backup;
     numbered += "." + std::to_string(n);
-    if (!std::filesystem::exists(numbered, ec)) {
-      std::filesystem::rename(backup, numbered, ec);
-      return;
-    }
+    if (!std::filesystem::exists(numbered, ec)) return RenameFile(backup, numbered);
   }
 }
 
@@ -221,8 +219,7 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   // The old file is kept as the backup before the new one takes its name, so no step of
   // the conversion can leave the folder without the ledger.
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
-  KeepExistingBackup(backup);
-  if (!ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
+  if (!KeepExistingBackup(backup) || !ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
     prompter.Warn(path.string() + " を変換できませんでした。\nデータファイルは変更されていません。");
     return;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ledger/file_io.h"
 #include "ledger/settings_keys.h"
 #include "text/byte_text.h"
 
@@ -131,10 +132,9 @@ std::filesystem::path MigrateSettingsFile(const std::filesystem::path& program_d
   const auto old_file = ResolveInDir(program_dir, kOldSettingsFileName);
   const auto settings_file = ResolveInDir(program_dir, kSettingsFileName);
   if (std::filesystem::is_regular_file(old_file, ec)) {
-    if (std::filesystem::copy_file(old_file, settings_file,
-                                   std::filesystem::copy_options::overwrite_existing, ec)) {
-      std::filesystem::remove(old_file, ec);
-    }
+    // The old file goes only once its bytes are whole under the new name.
+    const auto bytes = ReadWholeFile(old_file);
+    if (bytes && ReplaceFileAtomically(settings_file, *bytes)) std::filesystem::remove(old_file, ec);
   }
   return settings_file;
 }

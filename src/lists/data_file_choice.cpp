@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ledger/data_file_name.h"
+#include "ledger/detail_text.h"
 #include "ledger/ledger.h"
 #include "ledger/program_dir.h"
 #include "ledger/settings_keys.h"
-#include "lists/detail_text.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ledger/marks.h"
+#include "ledger/record_selection.h"
 #include "lists/list_messages.h"
-#include "lists/record_selection.h"
 #include "mainwin/plus_word.h"
 #include "mainwin/terminal_link.h"
 #include "text/byte_text.h"

@@ -15,10 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ledger/record_selection.h"
 #include "ledger/settings_keys.h"
 #include "lists/keyword_search_dialog.h"
 #include "lists/qt_data_list_model.h"
-#include "lists/record_selection.h"
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"

@@ -20,9 +20,9 @@
 #include <functional>
 #include <vector>
 
+#include "ledger/detail_text.h"
 #include "ledger/font_setting.h"
 #include "ledger/settings_keys.h"
-#include "lists/detail_text.h"
 #include "platform/color_value.h"
 #include "platform/menu_caption.h"
 #include "platform/qt_color.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ledger/record_selection.h"
 #include "lists/list_messages.h"
-#include "lists/record_selection.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 #include "platform/qt_button_row.h"
 #include "platform/qt_text.h"
 

@@ -20,7 +20,6 @@ class AboutDialog final : public QDialog {
   void ScrollTick();
   // The scrolling label's top inside its frame, in twips.
   int ScrollTopTwips() const { return scroll_top_twips_; }
-  QLabel* ScrollingLabel() const { return scrolling_; }
   QTimer* ScrollTimer() const { return timer_; }
   QPushButton* OkButton() const { return ok_; }
 

@@ -79,7 +79,7 @@ std::optional<std::string> ClipboardCommands::ClipboardText() {
   return cp932;
 }
 
-void ClipboardCommands::ParsePaste(std::string text, int mode) {
+bool ClipboardCommands::ParsePaste(std::string text, int mode) {
   capture::CaptureState& cs = state_.capture;
   cs.CurrentLine = std::move(text);
   cs.CallMode = static_cast<std::int16_t>(mode);
@@ -91,23 +91,26 @@ void ClipboardCommands::ParsePaste(std::string text, int mode) {
                                   state_.clock, no_capture_list,     no_online_list,
                                   state_.flags.OnlineListOpen};
   capture::ParseCaptureLine(context);
+  const bool id_only = cs.CallMode == cm::kPasteIdOnly;
+  cs.CallMode = cm::kPasteId;
+  return id_only;
 }
 
 ClipboardCommands::PastedId ClipboardCommands::ParsePastedId(std::string text) {
   capture::CaptureState& cs = state_.capture;
   const std::string first_line = text.substr(0, text.find_first_of("\r\n"));
-  ParsePaste(std::move(text), cm::kPasteId);
+  bool id_only = ParsePaste(std::move(text), cm::kPasteId);
   // The log rules do not know the program's own list lines; such a line gives its ID and
   // handle in the form of the paste results.
-  if (cs.CallMode == cm::kPasteIdOnly && IsCapturedListLine(first_line)) {
+  if (id_only && IsCapturedListLine(first_line)) {
     const std::string_view listed_handle = capture::CapturedHandle(first_line);
     cs.CurrentLine = text::FixedField(capture::CapturedId(first_line), ledger::kIdWidth) +
                      std::string(listed_handle);
-    if (!listed_handle.empty()) cs.CallMode = cm::kPasteId;
+    id_only = listed_handle.empty();
   }
   capture::StripLineEnds(cs.CurrentLine);
   const std::string_view line = cs.CurrentLine;
-  if (cs.CallMode != cm::kPasteId) return {std::string(line), ""};
+  if (id_only) return {std::string(line), ""};
   return {std::string(text::Columns(line, 1, ledger::kIdWidth)),
           WithoutLineEnds(text::ColumnsFrom(line, ledger::kIdWidth + 1))};
 }
@@ -115,31 +118,26 @@ ClipboardCommands::PastedId ClipboardCommands::ParsePastedId(std::string text) {
 void ClipboardCommands::ImportId() {
   auto text = ClipboardText();
   if (!text) return;
-  capture::CaptureState& cs = state_.capture;
   const PastedId pasted = ParsePastedId(std::move(*text));
   if (text::HasDoubleByte(FirstCharacters(pasted.id_part, ledger::kIdWidth))) {
     prompter_.Warn(messages::kHalfWidthOnly);
-    cs.CallMode = cm::kPasteId;
     return;
   }
   const std::string id(text::Trim(text::CutBytes(pasted.id_part, ledger::kIdWidth)));
   if (id.empty() || text::HasControlByte(id)) {
     prompter_.Warn(id.empty() ? kBlanksOnly : messages::kNoControlCharacters);
-    cs.CallMode = cm::kPasteId;
     return;
   }
   strip_.SetIdText(id);
-  if (!pasted.handle.empty()) {
+  const bool with_handle = !pasted.handle.empty();
+  if (with_handle) {
     strip_.SetHandleText(pasted.handle);
     strip_.SetMemoText("");
     strip_.SetGroupLabel("");
     strip_.SetDateLabel("");
-    cs.CallMode = cm::kFromCaptureListWithHandle;
-  } else {
-    cs.CallMode = cm::kFromCaptureList;
   }
-  records_.LookUp();
-  cs.CallMode = cm::kPasteId;
+  // An imported ID is looked up as a capture-list line is.
+  records_.LookUp({LookUpSource::CaptureList, with_handle});
 }
 
 void ClipboardCommands::ImportHandle() {
@@ -149,7 +147,6 @@ void ClipboardCommands::ImportHandle() {
   ParsePaste(std::move(*text), cm::kPasteHandle);
   const std::string handle =
       WithoutLineEnds(text::CutBytes(cs.CurrentLine, ledger::kHandleWidth));
-  cs.CallMode = cm::kPasteId;
   if (handle.empty()) {
     prompter_.Warn(kBlanksOnly);
     return;

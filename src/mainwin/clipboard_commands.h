@@ -42,8 +42,10 @@ class ClipboardCommands {
  private:
   // The clipboard's text as cp932, or nothing after the box that refuses it.
   std::optional<std::string> ClipboardText();
-  // Runs the capture parser on `text` in paste mode `mode`; CurrentLine holds the result.
-  void ParsePaste(std::string text, int mode);
+  // Runs the capture parser on `text` in the paste mode `mode` (capture::call_mode::kPasteId
+  // or kPasteHandle); CurrentLine holds the result. True when the paste into the ID field
+  // found only an ID, or nothing. CallMode holds the mode only while the parser reads it.
+  bool ParsePaste(std::string text, int mode);
   // The paste into the ID field: the text that holds the ID, and the handle when the text
   // gave one (cp932, cleaned of line ends).
   struct PastedId {

@@ -4,11 +4,11 @@
 
 namespace vorn::mainwin {
 
-EditStripHooks WireEditStripCommands(RecordCommands& records, ClipboardCommands& clipboard) {
+std::map<Command, std::function<void()>> WireEditStripCommands(RecordCommands& records,
+                                                               ClipboardCommands& clipboard) {
   RecordCommands* r = &records;
   ClipboardCommands* c = &clipboard;
-  EditStripHooks hooks;
-  hooks.commands = {
+  return {
       {Command::Search, [r] { r->Search(); }},
       {Command::Register, [r] { r->RegisterCommand(); }},
       {Command::Delete, [r] { r->Delete(); }},
@@ -27,9 +27,6 @@ EditStripHooks WireEditStripCommands(RecordCommands& records, ClipboardCommands&
       {Command::ClearMemo, [c] { c->Clear(kClearMemo); }},
       {Command::NextGroup, [c] { c->NextGroup(); }},
   };
-  hooks.LookUp = [r] { r->LookUp(); };
-  hooks.SearchRunning = [r] { return r->SearchButtonMode(); };
-  return hooks;
 }
 
 }  // namespace vorn::mainwin

@@ -10,14 +10,9 @@
 
 namespace vorn::mainwin {
 
-struct EditStripHooks {
-  std::map<Command, std::function<void()>> commands;
-  std::function<void()> LookUp;
-  std::function<bool()> SearchRunning;
-};
-
 // Both command objects must outlive the hooks.
-EditStripHooks WireEditStripCommands(RecordCommands& records, ClipboardCommands& clipboard);
+std::map<Command, std::function<void()>> WireEditStripCommands(RecordCommands& records,
+                                                               ClipboardCommands& clipboard);
 
 // The capture list while it does not exist: never open.
 class NoCaptureList final : public CaptureListAccess {

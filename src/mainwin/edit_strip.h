@@ -12,12 +12,11 @@ class EditStrip {
  public:
   virtual ~EditStrip() = default;
 
-  // Setting a field runs that field's change rules in the window (txtID: the input checks,
-  // availability and, when CallMode asks for it, the automatic look-up).
+  // Setting a field runs that field's change rules in the window as typing does (the input
+  // checks and the availability of the commands); no field starts a look-up.
   virtual std::string IdText() const = 0;           // txtID
   virtual void SetIdText(std::string_view text) = 0;
-  // Places an ID that another window hands over: the input checks and availability of txtID
-  // run, the automatic look-up does not (the hand-over asks for it itself). False when the
+  // Sets txtID as SetIdText does, for an ID that another window hands over. False when the
   // input checks refused the ID.
   virtual bool PlaceHandedOverId(std::string_view text) = 0;
   virtual std::string HandleText() const = 0;       // txtHAN

@@ -138,6 +138,7 @@ MainWindow::MainWindow(tools::AppState& state, platform::Prompter& prompter,
   setFont(window_font);
   BuildControls();
   BuildMenus();
+  WireOwnCommands();
   if (!setup_.widget_under_pointer) {
     setup_.widget_under_pointer = [] { return QApplication::widgetAt(QCursor::pos()); };
   }
@@ -357,17 +358,11 @@ void MainWindow::FocusId() { id_field_->setFocus(); }
 void MainWindow::FocusHandle() { handle_field_->setFocus(); }
 void MainWindow::FocusMemo() { memo_field_->setFocus(); }
 
-void MainWindow::EmptyField(FieldEdit& field) {
-  emptying_field_ = true;
-  field.SetTextFromProgram(QString());
-  emptying_field_ = false;
-}
+void MainWindow::EmptyField(FieldEdit& field) { field.SetTextFromProgram(QString()); }
 
 bool MainWindow::PlaceHandedOverId(std::string_view text) {
-  placing_handed_over_id_ = true;
   id_refused_ = false;
   id_field_->SetTextFromProgram(platform::FromCp932(text));
-  placing_handed_over_id_ = false;
   return !id_refused_;
 }
 
@@ -380,14 +375,6 @@ void MainWindow::OnIdChanged() {
     return;
   }
   UpdateAvailability();
-  if (placing_handed_over_id_) return;
-  auto& call_mode = state_.capture.CallMode;
-  const bool searching = hooks_.SearchRunning && hooks_.SearchRunning();
-  if (!emptying_field_ && call_mode != capture::call_mode::kPasteId &&
-      call_mode != capture::call_mode::kPasteIdOnly && !searching) {
-    if (hooks_.LookUp) hooks_.LookUp();
-    call_mode = 0;
-  }
 }
 
 void MainWindow::OnHandleChanged() {
@@ -425,30 +412,37 @@ void MainWindow::SetTerminalLinkEnabled(bool enabled) {
 
 void MainWindow::RunCommand(Command command) {
   tip_panel_->hide();
-  if (RunOwnCommand(command)) return;
-  auto hook = hooks_.commands.find(command);
-  if (hook != hooks_.commands.end() && hook->second) hook->second();
+  if (const auto* run = Handler(command)) (*run)();
 }
 
-bool MainWindow::RunOwnCommand(Command command) {
-  switch (command) {
-    case Command::Exit: close(); return true;
-    case Command::Count: ShowCountReport(); return true;
-    case Command::TopWindow: ToggleTopWindow(); return true;
-    case Command::TipHelp: ToggleTipHelp(); return true;
-    case Command::DetailView: ToggleDetailView(); return true;
-    case Command::DateOverwrite: ToggleDateOverwrite(); return true;
-    case Command::HpVan: ToggleHpVan(); return true;
-    case Command::SizeStandard: ChooseSize(0); return true;
-    case Command::SizeMini: ChooseSize(1); return true;
-    case Command::SizeMoreMini: ChooseSize(2); return true;
-    case Command::DetailViewFont: ChooseDetailViewFont(); return true;
-    case Command::HelpContents: help_.ShowContents(); return true;
-    case Command::HelpKeyword: help_.ShowKeywordSearch(""); return true;
-    case Command::HelpOnHelp: help_.ShowHelpOnHelp(); return true;
-    case Command::About: ShowAbout(); return true;
-    default: return false;
+bool MainWindow::Runs(Command command) const { return Handler(command) != nullptr; }
+
+const std::function<void()>* MainWindow::Handler(Command command) const {
+  for (const auto* table : {&own_commands_, &hooks_.commands}) {
+    auto found = table->find(command);
+    if (found != table->end() && found->second) return &found->second;
   }
+  return nullptr;
+}
+
+void MainWindow::WireOwnCommands() {
+  own_commands_ = {
+      {Command::Exit, [this] { close(); }},
+      {Command::Count, [this] { ShowCountReport(); }},
+      {Command::TopWindow, [this] { ToggleTopWindow(); }},
+      {Command::TipHelp, [this] { ToggleTipHelp(); }},
+      {Command::DetailView, [this] { ToggleDetailView(); }},
+      {Command::DateOverwrite, [this] { ToggleDateOverwrite(); }},
+      {Command::HpVan, [this] { ToggleHpVan(); }},
+      {Command::SizeStandard, [this] { ChooseSize(0); }},
+      {Command::SizeMini, [this] { ChooseSize(1); }},
+      {Command::SizeMoreMini, [this] { ChooseSize(2); }},
+      {Command::DetailViewFont, [this] { ChooseDetailViewFont(); }},
+      {Command::HelpContents, [this] { help_.ShowContents(); }},
+      {Command::HelpKeyword, [this] { help_.ShowKeywordSearch(""); }},
+      {Command::HelpOnHelp, [this] { help_.ShowHelpOnHelp(); }},
+      {Command::About, [this] { ShowAbout(); }},
+  };
 }
 
 void MainWindow::ShowHelpContext(int context) { help_.ShowContext(context); }

@@ -34,14 +34,10 @@ class FieldEdit;
 class PictureButton;
 
 
-// What other parts of the program provide to the main window. A command without a hook
-// tells the user it is not available yet.
+// What other parts of the program provide to the main window: a hook for every command the
+// window does not run itself (the application wires them all; its test checks each one).
 struct MainWindowHooks {
   std::map<Command, std::function<void()>> commands;
-  // The automatic look-up of txtID, for other windows that set CallMode 20/21/70/71.
-  std::function<void()> LookUp;
-  // True while the search command runs (SearchButtonMode 1).
-  std::function<bool()> SearchRunning;
   // The companion windows follow the main window into and out of the topmost band.
   std::function<void(bool)> CompanionsTopmost;
   // Shut-down: close the list, captured-ID list and online list windows; end the DDE link.
@@ -70,6 +66,8 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   MainWindowHooks& hooks() { return hooks_; }
   // Runs a command as its button or menu item does.
   void RunCommand(Command command);
+  // True when the window runs the command itself or has its hook.
+  bool Runs(Command command) const;
   // A second start asked this one to come to the front.
   void BringToFront();
   // Help at a context number, for the other windows.
@@ -107,9 +105,6 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   int WidthTwips() const { return width_twips_; }
   // The rows' places in the current layout and fonts.
   const RowPlaces& Rows() const { return rows_; }
-  bool DetailViewOn() const { return detail_view_on_; }
-  bool TipHelpOn() const { return tip_help_on_; }
-  double Dpi() const { return dpi_; }
   int Pixels(double twips) const;
   // The two rows of fields (global coordinates): boxes about the shown record leave it
   // uncovered.
@@ -140,7 +135,8 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   void UpdateAvailability();
   void EmptyField(FieldEdit& field);
 
-  bool RunOwnCommand(Command command);
+  void WireOwnCommands();
+  const std::function<void()>* Handler(Command command) const;
   void ToggleTopWindow();
   void ToggleTipHelp();
   void ToggleDetailView();
@@ -168,6 +164,7 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   platform::Help& help_;
   MainWindowSetup setup_;
   MainWindowHooks hooks_;
+  std::map<Command, std::function<void()>> own_commands_;
   double dpi_;
 
   int current_group_ = 0;        // CurrentGroup
@@ -178,9 +175,7 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   bool detail_view_on_ = false;
   bool tip_help_on_ = true;
   bool terminal_link_enabled_ = true;
-  bool emptying_field_ = false;
-  bool placing_handed_over_id_ = false;
-  bool id_refused_ = false;
+  bool id_refused_ = false;  // the input checks emptied the ID field just now
   bool shut_down_ = false;
   MainColors colors_;
   platform::FontChoice detail_font_;

@@ -1,10 +1,10 @@
 #include "mainwin/record_commands.h"
 
 #include "capture/char_search.h"
+#include "ledger/detail_text.h"
 #include "ledger/file_io.h"
 #include "ledger/ledger.h"
 #include "ledger/marks.h"
-#include "lists/detail_text.h"
 #include "mainwin/change_report.h"
 #include "mainwin/date_display.h"
 #include "mainwin/field_clear.h"
@@ -15,8 +15,6 @@
 
 namespace vorn::mainwin {
 namespace {
-
-namespace cm = capture::call_mode;
 
 constexpr std::string_view kIsThisTheRecord =
     "表示データでよろしいですか？\n「いいえ」ボタンを押すと、引き続き検索します。";
@@ -39,16 +37,6 @@ constexpr std::string_view kNoMemoHit = "該当するデータは見あたりま
 constexpr std::string_view kNoDateShown = "DATEデータが表示されていません。";
 constexpr std::string_view kDetailTooLarge = "サイズが大きすぎて、詳細データが読み込めません。\n";
 constexpr std::string_view kDetailTooLargeAdvice = " をエディタ等を使って、サイズを小さくしてください。";
-
-bool IsCaptureListMode(int mode) {
-  return mode == cm::kFromCaptureList || mode == cm::kFromCaptureListWithHandle;
-}
-bool IsOnlineListMode(int mode) {
-  return mode == cm::kFromOnlineList || mode == cm::kFromOnlineListWithHandle;
-}
-bool IsNewIdOffered(int mode) {
-  return mode == cm::kFromCaptureListWithHandle || mode == cm::kFromOnlineListWithHandle;
-}
 
 std::string Trimmed(std::string_view s) { return std::string(text::Trim(s)); }
 
@@ -99,29 +87,23 @@ void RecordCommands::Search() {
   LookUp();
 }
 
-void RecordCommands::HandOver(HandOverSource source, std::string_view id,
+void RecordCommands::HandOver(LookUpSource source, std::string_view id,
                               std::string_view handle) {
   ClearFields(strip_, kClearAll);
-  int mode = source == HandOverSource::CaptureList ? cm::kFromCaptureList : cm::kFromOnlineList;
-  if (!handle.empty()) {
-    strip_.SetHandleText(handle);
-    ++mode;  // the "with a handle" mode of the same source
-  }
-  state_.capture.CallMode = mode;
+  if (!handle.empty()) strip_.SetHandleText(handle);
   if (id.empty() || !strip_.PlaceHandedOverId(id)) return;
-  // While the search command asks its questions, the hand-over waits for the next change.
+  // While the search command asks its questions, the entry is only placed.
   if (search_button_mode_) return;
-  LookUp();
-  state_.capture.CallMode = 0;
+  LookUp({source, !handle.empty()});
 }
 
-void RecordCommands::LookUp() {
+void RecordCommands::LookUp(LookUpMode mode) {
   Hourglass glass(ui_);
   const ledger::Ledger& ledger = state_.ledger;
   if (ledger.RecordCount() == 0) {
     glass.Off();
-    if (IsCaptureListMode(CallMode())) {
-      ReportNewId();
+    if (mode.source == LookUpSource::CaptureList) {
+      ReportNewId(mode);
       return;
     }
     prompter_.Inform(ledger.DataFileName() + " にはデータがありません");
@@ -135,7 +117,7 @@ void RecordCommands::LookUp() {
   if (!search_button_mode_ || !handle_given) {
     if (const auto k = ledger.FindById(strip_.IdText())) {
       ShowRecord(*k, /*with_id=*/false);
-      AfterShown(glass);
+      AfterShown(glass, mode);
       return;
     }
   } else {
@@ -165,7 +147,7 @@ void RecordCommands::LookUp() {
     strip_.FocusHandle();
     return;
   }
-  ReportNewId();
+  ReportNewId(mode);
 }
 
 template <typename Match>
@@ -183,20 +165,16 @@ RecordCommands::Walk RecordCommands::StepThroughHits(Match matches, Hourglass& g
   return declined ? Walk::AllDeclined : Walk::NoHit;
 }
 
-void RecordCommands::AfterShown(Hourglass& glass) {
-  const int mode = CallMode();
-  if (IsOnlineListMode(mode) && !HandleCopyStateActive(strip_)) {
+void RecordCommands::AfterShown(Hourglass& glass, LookUpMode mode) {
+  if (mode.source == LookUpSource::OnlineList && !HandleCopyStateActive(strip_)) {
     glass.Off();
     const std::string question =
         "このＩＤ（" + text::Cp932ToUtf8(text::Trim(strip_.IdText())) + "）は、" +
         text::Cp932ToUtf8(strip_.DateLabel()) + " に、「" +
         text::Cp932ToUtf8(text::Trim(strip_.HandleText())) +
         "」というハンドルで登録されています。\nDATEデータを現在の日時に変更しますか？";
-    if (prompter_.AskYesNo(question)) {
-      state_.capture.CallMode = cm::kDateRefresh;
-      Register();
-    }
-  } else if (IsCaptureListMode(mode) && IsIdPickList()) {
+    if (prompter_.AskYesNo(question)) Register(RegisterCause::DateRefresh, mode);
+  } else if (mode.source == LookUpSource::CaptureList && IsIdPickList()) {
     glass.Off();
     if (prompter_.AskYesNo(kWritePickMemo)) {
       if (!state_.ledger.DetailFilePath(strip_.IdText())) {
@@ -209,14 +187,14 @@ void RecordCommands::AfterShown(Hourglass& glass) {
   ReloadDetailView();
 }
 
-void RecordCommands::ReportNewId() {
-  const int mode = CallMode();
-  if (mode == cm::kFromCaptureList || mode == cm::kFromOnlineList) {
+void RecordCommands::ReportNewId(LookUpMode mode) {
+  if (mode.source == LookUpSource::MainWindow) return;
+  if (!mode.with_handle) {
     prompter_.Inform(kNewId);
     strip_.FocusId();
     strip_.SetDetailViewText("");
-  } else if (IsNewIdOffered(mode) && prompter_.AskYesNo(kNewIdRegister)) {
-    Register();
+  } else if (prompter_.AskYesNo(kNewIdRegister)) {
+    Register(RegisterCause::NewIdOffered, mode);
   }
 }
 
@@ -231,12 +209,14 @@ void RecordCommands::ShowRecord(int k, bool with_id) {
   strip_.SetCurrentGroup(group < 0 ? 0 : group);
 }
 
-void RecordCommands::Register() {
+void RecordCommands::Register(RegisterCause cause, LookUpMode mode) {
   Hourglass glass(ui_);
   ledger::Ledger& ledger = state_.ledger;
   const std::string now = text::DateStamp(state_.clock.Now());
+  // A new ID of a capture-list line: the line loses its mark once the record is written.
+  const bool follow_up = cause == RegisterCause::NewIdOffered && mode.source == LookUpSource::CaptureList;
   if (ledger.RecordCount() == 0) {
-    if (AppendShownRecord(now)) CapturedListFollowUp();
+    if (AppendShownRecord(now) && follow_up) CapturedListFollowUp();
     return;
   }
   if (ledger.RecordCount() >= ledger::kMaxRecords) {
@@ -244,20 +224,21 @@ void RecordCommands::Register() {
     prompter_.Warn(ledger::messages::LedgerFull(ledger.DataFileName()));
     return;
   }
-  if (IsNewIdOffered(CallMode())) {
+  if (cause == RegisterCause::NewIdOffered) {
     // LookUp has just found the ID new; a new record starts without a group.
     strip_.SetCurrentGroup(0);
     strip_.SetGroupLabel(ledger::GroupSymbol(0));
   } else if (const auto k = ledger.FindById(strip_.IdText())) {
-    UpdateExisting(*k, now, glass);
+    UpdateExisting(*k, now, cause != RegisterCause::DateRefresh, glass);
     return;
   }
   if (!AppendShownRecord(now)) return;
   strip_.SetDetailViewText("");
-  CapturedListFollowUp();
+  if (follow_up) CapturedListFollowUp();
 }
 
-void RecordCommands::UpdateExisting(int k, const std::string& now, Hourglass& glass) {
+void RecordCommands::UpdateExisting(int k, const std::string& now, bool ask_same_data,
+                                    Hourglass& glass) {
   const ledger::IdRecord old = state_.ledger.Record(k);
   const std::string handle = Trimmed(strip_.HandleText());
   const std::string memo = Trimmed(strip_.MemoText());
@@ -267,7 +248,7 @@ void RecordCommands::UpdateExisting(int k, const std::string& now, Hourglass& gl
   const std::string report = BuildChangeReport(old, {handle, memo, group, text::Trim(label)},
                                                date_overwrite, now);
   if (report.empty()) {
-    if (CallMode() != cm::kDateRefresh) {
+    if (ask_same_data) {
       glass.Off();
       if (!prompter_.AskYesNo(kSameData)) return;
       glass.On();
@@ -306,7 +287,7 @@ bool RecordCommands::AppendShownRecord(const std::string& now) {
 }
 
 void RecordCommands::CapturedListFollowUp() {
-  if (CallMode() != cm::kFromCaptureListWithHandle || !capture_list_.IsOpen()) return;
+  if (!capture_list_.IsOpen()) return;
   const auto row = capture_list_.SelectedRow();
   if (!row) return;
   capture_list_.ClearMark(*row);

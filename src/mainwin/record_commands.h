@@ -38,7 +38,18 @@ struct RecordDialogs {
   std::function<void(const DetailWindowRequest&)> open_detail_window;
 };
 
-enum class HandOverSource { CaptureList, OnlineList };
+// Where a look-up comes from. It decides what is said of a new ID and asked of a known one.
+enum class LookUpSource {
+  MainWindow,   // the search command, or a look-up of the window's own
+  CaptureList,  // a capture-list line handed over, or the ID import
+  OnlineList,   // an online-list line handed over: a known ID's date may be refreshed
+};
+
+struct LookUpMode {
+  LookUpSource source = LookUpSource::MainWindow;
+  // The entry came with a handle: a new ID is offered for registration.
+  bool with_handle = false;
+};
 
 class RecordCommands {
  public:
@@ -47,14 +58,13 @@ class RecordCommands {
 
   // The search command: LookUp with SearchButtonMode 1 (an exact ID or a handle fragment).
   void Search();
-  // Finds and shows the record of txtID according to CallMode; the caller resets CallMode.
-  void LookUp();
+  // Finds and shows the record of txtID; `mode` decides the questions that follow.
+  void LookUp(LookUpMode mode = {});
   // Another window shows an entry here: every field cleared, the handle (when there is one)
-  // and the ID placed, then the look-up of the ID with the CallMode of its source: 20/21
-  // from the capture list, 70/71 from the online list (the second with a handle).
-  void HandOver(HandOverSource source, std::string_view id, std::string_view handle);
+  // and the ID placed, then the look-up of the ID in the mode of its source and handle.
+  void HandOver(LookUpSource source, std::string_view id, std::string_view handle);
   // The register command.
-  void RegisterCommand() { Register(); }
+  void RegisterCommand() { Register(RegisterCause::Command, {}); }
   // The delete command: the ledger's delete flow, then all fields cleared.
   void Delete();
   void MemoSearch();
@@ -66,27 +76,29 @@ class RecordCommands {
   // Appends the ID PICK memo of the capture list's selected row to the ID's detail file.
   void AppendPickMemo();
 
-  // 1 while the search command runs (the automatic look-up of txtID waits meanwhile).
+  // 1 while the search command runs (a hand-over meanwhile only places its entry).
   bool SearchButtonMode() const { return search_button_mode_; }
 
  private:
   class Hourglass;
 
-  void Register();
-  // Record k is shown by the look-up: now the questions of its CallMode.
-  void AfterShown(Hourglass& glass);
-  void ReportNewId();
+  // What a registration answers: the register command, the offer of a look-up for a new ID,
+  // or the date question of a look-up for a known one (which refreshes without asking).
+  enum class RegisterCause { Command, NewIdOffered, DateRefresh };
+  void Register(RegisterCause cause, LookUpMode mode);
+  // Record k is shown by the look-up: now the questions of its mode.
+  void AfterShown(Hourglass& glass, LookUpMode mode);
+  void ReportNewId(LookUpMode mode);
   void ShowRecord(int k, bool with_id);
   // Shows each record that `matches` in turn and asks whether it is the one.
   enum class Walk { Taken, AllDeclined, NoHit };
   template <typename Match>
   Walk StepThroughHits(Match matches, Hourglass& glass);
-  void UpdateExisting(int k, const std::string& now, Hourglass& glass);
+  void UpdateExisting(int k, const std::string& now, bool ask_same_data, Hourglass& glass);
   bool AppendShownRecord(const std::string& now);
   bool WriteUpdated(int k, const ledger::IdRecord& updated);
   void CapturedListFollowUp();
   bool IsIdPickList() const;
-  int CallMode() const { return state_.capture.CallMode; }
 
   EditStrip& strip_;
   CaptureListAccess& capture_list_;

@@ -1,6 +1,7 @@
 #include "platform/link_client.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,7 +27,16 @@ Client& Client::operator=(Client&& other) noexcept {
   return *this;
 }
 
+bool Client::Refuse(std::string& error, std::string why) {
+  error = std::move(why);
+  failure_ = Failure::NotTheUsers;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  return false;
+}
+
 bool Client::Connect(const std::filesystem::path& socket_path, std::string& error) {
+  failure_ = Failure::NothingListens;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::string path = socket_path.string();
@@ -35,6 +45,11 @@ bool Client::Connect(const std::filesystem::path& socket_path, std::string& erro
     return false;
   }
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  // The lines handed over may hold what the user would tell nobody else.
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && (!S_ISSOCK(st.st_mode) || st.st_uid != getuid())) {
+    return Refuse(error, path + ": the link's socket belongs to another user; not connected");
+  }
   fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0 || connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     error = std::strerror(errno);
@@ -42,6 +57,12 @@ bool Client::Connect(const std::filesystem::path& socket_path, std::string& erro
     fd_ = -1;
     return false;
   }
+  ucred peer{};
+  socklen_t size = sizeof(peer);
+  if (getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+    return Refuse(error, path + ": the program listening there runs as another user; not connected");
+  }
+  failure_ = Failure::None;
   return true;
 }
 

@@ -19,8 +19,13 @@ class Client {
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  // Connects to the socket; false, with the system's text in `error`, when nothing listens.
+  enum class Failure { None, NothingListens, NotTheUsers };
+
+  // Connects to the socket; false, with the system's text in `error`, when nothing listens,
+  // or with a message when the socket or the program listening there is another user's.
   bool Connect(const std::filesystem::path& socket_path, std::string& error);
+  // Why the last Connect failed.
+  Failure failure() const { return failure_; }
 
   // Sends one request and waits for its reply; nothing, with the reason in `error`, when the
   // connection failed or the reply could not be read.
@@ -28,7 +33,9 @@ class Client {
 
  private:
   bool WriteAll(const std::string& bytes, std::string& error);
+  bool Refuse(std::string& error, std::string why);
   int fd_ = -1;
+  Failure failure_ = Failure::None;
   FrameReader reader_;
 };
 

@@ -11,7 +11,11 @@ namespace {
 
 constexpr size_t kLengthBytes = 4;
 
-std::string Framed(std::string body) {
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string EncodeFrame(std::string_view body) {
   const auto n = static_cast<std::uint32_t>(body.size());
   std::string frame;
   frame.reserve(kLengthBytes + body.size());
@@ -19,10 +23,6 @@ std::string Framed(std::string body) {
   frame.append(body);
   return frame;
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 size_t RequestBodySize(const Request& r) {
   return 1 + r.topic.size() + 1 + r.item.size() + 1 + (r.op == Operation::Poke ? r.data.size() : 0);
@@ -35,11 +35,11 @@ std::string EncodeRequest(const Request& r) {
   body.append(r.topic).push_back('\0');
   body.append(r.item).push_back('\0');
   if (r.op == Operation::Poke) body.append(r.data);
-  return Framed(std::move(body));
+  return EncodeFrame(body);
 }
 
 std::string EncodeReply(const Reply& reply) {
-  return Framed((reply.ok ? "O" : "E") + reply.data);
+  return EncodeFrame((reply.ok ? "O" : "E") + reply.data);
 }
 
 std::optional<Request> DecodeRequest(std::string_view body) {

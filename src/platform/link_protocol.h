@@ -34,8 +34,10 @@ inline constexpr std::string_view kUnknownItem = "unknown item";
 inline constexpr std::string_view kNotPokeable = "item cannot be poked";
 inline constexpr std::string_view kMalformed = "malformed frame";
 inline constexpr std::string_view kTooLarge = "frame too large";
+inline constexpr std::string_view kTooManyConnections = "too many connections";
 
 // Whole frames: the body's length in four bytes (big-endian), then the body.
+std::string EncodeFrame(std::string_view body);
 std::string EncodeRequest(const Request& request);
 std::string EncodeReply(const Reply& reply);
 // The size of the body EncodeRequest would write.

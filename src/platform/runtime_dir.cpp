@@ -1,5 +1,6 @@
 #include "platform/runtime_dir.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,30 +13,67 @@
 namespace vorn::platform {
 namespace {
 
-RuntimeDirResult Refused(const std::filesystem::path& dir, const std::string& why) {
-  return {std::nullopt, dir.string() + ": " + why};
+// Why `dir` is no safe place for the user's runtime files; "" when it is one.
+std::string Unsafe(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (lstat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) return "not a folder of its own";
+  if (st.st_uid != getuid()) return "owned by another user";
+  if ((st.st_mode & 077) != 0) return "open to other users";
+  return {};
+}
+
+// `dir`, created 0700 when missing, when it is safe; else why not.
+std::string MadeSafe(const std::filesystem::path& dir) {
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+  return Unsafe(dir);
+}
+
+std::filesystem::path HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? std::filesystem::path(user->pw_dir) : std::filesystem::path();
 }
 
 }  // namespace
 
-RuntimeDirResult RuntimeDirFrom(const char* xdg_runtime_dir, const std::filesystem::path& temp_dir) {
-  if (xdg_runtime_dir && *xdg_runtime_dir) return {std::filesystem::path(xdg_runtime_dir), {}};
-  const std::filesystem::path dir = temp_dir / ("vornbook-" + std::to_string(getuid()));
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    return Refused(dir, std::strerror(errno));
+RuntimeDirResult RuntimeDirFrom(const char* xdg_runtime_dir, const std::filesystem::path& temp_dir,
+                                const std::filesystem::path& home_dir) {
+  std::string errors;
+  const auto refused = [&errors](const std::filesystem::path& dir, const std::string& why) {
+    errors += (errors.empty() ? "" : "; ") + dir.string() + ": " + why;
+  };
+  if (xdg_runtime_dir && *xdg_runtime_dir) {
+    const std::filesystem::path dir(xdg_runtime_dir);
+    const std::string why = Unsafe(dir);
+    if (why.empty()) return {dir, {}};
+    refused(dir, why);
   }
-  struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0) return Refused(dir, std::strerror(errno));
-  if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) return Refused(dir, "not a folder of its own");
-  if (st.st_uid != getuid()) return Refused(dir, "owned by another user");
-  if ((st.st_mode & 077) != 0) return Refused(dir, "open to other users");
-  return {dir, {}};
+  const std::filesystem::path shared = temp_dir / ("vornbook-" + std::to_string(getuid()));
+  const std::string why = MadeSafe(shared);
+  if (why.empty()) return {shared, {}};
+  refused(shared, why);
+  // Anyone may take a name in the temporary folder first; nobody else writes in the home.
+  if (!home_dir.empty()) {
+    const std::filesystem::path cache = home_dir / ".cache";
+    if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) {
+      refused(cache, std::strerror(errno));
+    } else {
+      const std::filesystem::path own = cache / "vornbook-run";
+      const std::string own_why = MadeSafe(own);
+      if (own_why.empty()) return {own, {}};
+      refused(own, own_why);
+    }
+  }
+  return {std::nullopt, errors};
 }
 
 RuntimeDirResult RuntimeDir() {
   const char* tmp = std::getenv("TMPDIR");
   return RuntimeDirFrom(std::getenv("XDG_RUNTIME_DIR"),
-                        tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::path("/tmp"));
+                        tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::path("/tmp"),
+                        HomeDir());
 }
 
 std::string ProgramDirTag(const std::string& prefix, const std::filesystem::path& program_dir) {

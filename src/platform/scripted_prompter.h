@@ -35,7 +35,6 @@ class ScriptedPrompter : public Prompter {
   const std::vector<RecordedBox>& boxes() const { return boxes_; }
   std::vector<std::string> MessageTexts() const;
   void Clear() { boxes_.clear(); replies_.clear(); }
-  size_t PendingReplies() const { return replies_.size(); }
 
   Answer Message(std::string_view text, Icon icon, Buttons buttons) override;
   std::optional<std::string> InputBox(std::string_view prompt, std::string_view initial) override;

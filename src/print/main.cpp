@@ -8,15 +8,19 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <cerrno>
 #include <iostream>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/terminal_output.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
 #include "platform/qt_fonts.h"
 #include "tools/print_form.h"
 #include "tools/qt_print_painter.h"
+#include "tools/text_export.h"
 
 namespace vorn::cli {
 namespace {
@@ -45,13 +49,12 @@ std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
   return buffer.data();
 }
 
-int PrintToPdf(const CommandLine& cmd) {
+int PrintToPdf(const Invocation& cmd) {
   ViewOptions options;
-  if (const std::string problem = ParseViewOptions("print", cmd.args, false, options);
-      !problem.empty()) {
-    return UsageError(problem);
+  if (const std::string problem = CheckPrintOptions(cmd); !problem.empty()) {
+    return UsageError(*cmd.command, problem);
   }
-  if (!options.output) return UsageError("print needs --output FILE.pdf");
+  ParseViewOptions(cmd, options);
   text::SystemClock clock;
   tools::AppState app(cmd.program_dir, clock);
   const auto indexes = LoadView(app, options);
@@ -61,9 +64,11 @@ int PrintToPdf(const CommandLine& cmd) {
   const tools::PrintForm form = tools::ReadPrintForm(app.settings);
   const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
                              tools::PrintFont(form));
+  errno = 0;
   if (!pdf || !ledger::ReplaceFileAtomically(
                   *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    std::cerr << "vornbook-cli: " << options.output->string() << ": the PDF could not be written\n";
+    // A drawing that failed has no reason of the system's.
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), pdf ? errno : 0);
     return kExitFailed;
   }
   return kExitOk;
@@ -75,9 +80,10 @@ int PrintToPdf(const CommandLine& cmd) {
 int main(int argc, char** argv) {
   using namespace vorn::cli;
   vorn::ledger::IgnoreFileSizeLimitSignal();
-  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError("--dir needs a folder");
-  CommandLine cmd;
-  cmd.program_dir = argv[2];
-  cmd.args.assign(argv + 3, argv + argc);
-  return PrintToPdf(cmd);
+  const CommandUsage& print = *FindCommand("print");
+  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError(print, "no --dir");
+  Parsed parsed = ParseCommandArguments(print, std::vector<std::string>(argv + 3, argv + argc));
+  if (parsed.outcome != Parsed::Outcome::kRun) return UsageError(print, parsed.problem);
+  parsed.invocation.program_dir = argv[2];
+  return PrintToPdf(parsed.invocation);
 }

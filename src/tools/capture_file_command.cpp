@@ -41,7 +41,6 @@ std::optional<int> AskMode(FileCommandEnv& env, const std::string& path) {
                                Buttons::OkCancel) != Answer::Ok) {
         return std::nullopt;
       }
-      env.state.capture.CallMode = static_cast<std::int16_t>(suggested);
       return suggested;
     }
   }
@@ -77,21 +76,19 @@ void PrepareScreen(FileCommandEnv& env, int mode, const std::string& path) {
   env.ui.BeginBusy();
   env.windows.SetEnabled(RunWindow::Main, false);
   if (env.windows.IsOpen(RunWindow::DataList)) env.windows.SetEnabled(RunWindow::DataList, false);
-  env.capture_list.Open();
+  env.capture_list.Open(mode == capture::call_mode::kIdPick);
   env.capture_list.List().Clear();
   env.state.capture.PickMemos.clear();
   env.state.capture.PickCount = 0;
   env.meter.Show(MeterColor::Default);
   env.windows.SetEnabled(RunWindow::CaptureList, false);
   env.capture_list.SetSourceCaption(SourceCaptionFor(mode, path));
-  env.state.capture.CallMode = static_cast<std::int16_t>(mode);
 }
 
 // Ends the read: the meter goes, the pointer comes back, the report is shown outside the
 // topmost band, and the windows are enabled again.
 void Finish(FileCommandEnv& env, const std::string& label, const capture::RunResult& run) {
   env.meter.Close();
-  env.state.capture.CallMode = capture::call_mode::kPasteId;
   env.ui.EndBusy();
   const bool top = env.state.options.TopWindowOn == 1;
   if (top) LeaveTopmostBand(env.windows);
@@ -143,8 +140,6 @@ void ReadCaptureFile(FileCommandEnv& env) {
   if (!mode) return;
   if (const capture::InputFile probe(label); one_file && !probe.ok()) {
     env.prompter.Warn(probe.error());
-    // A mode left behind would start look-ups from the main window's ID field.
-    state.capture.CallMode = capture::call_mode::kPasteId;
     return;
   }
 

@@ -19,8 +19,8 @@ namespace vorn::tools {
 class CaptureListSurface {
  public:
   virtual ~CaptureListSurface() = default;
-  // Shows the window, not modal.
-  virtual void Open() = 0;
+  // Shows the window, not modal; for an ID PICK read its lines cannot be deleted.
+  virtual void Open(bool idpick_read) = 0;
   virtual capture::CaptureList& List() = 0;
   // labTERMNAME (UTF-8).
   virtual void SetSourceCaption(const std::string& caption) = 0;

@@ -219,8 +219,7 @@ void CaptureListWindow::BuildMenus() {
   });
 }
 
-void CaptureListWindow::Open() {
-  const bool idpick_read = state_.capture.CallMode == capture::call_mode::kIdPick;
+void CaptureListWindow::Open(bool idpick_read) {
   // The detail texts of an ID PICK list pair with its lines by position: no line may go,
   // also when the list was already open for another file.
   if (idpick_read) delete_action_->setEnabled(false);

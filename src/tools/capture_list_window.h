@@ -95,10 +95,10 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   void SetRunWindows(RunWindows& windows) { host_.run_windows = &windows; }
   QListView& view() { return *view_; }
 
-  // Shows the window; on the first showing since it was closed it reads its placement, goes
-  // on top when TopWindowOn is 1 and, while an ID PICK file is being read (CallMode 18),
-  // disables the delete command until it is closed.
-  void Open() override;
+  // Shows the window; on the first showing since it was closed it reads its placement and
+  // goes on top when TopWindowOn is 1. For an ID PICK read the delete command is disabled
+  // until the window is closed.
+  void Open(bool idpick_read) override;
   capture::CaptureList& List() override { return *model_; }
   void CloseWindow() override { close(); }
 
@@ -120,8 +120,6 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   void HandOver(int line);
   // The right mouse button over the list.
   void CopyHandleOfSelectedLine();
-
-  QAction* delete_action() const { return delete_action_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

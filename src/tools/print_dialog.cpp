@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "platform/qt_button_row.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_text.h"

@@ -2,8 +2,9 @@
 
 #include "ledger/file_io.h"
 #include "ledger/marks.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "text/byte_text.h"
+#include "tools/text_export_table.h"
 
 namespace vorn::tools {
 namespace {
@@ -54,14 +55,21 @@ std::string format_export_line(const ledger::IdRecord& record, std::string_view 
 
 std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& indexes,
                         ExportForm form) {
-  std::string out;
+  std::string out = form == ExportForm::Table && !indexes.empty() ? TableHeader() : "";
   int export_count = 0;
   ledger::MarkConversion mark;
   for (const int k : indexes) {
     mark.MarkRecordIndex = k;
     mark.Convert(ledger);
-    out += format_export_line(ledger.Record(k), mark.MarkSymbol, form, export_count);
-    out += kLineEnd;
+    const ledger::IdRecord& record = ledger.Record(k);
+    if (form == ExportForm::Table) {
+      out += TableRow(record, mark.MarkSymbol, ++export_count);
+    } else if (form == ExportForm::Json) {
+      out += JsonLine(record, mark.MarkSymbol, ++export_count);
+    } else {
+      out += format_export_line(record, mark.MarkSymbol, form, export_count);
+      out += kLineEnd;
+    }
   }
   return out;
 }

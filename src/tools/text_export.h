@@ -14,8 +14,9 @@
 
 namespace vorn::tools {
 
-// optTEXT(0) and optTEXT(1).
-enum class ExportForm { Plain = 0, Csv = 1 };
+// optTEXT(0) and optTEXT(1), the dialog's two forms in cp932; Table (the dialog's third
+// choice) and Json, in UTF-8 for today's spreadsheets and scripts (text_export_table.h).
+enum class ExportForm { Plain = 0, Csv = 1, Table = 2, Json = 3 };
 
 // A sequence number of four digits at least: 0001, 0010, 9999, 10000.
 std::string ExportNumber(int number);
@@ -27,7 +28,7 @@ std::string format_export_line(const ledger::IdRecord& record, std::string_view 
                                ExportForm form, int& export_count);
 
 // The whole export file of the records `indexes` (1-based, in output order): every line
-// ended by CR LF.
+// ended by CR LF (by LF in Json).
 std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& indexes,
                         ExportForm form);
 

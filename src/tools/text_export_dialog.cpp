@@ -96,9 +96,12 @@ TextExportDialog::TextExportDialog(AppState& state, platform::Prompter& prompter
   plain_->setChecked(true);
   csv_ = new QRadioButton("CSV形式", forms);
   csv_->setObjectName("optTEXT(1)");
+  table_ = new QRadioButton("表計算ソフト用 (UTF-8)", forms);
+  table_->setObjectName("optTEXT(2)");
   auto* forms_layout = new QVBoxLayout(forms);
   forms_layout->addWidget(plain_);
   forms_layout->addWidget(csv_);
+  forms_layout->addWidget(table_);
 
   const platform::ButtonRow row = platform::OkCancelRow(*this, "cmdTEXT");
   auto* help = new QPushButton("ﾍﾙﾌﾟ", this);
@@ -164,7 +167,9 @@ void TextExportDialog::Export() {
   ExportRequest request;
   request.folder = folder_.toStdString();
   request.name = name_->text().toStdString();
-  request.form = csv_->isChecked() ? ExportForm::Csv : ExportForm::Plain;
+  request.form = csv_->isChecked()     ? ExportForm::Csv
+                 : table_->isChecked() ? ExportForm::Table
+                                       : ExportForm::Plain;
   request.list_kind = state_.list.ListKind;
   request.search_text = state_.list.SearchText;
   platform::QtUiHooks hooks;

@@ -47,6 +47,7 @@ class TextExportDialog final : public SmallDialog {
   QLineEdit* name_ = nullptr;
   QRadioButton* plain_ = nullptr;
   QRadioButton* csv_ = nullptr;
+  QRadioButton* table_ = nullptr;
 };
 
 }  // namespace vorn::tools

@@ -90,11 +90,12 @@ TEST_F(CaptureCli, TheListOfAllCompletesTheBulletinEntryListedLast) {
 }
 
 TEST_F(CaptureCli, AListThatCannotBeWrittenFailsTheRun) {
+  const auto full = vorn::testing::FullDevice(dir);
+  if (full.empty()) GTEST_SKIP() << "a full device needs root";
   const std::string log = File("talk.log", Conference("ABC12345", "名前") + "\r\n");
-  const CliRun run = Run(log + " >/dev/full");
+  const CliRun run = Run(log + " >" + Quoted(full));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vornbook-cli: the capture list could not be written: " +
-                         std::string(std::strerror(ENOSPC)) + "\n");
+  EXPECT_EQ(run.err, "vornbook-cli: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST_F(CaptureCli, InputEncodingIsChosenOrSettledByTheBytes) {
@@ -128,7 +129,7 @@ TEST_F(CaptureCli, RefusesTheOpenDataFile) {
   const CliRun run = Run(Quoted(path));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, path + " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
+  EXPECT_EQ(run.err, "vornbook-cli: " + path + " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
 }
 
 TEST_F(CaptureCli, AMissingFileIsSkippedWithTheSystemsMessageAndFailsTheRun) {
@@ -172,24 +173,37 @@ TEST_F(CaptureCli, UsageErrors) {
   }
 }
 
-TEST_F(CaptureCli, OnlineAppliesTheSettingsFileOptions) {
-  WriteBytes(dir / "VORN_E.INI", "[System]\r\nAutoSave=1\r\nAutoSaveData=1\r\n");
-  const CliRun run = Run("--mode online " + File("live.log", Conference("NEW00001", "新人") + "\r\n" +
-                                                                 Conference("NOHANDLE", "") + "\r\n"));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, Marked("▼ ", Entry("012", "NEW00001", "新人", kNoDate, kNoTime, ""), 37) + "\n" +
-                         NotInLedger(Entry("012", "NOHANDLE", "", kNoDate, kNoTime, "NIF CB/RT")) + "\n");
-  const std::string data = ReadBytes(dir / "vorn.dat");
-  ASSERT_EQ(data.size(), 74u);
-  EXPECT_EQ(ledger::IdRecord::FromBytes(data).TrimmedId(), "NEW00001");
-  EXPECT_TRUE(std::filesystem::exists(dir / "vorn" / "NEW00001.TXT"));
+// capture only reads: the automatic registration and the notes of the settings are the
+// running program's, so the ledger, the detail folder and the settings file stay as they were,
+// a full ledger included; the filter of the settings still applies.
+TEST_F(CaptureCli, OnlineLeavesTheLedgerAsItIsAndFiltersAsTheSettingsSay) {
+  const std::string settings = "[System]\r\nAutoSave=1\r\nAutoSaveData=1\r\n";
+  const auto known = ledger::IdRecord::Make("KNOWN001", Sjis("既知"), Sjis("メモ"), "0",
+                                            "1995-01-02 03:04:05");
+  const std::string live = File("live.log", Conference("NEW00001", "新人") + "\r\n" +
+                                                Conference("KNOWN001", "y") + "\r\n");
+  for (const int records : {1, ledger::kMaxRecords}) {
+    SCOPED_TRACE(records);
+    std::string data;
+    for (int i = 0; i < records; ++i) data += known.ToBytes();
+    WriteBytes(dir / "vorn.dat", data);
+    WriteBytes(dir / "VORN_E.INI", settings);
+    const CliRun run = Run("--mode online " + live);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with(
+        Marked("■ ", Entry("012", "NEW00001", "新人", kNoDate, kNoTime, "NIF CB/RT"), 37) + "\n"))
+        << run.out;
+    EXPECT_EQ(ReadBytes(dir / "vorn.dat"), data);
+    EXPECT_EQ(ReadBytes(dir / "VORN_E.INI"), settings);
+    EXPECT_FALSE(std::filesystem::exists(dir / "vorn" / "KNOWN001.TXT"));
+  }
 
+  WriteBytes(dir / "vorn.dat", known.ToBytes());
   WriteBytes(dir / "VORN_E.INI", "[System]\r\nReOnly=1\r\n");
-  const auto registered = ledger::IdRecord::FromBytes(data);
-  EXPECT_EQ(Run("--mode online " + File("live2.log", Conference("NEW00002", "x") + "\n" +
-                                                         Conference("NEW00001", "y") + "\n")).out,
-            Entry("012", "NEW00001", "y", "", "", "").substr(0, 37) + std::string(registered.Date()) + " " +
-                std::string(registered.Memo()) + "\n");
+  EXPECT_EQ(Run("--mode online " + live).out,
+            Entry("012", "KNOWN001", "y", "", "", "").substr(0, 37) + std::string(known.Date()) +
+                " " + std::string(known.Memo()) + "\n");
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // threads, block and piece sizes, it must list exactly what parsing the lines one by one lists
 // and leave the same state. The logs here mix every rule's samples, the line sequences whose
 // state crosses lines, repeated IDs, noise and every kind of line end.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "capture/input_file.h"
 #include "capture/line_splitter.h"
 #include "capture/log_read.h"
+#include "capture/small_thread.h"
 #include "capture/text_decoder.h"
 
 namespace vorn::capture::testing {
@@ -22,8 +28,8 @@ using vorn::testing::Sjis;
 class LogLines {
  public:
   explicit LogLines(unsigned seed) : random_(seed) {
-    for (const NamedRule* rule : LogRules()) {
-      for (const std::string_view sample : rule->samples) {
+    for (const RuleRow* rule : LogRules()) {
+      for (const std::string_view sample : rule->text.samples) {
         if (!sample.empty()) samples_.push_back({Sjis(sample), rule});
       }
     }
@@ -51,13 +57,13 @@ class LogLines {
  private:
   struct Sample {
     std::string line;
-    const NamedRule* rule;
+    const RuleRow* rule;
   };
 
   // The sample with its IDs drawn from a small pool, so that many repeat.
   std::string WithIds(const Sample& sample) {
     std::string line = sample.line;
-    for (const int from : sample.rule->id_columns) {
+    for (const int from : sample.rule->text.id_columns) {
       if (from > 0 && line.size() >= static_cast<size_t>(from + 7)) line.replace(from - 1, 8, Id());
     }
     return line;
@@ -112,45 +118,39 @@ class LogRead : public CaptureFixture {
  protected:
   struct Outcome {
     std::vector<std::string> listed;
-    std::vector<std::string> state;
+    Carried carried;
   };
 
-  void Start(int mode, bool title_waiting) {
+  void Start(bool title_waiting) {
     app.capture = CaptureState{};
     capture_list.Clear();
-    app.capture.CallMode = static_cast<std::int16_t>(mode);
     if (title_waiting) {
       // A board title at the end of the read before waits for its handle line.
-      app.capture.PendingHeader = kBoardTitleMarker;
-      app.capture.PendingText = Entry("", "ID100001", "", kNoDate, kNoTime, "PCV BOARD");
+      app.capture.BoardTitle = Entry("", "ID100001", "", kNoDate, kNoTime, "PCV BOARD");
     }
   }
 
-  Outcome Result() const {
-    const CaptureState& st = app.capture;
-    return {capture_list.lines(),
-            {st.PendingHeader, st.PendingText, std::to_string(st.BulletinHandlePending),
-             st.BulletinEntry, st.BulletinListedLine}};
-  }
+  Outcome Result() const { return {capture_list.lines(), app.capture}; }
 
-  Outcome OneByOne(const std::string& log, int mode, bool title_waiting) {
-    Start(mode, title_waiting);
+  Outcome OneByOne(const std::string& log, ParseMode mode, bool title_waiting) {
+    Start(title_waiting);
     LineSplitter splitter;
-    const auto parse = [this](std::string_view line) { ParseCaptureLine(ctx, line); };
+    const auto parse = [this, mode](std::string_view line) { ParseCaptureLine(ctx, mode, line); };
     splitter.Feed(log, parse);
     splitter.Finish(parse);
     return Result();
   }
 
-  Outcome Read(const std::string& log, int mode, bool title_waiting, const LogReadTuning& tuning) {
+  Outcome Read(const std::string& log, ParseMode mode, bool title_waiting,
+               const LogReadTuning& tuning) {
     const auto path = dir / "read.log";
     vorn::testing::WriteBytes(path, log);
-    Start(mode, title_waiting);
+    Start(title_waiting);
     InputFile file(path);
     TextDecoder decoder(text::InputEncoding::Cp932);
     std::vector<std::uint64_t> positions;
     const LogReadStatus status = ReadLogLines(
-        ctx, file, decoder, [&](std::uint64_t at) { positions.push_back(at); }, tuning);
+        ctx, mode, file, decoder, [&](std::uint64_t at) { positions.push_back(at); }, tuning);
     EXPECT_EQ(status, LogReadStatus::Done);
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_EQ(positions.empty() ? 0 : positions.back(), log.size());
@@ -168,18 +168,19 @@ TEST_F(LogRead, ListsWhatTheLinesOneByOneListWhateverTheThreadsAndBlocks) {
     const std::string log = LogLines(seed).Make(3000);
     for (const int hp_van : {0, 1}) {
       app.options.HpVan = hp_van;
-      for (const int mode : {call_mode::kFileMerge, call_mode::kFileAll}) {
+      for (const ParseMode mode : {ParseMode::Merge, ParseMode::All}) {
         for (const bool title_waiting : {false, true}) {
           const Outcome expected = OneByOne(log, mode, title_waiting);
           for (const LogReadTuning& t : tunings) {
             const Outcome got = Read(log, mode, title_waiting, t);
             const std::string where = "seed " + std::to_string(seed) + " HP/VAN " +
-                                      std::to_string(hp_van) + " mode " + std::to_string(mode) +
+                                      std::to_string(hp_van) + " mode " +
+                                      std::to_string(static_cast<int>(mode)) +
                                       " block " + std::to_string(t.block_bytes) + " piece " +
                                       std::to_string(t.piece_bytes) + " workers " +
                                       std::to_string(t.workers);
             ASSERT_EQ(got.listed, expected.listed) << where;
-            ASSERT_EQ(got.state, expected.state) << where;
+            ASSERT_TRUE(got.carried == expected.carried) << where;
           }
         }
       }
@@ -193,10 +194,51 @@ TEST_F(LogRead, LinesAcrossBlocksAndALastLineWithoutItsEnd) {
   const std::string conference = At({{1, " 012 CH01  "}, {12, "ID100001"}, {21, "会議ハンドル"}});
   const std::string log = std::string(5000, 'y') + "\r\n" + conference + "\r" + "\n" + conference +
                           std::string(3000, ' ') + "\r\n\r\n" + conference;
-  const Outcome expected = OneByOne(log, call_mode::kFileAll, false);
+  const Outcome expected = OneByOne(log, ParseMode::All, false);
   ASSERT_EQ(expected.listed.size(), 3U);
   for (const size_t block : {size_t{7}, log.find('\r') + 1, size_t{64}}) {
-    EXPECT_EQ(Read(log, call_mode::kFileAll, false, {block, 16, 2}).listed, expected.listed) << block;
+    EXPECT_EQ(Read(log, ParseMode::All, false, {block, 16, 2}).listed, expected.listed) << block;
+  }
+}
+
+// The address space the process uses now, in bytes.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under a limit on the address space, a thread's stack may not fit: the read then prepares on
+// the threads that did start, or on the calling thread, and lists the same.
+TEST_F(LogRead, ThreadsThatCannotStartLeaveTheReadToFewerOrToTheCallingThread) {
+  const std::string log = LogLines(3).Make(300);
+  const Outcome expected = OneByOne(log, ParseMode::Merge, false);
+  ASSERT_FALSE(expected.listed.empty());
+  constexpr rlim_t kStack = SmallThread::kStackBytes;
+  // Room for no thread's stack, for two workers but not the reader, and for all.
+  for (const rlim_t room : {kStack / 2, 2 * kStack + kStack / 2, 8 * kStack}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A read on the calling thread first, so that the one under the limit finds the room
+      // it needs on the heap already: the limit then leaves `room` for stacks alone.
+      Read(log, ParseMode::Merge, false, {512, 128, 0});
+      capture_list.Clear();
+      const rlim_t limit = AddressSpaceInUse() + room;
+      const rlimit address_space{limit, limit};
+      if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(3);
+      try {
+        const Outcome got = Read(log, ParseMode::Merge, false, {512, 128, 4});
+        _exit(got.listed == expected.listed && got.carried == expected.carried ? 0 : 1);
+      } catch (const std::bad_alloc&) {
+        _exit(2);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "room " << room;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "room " << room;
   }
 }
 

@@ -1,6 +1,6 @@
 // The NIFTY-Serve layouts, one sample line each, with the results of both paste modes and of
 // a capture.
-#include "capture/line_parse.h"
+#include "capture/rule_io.h"
 #include "capture/rule_case.h"
 
 namespace vorn::capture::testing {

@@ -14,58 +14,83 @@ namespace {
 
 using vorn::testing::Sjis;
 
+// Lists nothing: which rule takes a line does not depend on what becomes of its entries.
+class NoEntry final : public EntryTaker {
+ public:
+  Acceptance Take(std::string&, EntryChecks) override { return Acceptance::Refused; }
+  void KeepPickMemo(std::string) override {}
+};
+
 class RuleSamples : public CaptureFixture {
  protected:
-  // The rule that takes `line` in `mode`, on a fresh parser state; "none" when none does.
-  std::string_view TakerOf(const std::string& line, int mode) {
-    app.capture = CaptureState{};
-    capture_list.Clear();
-    app.capture.CurrentLine = line;
-    app.capture.CallMode = static_cast<std::int16_t>(mode);
-    LineParse p(ctx);
-    const NamedRule* taker = ApplyLogRules(p);
-    p.Finish();
-    return taker ? taker->code : "none";
+  // The first rule of the table that takes `line` in `mode`, on a fresh state; "none" when
+  // none does.
+  static std::string_view TakerOf(const std::string& line, ParseMode mode) {
+    const ShapeFilter& filter = LogRuleFilter();
+    const ShapeFilter::Line shaped(line);
+    const RuleInput in(line, mode, false);
+    Carried carried;
+    VectorCaptureList list;
+    NoEntry taker;
+    for (std::uint64_t left = filter.Candidates(line); left != 0; left &= left - 1) {
+      const auto k = static_cast<size_t>(__builtin_ctzll(left));
+      if (!filter.Fits(k, shaped)) continue;
+      const RuleRow& row = *LogRules()[k];
+      Given out(mode, taker);
+      std::uint8_t written = 0;
+      InOrder state{list, carried.PendingText, carried.BulletinHandlePending, carried.Bulletin};
+      if (row.run.list ? row.run.list(in, state, out) : row.run.step(in, carried, out, written)) {
+        return row.text.code;
+      }
+    }
+    return "none";
   }
 };
 
 TEST_F(RuleSamples, EachSampleIsTakenByItsOwnRule) {
-  const int modes[] = {call_mode::kPasteId, call_mode::kPasteHandle, call_mode::kFileMerge,
-                       call_mode::kFileAll};
-  for (const NamedRule* rule : LogRules()) {
-    for (std::string_view sample : rule->samples) {
+  const ParseMode modes[] = {ParseMode::PasteId, ParseMode::PasteHandle, ParseMode::Merge,
+                             ParseMode::All};
+  for (const RuleRow* rule : LogRules()) {
+    for (std::string_view sample : rule->text.samples) {
       if (sample.empty()) continue;
-      for (int mode : modes) {
-        EXPECT_EQ(TakerOf(Sjis(sample), mode), rule->code) << "mode " << mode << ": " << sample;
+      for (const ParseMode mode : modes) {
+        EXPECT_EQ(TakerOf(Sjis(sample), mode), rule->text.code)
+            << "mode " << static_cast<int>(mode) << ": " << sample;
       }
     }
   }
 }
 
-TEST_F(RuleSamples, EveryRuleHasASampleAndItsOwnCode) {
+// The table is both services' rows: none is left out or doubled, each has a sample and a
+// code of its own, and the one tried last comes last.
+TEST_F(RuleSamples, TheTableHoldsEveryRowOfBothServicesOnce) {
   std::set<std::string_view> codes;
-  for (const NamedRule* rule : LogRules()) {
-    EXPECT_FALSE(rule->samples[0].empty()) << rule->code;
-    EXPECT_TRUE(codes.insert(rule->code).second) << rule->code;
+  for (const RuleRow* rule : LogRules()) {
+    EXPECT_FALSE(rule->text.samples[0].empty()) << rule->text.code;
+    EXPECT_TRUE(codes.insert(rule->text.code).second) << rule->text.code;
   }
-  EXPECT_EQ(codes.size(), 30U);
+  EXPECT_EQ(LogRules().size(), PcVanRules().size() + NiftyRules().size());
+  EXPECT_EQ(LogRules().back()->text.code, "P13");
+  EXPECT_EQ(LogRules().front()->text.code, "P1");
 }
 
 // A read fetches the index slots of the IDs at a rule's declared columns ahead of the line;
 // a wrong column costs only speed, so only this test sees it.
 TEST_F(RuleSamples, EveryListedIdStandsAtADeclaredColumn) {
-  for (const NamedRule* rule : LogRules()) {
-    for (std::string_view sample : rule->samples) {
+  for (const RuleRow* rule : LogRules()) {
+    for (std::string_view sample : rule->text.samples) {
       if (sample.empty()) continue;
       const std::string line = Sjis(sample);
-      TakerOf(line, call_mode::kFileAll);
+      app.capture = CaptureState{};
+      capture_list.Clear();
+      Feed(call_mode::kFileAll, {line});
       std::set<std::string_view> declared;
-      for (const int from : rule->id_columns) {
+      for (const int from : rule->text.id_columns) {
         if (from > 0) declared.insert(text::Trim(text::Columns(line, from, from + 7)));
       }
       for (int k = 0; k < capture_list.Count(); ++k) {
         EXPECT_TRUE(declared.contains(CapturedId(capture_list.Line(k))))
-            << rule->code << ": " << sample;
+            << rule->text.code << ": " << sample;
       }
     }
   }
@@ -73,7 +98,7 @@ TEST_F(RuleSamples, EveryListedIdStandsAtADeclaredColumn) {
 
 TEST_F(RuleSamples, NoiseIsTakenByNoRule) {
   for (const char* noise : {"", "こんにちは、今日はログの掲示板です。", "> 了解", "abc----"}) {
-    EXPECT_EQ(TakerOf(Sjis(noise), call_mode::kFileAll), "none") << noise;
+    EXPECT_EQ(TakerOf(Sjis(noise), ParseMode::All), "none") << noise;
   }
 }
 

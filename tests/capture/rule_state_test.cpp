@@ -1,7 +1,7 @@
-// A read runs a rule ahead of its line's turn by what the rule declares it reads and changes
-// of the carried state. A declaration that leaves out something the rule reads or changes
-// would give another list only now and then, where a block happens to start: each rule's
-// samples are run here on different states to hold every rule to its declaration.
+// A read runs a rule ahead of its line's turn by the parts of the carried state its type names
+// (Reads, Writes): a rule body cannot reach another part, so what is left to hold is the
+// table's account of each type. Each rule's samples are run here on different states: what a
+// row says it does not read may be anything, and what it says it does not set stays.
 #include <string>
 #include <vector>
 
@@ -13,14 +13,14 @@ namespace {
 
 using vorn::testing::Sjis;
 
-struct Carried {
+struct Texts {
   std::string header;
   std::string text;
 };
 
 // States that make the rules reading them act differently: nothing, the parts a forum
 // message, a mail or a gateway mail waits for, a board name. None is what a sample sets.
-std::vector<Carried> States() {
+std::vector<Texts> States() {
   const std::string forum_front = "       XYZ00000 " + std::string(20, ' ');
   const std::string gateway = "       MHSX400  " + std::string(67, ' ');
   return {{"", ""},
@@ -33,10 +33,10 @@ class RuleState : public CaptureFixture {
  protected:
   struct Outcome {
     std::vector<std::string> listed;
-    Carried after;
+    Texts after;
   };
 
-  Outcome Run(const std::string& line, int mode, const Carried& before) {
+  Outcome Run(const std::string& line, int mode, const Texts& before) {
     app.capture = CaptureState{};
     capture_list.Clear();
     app.capture.PendingHeader = before.header;
@@ -46,21 +46,23 @@ class RuleState : public CaptureFixture {
   }
 };
 
-TEST_F(RuleState, RulesReadAndChangeNoMoreThanTheyDeclare) {
+TEST_F(RuleState, RulesReadAndSetNoMoreThanTheirTypesName) {
   const auto states = States();
+  constexpr auto kHeader = static_cast<std::uint8_t>(Part::Header);
+  constexpr auto kText = static_cast<std::uint8_t>(Part::Text);
   for (const int mode : {call_mode::kFileMerge, call_mode::kFileAll}) {
-    for (const NamedRule* rule : LogRules()) {
-      const StateUse use = rule->state;
-      if ((use.reads & state_part::kBulletin) != 0) continue;  // always run in order
-      const bool reads_header = (use.reads & state_part::kPendingHeader) != 0;
-      const bool reads_text = (use.reads & state_part::kPendingText) != 0;
-      const bool writes_header = (use.writes & state_part::kPendingHeader) != 0;
-      const bool writes_text = (use.writes & state_part::kPendingText) != 0;
-      for (const std::string_view sample : rule->samples) {
+    for (const RuleRow* rule : LogRules()) {
+      const RuleRun& run = rule->run;
+      if (run.list) continue;  // always run in order
+      const bool reads_header = (run.reads & kHeader) != 0;
+      const bool reads_text = (run.reads & kText) != 0;
+      const bool writes_header = (run.writes & kHeader) != 0;
+      const bool writes_text = (run.writes & kText) != 0;
+      for (const std::string_view sample : rule->text.samples) {
         if (sample.empty()) continue;
         const std::string line = Sjis(sample);
-        for (const Carried& before : states) {
-          const std::string where = std::string(rule->code) + " mode " + std::to_string(mode);
+        for (const Texts& before : states) {
+          const std::string where = std::string(rule->text.code) + " mode " + std::to_string(mode);
           const Outcome outcome = Run(line, mode, before);
           if (!writes_header) {
             EXPECT_EQ(outcome.after.header, before.header) << where;
@@ -69,8 +71,8 @@ TEST_F(RuleState, RulesReadAndChangeNoMoreThanTheyDeclare) {
             EXPECT_EQ(outcome.after.text, before.text) << where;
           }
           // What it does not read may be anything: the outcome stays the same.
-          for (const Carried& other : states) {
-            const Carried mixed{reads_header ? before.header : other.header,
+          for (const Texts& other : states) {
+            const Texts mixed{reads_header ? before.header : other.header,
                                 reads_text ? before.text : other.text};
             const Outcome again = Run(line, mode, mixed);
             EXPECT_EQ(again.listed, outcome.listed) << where;

@@ -41,7 +41,7 @@ TEST(CountCommand, RefusalsAndUsageErrors) {
   auto result = RunCli({"--dir", dir.path().string(), "count"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "vorn.dat のデータ数が上限を越えている為、読み込み不可能です。\n");
+  EXPECT_EQ(result.err, "vornbook-cli: vorn.dat のデータ数が上限を越えている為、読み込み不可能です。\n");
 
   EXPECT_EQ(RunCli({"--dir", (dir / "missing").string(), "count"}).exit_code, 1);
   EXPECT_EQ(RunCli({"count", "extra"}).exit_code, 2);

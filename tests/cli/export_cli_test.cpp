@@ -6,7 +6,7 @@
 
 #include "../ledger/ledger_test_support.h"
 #include "ledger/ledger.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "platform/scripted_prompter.h"
 #include "tools/text_export.h"
 
@@ -88,7 +88,8 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
 
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, (dir_ / "missing" / "x.txt").string() + "\nファイルに書き込めませんでした。\n");
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir_ / "missing" / "x.txt").string() +
+                            "\nファイルに書き込めませんでした。 (No such file or directory)\n");
 }
 
 TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {
@@ -135,11 +136,44 @@ TEST_F(ExportCli, ControlBytesOfTheLedgerReachATerminalOnlyAsCaretNotation) {
   EXPECT_NE(shown.find("\r\n"), std::string::npos);  // the line ends stay
 }
 
+// A terminal gets the text in its locale's encoding unless --encoding says otherwise; a pipe
+// and a file keep cp932 unless --encoding says otherwise.
+TEST_F(ExportCli, ATerminalGetsTheEncodingOfItsLocale) {
+  const std::string dir = dir_.path().string();
+  const std::string cp932 = Export({"--view", "group:2"}).out;
+  const std::string utf8 = testing::Utf8(cp932);
+  ASSERT_NE(cp932, utf8);
+  const auto on_terminal = [&](const char* locale, std::vector<std::string> args) {
+    setenv("LC_ALL", locale, 1);
+    args.insert(args.begin(), {"--dir", dir});
+    std::string shown = OnTerminal(args);
+    unsetenv("LC_ALL");
+    return shown;
+  };
+  EXPECT_EQ(on_terminal("C.UTF-8", {"export", "--view", "group:2"}), utf8);
+  EXPECT_EQ(on_terminal("C", {"export", "--view", "group:2"}), cp932);
+  EXPECT_EQ(on_terminal("C.UTF-8", {"export", "--encoding", "cp932", "--view", "group:2"}), cp932);
+  EXPECT_EQ(on_terminal("C", {"export", "--encoding=utf-8", "--view", "group:2"}), utf8);
+  // capture chooses the same way.
+  WriteBytes(dir_ / "picked.lst", Sjis("NEW00001\tはなこ\tm\n"));
+  const std::string list = (dir_ / "picked.lst").string();
+  EXPECT_EQ(on_terminal("C.UTF-8", {"capture", list}),
+            testing::Utf8(RunCli({"--dir", dir, "capture", list}).out));
+
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(Export({"--view", "group:2"}).out, cp932);
+  EXPECT_EQ(Export({"--view", "group:2", "--encoding", "utf-8"}).out, utf8);
+  const auto file = dir_ / "list.txt";
+  EXPECT_EQ(OnTerminal({"--dir", dir, "export", "--view", "group:2", "--output", file.string()}), "");
+  EXPECT_EQ(ReadBytes(file), cp932);
+  unsetenv("LC_ALL");
+}
+
 TEST_F(ExportCli, UsageErrors) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--format", "tsv"}, {"--view", "group:0"}, {"--view", "group:10"},
         {"--view", "group:x"}, {"--view", "nick:a"}, {"--view", "handle"}, {"--view"},
-        {"--output"}, {"extra"}, {"--view", "handle:\xF0\x9F\x98\x80"}}) {
+        {"--output"}, {"extra"}, {"--view", "handle:\xF0\x9F\x98\x80"}, {"--encoding", "latin1"}}) {
     EXPECT_EQ(Export(args).exit_code, 2) << args[0] << (args.size() > 1 ? args[1] : "");
   }
 }

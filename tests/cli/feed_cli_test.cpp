@@ -1,5 +1,12 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/link_protocol.h"
 #include "support/test_support.h"
 
 namespace vorn {
@@ -19,6 +26,48 @@ TEST(FeedCommand, WithoutARunningProgramOneLineAndExitOne) {
   EXPECT_EQ(got.exit_code, 1);
   EXPECT_EQ(got.err, expected);
   EXPECT_EQ(got.out, "");
+}
+
+// XDG_RUNTIME_DIR set for the life of the object.
+class RuntimeDirEnv {
+ public:
+  explicit RuntimeDirEnv(const std::filesystem::path& dir) {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~RuntimeDirEnv() {
+    if (saved_) {
+      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(FeedCommand, ASocketOfAnotherUserIsNeverFed) {
+  if (getuid() != 0) GTEST_SKIP() << "another user's socket needs root to make";
+  TempDir dir;
+  TempDir runtime;
+  chmod(runtime.path().c_str(), 0700);
+  RuntimeDirEnv env(runtime.path());
+  std::string error;
+  const auto path = platform::link::SocketPath(dir.path(), error);
+  ASSERT_TRUE(path) << error;
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path->c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  ASSERT_EQ(chown(path->c_str(), 12345, 12345), 0);
+  testing::WriteBytes(dir / "session.log", "password: hunter2\n");
+  const auto fed = RunCli({"--dir", dir.path().string(), "feed", (dir / "session.log").string()});
+  close(fd);
+  EXPECT_EQ(fed.exit_code, 1);
+  EXPECT_EQ(fed.err, "vornbook-cli: " + path->string() + ": the link's socket belongs to another user; not connected\n");
 }
 
 TEST(FeedCommand, AMissingFileIsRefusedBeforeConnecting) {

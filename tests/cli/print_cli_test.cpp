@@ -124,10 +124,12 @@ TEST_F(PrintCli, AViewOfItsOwnAnEmptyViewAndUsage) {
 
   EXPECT_EQ(RunCli({"--dir", dir_.path().string(), "print"}).exit_code, 2);
   EXPECT_EQ(Print({"--format", "csv"}).exit_code, 2);
-  EXPECT_EQ(RunCli({"--dir", dir_.path().string(), "print", "--output",
-                    (dir_ / "missing" / "x.pdf").string()})
-                .exit_code,
-            1);
+  const auto missing = dir_ / "missing" / "x.pdf";
+  const auto unwritten = RunCli({"--dir", dir_.path().string(), "print", "--output", missing.string()});
+  EXPECT_EQ(unwritten.exit_code, 1);
+  // The message of the export, with the system's reason.
+  EXPECT_EQ(unwritten.err, "vornbook-cli: " + missing.string() +
+                               "\nファイルに書き込めませんでした。 (No such file or directory)\n");
 }
 
 TEST(PrintHelper, OnlyTheHelperLoadsQtLibraries) {

@@ -36,7 +36,7 @@ std::string Report(int added) {
 }
 
 const std::string kAllQuestion =
-    "取込された全データの登録処理を行います。\nハンドルが無いデータについては、無視します。\n";
+    "vornbook-cli: 取込された全データの登録処理を行います。\nハンドルが無いデータについては、無視します。\n";
 
 class RegisterCliTest : public ::testing::Test {
  protected:
@@ -72,7 +72,7 @@ TEST_F(RegisterCliTest, TheOverwriteQuestionTakesTheAnswer) {
   const auto log = dir / "today.log";
   WriteBytes(log, Sjis("-------- [12:034:KNOWN001:captured\r\n-------- [12:034:NEW00001:new\r\n"));
   const std::string question =
-      "KNOWN001 stored\n上記データと同じＩＤが取得データ中にありました。\n設定にそって上書きしますか？\n";
+      "vornbook-cli: KNOWN001 stored\n上記データと同じＩＤが取得データ中にありました。\n設定にそって上書きしますか？\n";
 
   auto result = Register({"--answer", "no", log.string()});
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -98,7 +98,7 @@ TEST_F(RegisterCliTest, UnregisteredTakesOnlyMarkedLines) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, Report(1));
   EXPECT_EQ(result.err,
-            "未登録データ（■ﾏｰｸﾃﾞｰﾀ）の登録処理を行います。\nハンドルが無いデータについては、無視します。\n");
+            "vornbook-cli: 未登録データ（■ﾏｰｸﾃﾞｰﾀ）の登録処理を行います。\nハンドルが無いデータについては、無視します。\n");
   EXPECT_EQ(IdRecord::FromBytes(ReadBytes(dir / "vorn.dat").substr(0, 74)).TrimmedHandle(), "stored");
 }
 
@@ -122,7 +122,7 @@ TEST_F(RegisterCliTest, NotesThatCannotBeWrittenFailTheRun) {
   const auto result = Register({pick.string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, Report(1));  // the ledger itself was saved
-  EXPECT_EQ(result.err, kAllQuestion + "詳細データ 1 件を書き込めませんでした。\n" +
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: 詳細データ 1 件を書き込めませんでした。\n" +
                             (dir / "vorn" / "NEW00001.TXT").string() + "\n");
   EXPECT_EQ(ReadBytes(dir / "vorn.dat").size(), 148u);
 }
@@ -145,7 +145,7 @@ TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, old_action);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, kAllQuestion + (dir / "vorn.dat").string() +
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: " + (dir / "vorn.dat").string() +
                             " に書き込めませんでした。\n"
                             "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n");
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
@@ -177,7 +177,7 @@ TEST_F(RegisterCliTest, AFullLedgerWarnsOnStandardError) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, Report(0));
   EXPECT_EQ(result.err, kAllQuestion +
-                            "vorn.dat のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。\n");
+                            "vornbook-cli: vorn.dat のデータ数が上限に達しています。\n別のデータファイルを作成して、そちらでご利用ください。\n");
 }
 
 TEST_F(RegisterCliTest, RefusalsAndUsageErrors) {
@@ -185,7 +185,7 @@ TEST_F(RegisterCliTest, RefusalsAndUsageErrors) {
   auto result = Register({(dir / "VORN.DAT").string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, (dir / "VORN.DAT").string() +
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "VORN.DAT").string() +
                             " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
   result = Register({(dir / "missing.log").string()});
   EXPECT_EQ(result.exit_code, 1);

@@ -19,31 +19,27 @@ using namespace vorn;
 
 struct Outcome {
   std::vector<std::string> listed;
-  std::vector<std::string> state;
+  capture::Carried carried;
   bool operator==(const Outcome&) const = default;
 };
 
-void Start(fuzz::Program& program, int mode, bool hp_van, bool title_waiting) {
+void Start(fuzz::Program& program, bool hp_van, bool title_waiting) {
   program.app.options.HpVan = hp_van ? 1 : 0;
-  program.app.capture.CallMode = static_cast<std::int16_t>(mode);
   if (title_waiting) {
-    program.app.capture.PendingHeader = capture::kBoardTitleMarker;
-    program.app.capture.PendingText = "       ABC12345";
+    program.app.capture.BoardTitle = "       ABC12345";
   }
 }
 
 Outcome Result(const fuzz::Program& program) {
   const capture::CaptureState& st = program.app.capture;
-  return {program.list.lines(),
-          {st.PendingHeader, st.PendingText, std::to_string(st.BulletinHandlePending),
-           st.BulletinEntry, st.BulletinListedLine}};
+  return {program.list.lines(), st};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const int mode = (data[0] & 1) ? capture::call_mode::kFileMerge : capture::call_mode::kFileAll;
+  const auto mode = (data[0] & 1) ? capture::ParseMode::Merge : capture::ParseMode::All;
   const bool hp_van = (data[0] & 2) != 0;
   const bool title_waiting = (data[0] & 4) != 0;
   const int workers = (data[0] >> 3) % 4;
@@ -54,21 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& dir = fuzz::ScratchFolder().Fresh();
 
   fuzz::Program one_by_one(dir);
-  Start(one_by_one, mode, hp_van, title_waiting);
+  Start(one_by_one, hp_van, title_waiting);
   auto ctx = one_by_one.Context();
   capture::LineSplitter splitter;
-  const auto parse = [&ctx](std::string_view line) { capture::ParseCaptureLine(ctx, line); };
+  const auto parse = [&ctx, mode](std::string_view line) { capture::ParseCaptureLine(ctx, mode, line); };
   splitter.Feed(log, parse);
   splitter.Finish(parse);
 
   fuzz::Program ahead(dir);
-  Start(ahead, mode, hp_van, title_waiting);
+  Start(ahead, hp_van, title_waiting);
   const auto source = dir / "source.log";
   fuzz::WriteFile(source, log);
   capture::InputFile file(source);
   capture::TextDecoder decoder(text::InputEncoding::Cp932);
   auto ahead_ctx = ahead.Context();
-  capture::ReadLogLines(ahead_ctx, file, decoder, [](std::uint64_t) {}, tuning);
+  capture::ReadLogLines(ahead_ctx, mode, file, decoder, [](std::uint64_t) {}, tuning);
 
   if (!(Result(one_by_one) == Result(ahead))) __builtin_trap();
   return 0;

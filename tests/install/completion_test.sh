@@ -20,9 +20,9 @@ while IFS='>' read -r words expected; do
   [[ $words == *' ' ]] && typed+=("")
   expect_eq "completion of [$words]" "$(complete_words "${typed[@]}")" "$expected"
 done <<'CASES'
- >--dir --help --version capture count export feed link print register 
+ >--dir --help --version capture count export feed help link print register 
 c>capture count 
-export --format >csv plain 
+export --format >csv json plain table 
 feed -->--follow --help 
 link >get 
 --dir logs c>capture count 
@@ -38,6 +38,8 @@ register --answer >cancel no yes
 register --input-encoding >auto cp932 utf-8 
 register --answer no p>picked.lst 
 count -->--help 
+help >capture count export feed help link print register 
+help e>export 
 CASES
 
 finish

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/ledger.h"
+#include "ledger/program_dir.h"
 #include "ledger/settings.h"
 #include "ledger_test_support.h"
 #include "platform/scripted_prompter.h"
@@ -76,6 +77,45 @@ TEST(FailingDevice, AConversionKeepsTheOldFileUntilTheNewOneIsWhole) {
     return device.Failed();
   });
   EXPECT_GE(failing, 8);  // the backup and the converted file: open, write, flush, rename each
+}
+
+TEST(FailingDevice, AConversionNeverWritesOverAnEarlierBackup) {
+  std::string old = "AAA     ";
+  old += std::string(20, 'h') + std::string(26, 'm') + "0";
+  const int failing = ForEveryFailingOperation([&](int k) {
+    TempDir dir;
+    WriteBytes(dir / "vorn.dat", old);
+    WriteBytes(dir / "VORN.BAK", "earlier backup");
+    platform::ScriptedPrompter prompter;
+    Ledger ledger(dir.path(), "vorn.dat");
+    FailingDevice device(k);
+    ledger.ConvertOldFormat(prompter);
+    const bool kept_aside = std::filesystem::exists(dir / "VORN.BAK.1");
+    EXPECT_EQ(ReadBytes(dir / (kept_aside ? "VORN.BAK.1" : "VORN.BAK")), "earlier backup") << "k=" << k;
+    if (ReadBytes(dir / "vorn.dat") == old) {
+      EXPECT_EQ(prompter.MessageTexts().back(),
+                (dir / "vorn.dat").string() + " を変換できませんでした。\nデータファイルは変更されていません。")
+          << "k=" << k;
+    }
+    return device.Failed();
+  });
+  EXPECT_GE(failing, 9);  // the move of the earlier backup, then the backup and the converted file
+}
+
+TEST(FailingDevice, TheOldSettingsFileStaysUntilItsNewNameHoldsIt) {
+  const std::string old = "[System]\r\nTopWindow=0\r\n";
+  const int failing = ForEveryFailingOperation([&](int k) {
+    TempDir dir;
+    WriteBytes(dir / "VORN.INI", old);
+    WriteBytes(dir / "VORN_E.INI", "[System]\r\n");
+    FailingDevice device(k);
+    MigrateSettingsFile(dir.path());
+    const bool moved = !std::filesystem::exists(dir / "VORN.INI");
+    EXPECT_EQ(ReadBytes(dir / "VORN_E.INI"), moved ? old : "[System]\r\n") << "k=" << k;
+    EXPECT_EQ(FolderNames(dir.path()).size(), moved ? 1u : 2u) << "k=" << k;
+    return device.Failed();
+  });
+  EXPECT_GE(failing, 3);
 }
 
 TEST(FailingDevice, ASettingsWriteKeepsTheOldFileAndSaysSo) {

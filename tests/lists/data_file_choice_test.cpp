@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/detail_text.h"
 #include "ledger/ledger.h"
 #include "ledger/settings_keys.h"
-#include "lists/detail_text.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
 

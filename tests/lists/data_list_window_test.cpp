@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "data_list_test_support.h"
+#include "ledger/record_selection.h"
 #include "lists/qt_data_list_model.h"
-#include "lists/record_selection.h"
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
 #include "tools/qt_window_placement.h"

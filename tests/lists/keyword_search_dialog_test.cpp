@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data_list_test_support.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "support/qt_window_checks.h"
 
 namespace vorn::lists {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_list_test_support.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 
 namespace vorn::lists {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 #include "platform/scripted_prompter.h"
 #include "support/qt_window_checks.h"
 #include "support/test_support.h"

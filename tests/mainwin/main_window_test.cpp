@@ -233,11 +233,14 @@ TEST_F(MainWindowTest, CommandsRunTheHooksTheApplicationGivesThem) {
   for (Command c : {Command::ListWindow, Command::TerminalLink, Command::CaptureFile,
                     Command::DataFileChoice, Command::ColorSettings, Command::ImportId,
                     Command::MemoSearch, Command::DateCorrection, Command::NextGroup}) {
+    EXPECT_FALSE(window_->Runs(c));
     Act(c)->trigger();  // a window without its hooks does nothing
   }
   EXPECT_TRUE(prompter_.boxes().empty());
+  EXPECT_TRUE(window_->Runs(Command::Count));  // the window's own
   int listed = 0;
   window_->hooks().commands[Command::ListWindow] = [&] { ++listed; };
+  EXPECT_TRUE(window_->Runs(Command::ListWindow));
   prompter_.Clear();
   qobject_cast<QToolButton*>(window_->ControlWidget(Control::List))->click();
   Act(Command::ListWindow)->trigger();
@@ -366,35 +369,6 @@ TEST_F(MainWindowTest, EnterIsSwallowedInTheThreeFields) {
     EXPECT_EQ(entered.count(), 0);
     EXPECT_EQ(field->text(), QStringLiteral("A"));
   }
-}
-
-TEST_F(MainWindowTest, AnIdSetWithACallModeStartsTheLookUp) {
-  MainWindow& w = Open();
-  int look_ups = 0;
-  std::string looked_up;
-  bool searching = false;
-  w.hooks().LookUp = [&] {
-    ++look_ups;
-    looked_up = w.IdText();
-  };
-  w.hooks().SearchRunning = [&] { return searching; };
-
-  state_->capture.CallMode = 20;
-  w.SetIdText("ABC");
-  EXPECT_EQ(look_ups, 1);
-  EXPECT_EQ(looked_up, "ABC");
-  EXPECT_EQ(state_->capture.CallMode, 0);
-
-  for (int mode : {0, 10}) {
-    state_->capture.CallMode = static_cast<std::int16_t>(mode);
-    w.SetIdText("D" + std::to_string(mode));
-    EXPECT_EQ(look_ups, 1);
-  }
-  searching = true;
-  state_->capture.CallMode = 71;
-  w.SetIdText("EFG");
-  EXPECT_EQ(look_ups, 1);
-  EXPECT_EQ(state_->capture.CallMode, 71);
 }
 
 TEST_F(MainWindowTest, EditStripTextsAreCp932) {
@@ -644,10 +618,7 @@ TEST_F(MainWindowTest, RecordAndFieldCommandsRunThroughTheWindow) {
   RecordCommands records(w, capture_list, *state_, prompter_, ui_, {});
   platform::MemoryClipboard clipboard;
   ClipboardCommands field_commands(w, records, *state_, prompter_, clipboard);
-  EditStripHooks wired = WireEditStripCommands(records, field_commands);
-  w.hooks().commands = wired.commands;
-  w.hooks().LookUp = wired.LookUp;
-  w.hooks().SearchRunning = wired.SearchRunning;
+  w.hooks().commands = WireEditStripCommands(records, field_commands);
 
   Type(w.IdField(), "ABC");
   Type(w.HandleField(), QStringLiteral("はなこ"));

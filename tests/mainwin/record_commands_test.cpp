@@ -19,7 +19,10 @@ using testing::Sjis;
 using testing::Utf8;
 using testing::WriteBytes;
 using Texts = std::vector<std::string>;
-namespace cm = capture::call_mode;
+constexpr LookUpMode kCaptured{LookUpSource::CaptureList, false};
+constexpr LookUpMode kCapturedWithHandle{LookUpSource::CaptureList, true};
+constexpr LookUpMode kOnline{LookUpSource::OnlineList, false};
+constexpr LookUpMode kOnlineWithHandle{LookUpSource::OnlineList, true};
 
 constexpr std::string_view kIsThisTheRecord =
     "表示データでよろしいですか？\n「いいえ」ボタンを押すと、引き続き検索します。";
@@ -32,22 +35,22 @@ TEST(LookUp, AnEmptyLedgerSaysSoExceptForTheCaptureList) {
   RecordsFixture f;
   f.strip.Fill("AAA");
   f.strip.detail = "old";
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.Messages(), Texts{"vorn.dat にはデータがありません"});
   EXPECT_EQ(f.prompter.boxes()[0].icon, Icon::Information);
   EXPECT_EQ(f.strip.focus, "ID");
   EXPECT_EQ(f.strip.detail, "");
 
   f.prompter.Clear();
-  f.SetCallMode(cm::kFromCaptureList);
-  f.records.LookUp();
+  f.mode = kCaptured;
+  f.LookUp();
   EXPECT_EQ(f.Messages(), Texts{"新規ＩＤです。"});
 }
 
 TEST(LookUp, ShowsTheRecordOfTheIdWithItsGroupAndDate) {
   RecordsFixture f({Rec("BBB", "別人"), Rec("AAA", "ハンドル", "メモ", "2", "1996-05-03 09:05:00")});
   f.strip.Fill("AAA ");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_TRUE(f.Messages().empty());
   EXPECT_EQ(f.strip.id, "AAA ");  // the typed ID is kept
   EXPECT_EQ(Utf8(f.strip.handle), "ハンドル");
@@ -60,10 +63,10 @@ TEST(LookUp, ShowsTheRecordOfTheIdWithItsGroupAndDate) {
 TEST(LookUp, IncompleteDatesAreShownWithAsterisks) {
   RecordsFixture f({Rec("AAA", "h", "", "0", "    -  -     :  :  "), Rec("BBB", "h", "", "0", "    -05-03   :  :  ")});
   f.strip.Fill("AAA");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.strip.date_label, "****-**-** **:**:**");
   f.strip.Fill("BBB");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.strip.date_label, "****-05-03 **:**:**");
 }
 
@@ -127,17 +130,17 @@ TEST(Search, AHandleFragmentMatchesWholeCharactersOnly) {
 
 TEST(LookUp, ANewIdFromTheListsIsReportedOrOffered) {
   RecordsFixture f({Rec("AAA", "h")});
-  for (int mode : {cm::kFromCaptureList, cm::kFromOnlineList}) {
+  for (const LookUpMode mode : {kCaptured, kOnline}) {
     f.prompter.Clear();
-    f.SetCallMode(mode);
+    f.mode = mode;
     f.strip.Fill("NEW");
-    f.records.LookUp();
-    EXPECT_EQ(f.Messages(), Texts{"新規ＩＤです。"}) << mode;
+    f.LookUp();
+    EXPECT_EQ(f.Messages(), Texts{"新規ＩＤです。"}) << static_cast<int>(mode.source);
   }
   f.prompter.Clear();
-  f.SetCallMode(cm::kFromCaptureListWithHandle);
+  f.mode = kCapturedWithHandle;
   f.strip.Fill("NEW", "新人");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.Messages(), Texts{"新規ＩＤです。\n登録しますか？"});
   EXPECT_EQ(f.state.ledger.RecordCount(), 1);
 
@@ -145,24 +148,24 @@ TEST(LookUp, ANewIdFromTheListsIsReportedOrOffered) {
   f.prompter.QueueAnswers({Answer::Yes});
   f.strip.group = 4;
   f.strip.group_label = Sjis("●");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.DataFile(), Bytes({Rec("AAA", "h"), Rec("NEW", "新人", "", "0", std::string(kNowStamp))}));
   EXPECT_EQ(f.strip.date_label, kNowStamp);
   EXPECT_EQ(f.strip.group_label, "");
 
   f.prompter.Clear();
-  f.SetCallMode(cm::kPasteId);
+  f.mode = LookUpMode{};
   f.strip.Fill("OTHER");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_TRUE(f.Messages().empty());
 }
 
 TEST(LookUp, FromTheOnlineListAsksToRefreshTheDate) {
   const auto old = Rec("AAA", "ハンドル", "メモ", "1", "1996-05-03 09:05:00");
   RecordsFixture f({old});
-  f.SetCallMode(cm::kFromOnlineList);
+  f.mode = kOnline;
   f.strip.Fill("AAA");
-  f.records.LookUp();
+  f.LookUp();
   const std::string question =
       "このＩＤ（AAA）は、1996-05-03 09:05:00 に、「ハンドル」というハンドルで登録されています。\n"
       "DATEデータを現在の日時に変更しますか？";
@@ -172,35 +175,35 @@ TEST(LookUp, FromTheOnlineListAsksToRefreshTheDate) {
   // Yes refreshes the date at once, without the registration's own question.
   f.prompter.Clear();
   f.prompter.QueueAnswers({Answer::Yes});
-  f.SetCallMode(cm::kFromOnlineListWithHandle);
-  f.records.LookUp();
+  f.mode = kOnlineWithHandle;
+  f.LookUp();
   EXPECT_EQ(f.Messages(), Texts{question});
   EXPECT_EQ(f.DataFile(), Bytes({Rec("AAA", "ハンドル", "メモ", "1", std::string(kNowStamp))}));
   EXPECT_EQ(f.strip.date_label, kNowStamp);
-  EXPECT_EQ(f.state.capture.CallMode, cm::kDateRefresh);  // the caller resets it
+  EXPECT_EQ(f.state.capture.CallMode, 0);  // the look-up leaves the parse mode alone
 }
 
 TEST(LookUp, FromTheOnlineListARecordWithoutHandleIsNotAskedAbout) {
   RecordsFixture f({Rec("AAA", "", "メモ")});
-  f.SetCallMode(cm::kFromOnlineListWithHandle);
+  f.mode = kOnlineWithHandle;
   f.strip.Fill("AAA", "オンライン");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_TRUE(f.Messages().empty());
   EXPECT_EQ(f.strip.handle, "");
 }
 
-// The hand-over sets its CallMode and asks for the look-up itself: no field's change signal
-// is involved.
+// The hand-over asks for the look-up itself, in the mode of its source and handle: no
+// field's change signal is involved.
 TEST(HandOver, ClearsTheStripAndLooksUpWithTheModeOfItsSource) {
   struct Case {
-    HandOverSource source;
+    LookUpSource source;
     const char* handle;
     const char* question;
   } cases[] = {
-      {HandOverSource::CaptureList, "", "新規ＩＤです。"},
-      {HandOverSource::CaptureList, "新人", "新規ＩＤです。\n登録しますか？"},
-      {HandOverSource::OnlineList, "", "新規ＩＤです。"},
-      {HandOverSource::OnlineList, "新人", "新規ＩＤです。\n登録しますか？"},
+      {LookUpSource::CaptureList, "", "新規ＩＤです。"},
+      {LookUpSource::CaptureList, "新人", "新規ＩＤです。\n登録しますか？"},
+      {LookUpSource::OnlineList, "", "新規ＩＤです。"},
+      {LookUpSource::OnlineList, "新人", "新規ＩＤです。\n登録しますか？"},
   };
   for (const Case& c : cases) {
     RecordsFixture f({Rec("AAA", "h")});
@@ -216,7 +219,7 @@ TEST(HandOver, ClearsTheStripAndLooksUpWithTheModeOfItsSource) {
 
 TEST(HandOver, AKnownIdIsShownWithoutAQuestionFromTheCaptureList) {
   RecordsFixture f({Rec("AAA", "ハンドル", "メモ", "2")});
-  f.records.HandOver(HandOverSource::CaptureList, "AAA", Sjis("別名"));
+  f.records.HandOver(LookUpSource::CaptureList, "AAA", Sjis("別名"));
   EXPECT_TRUE(f.Messages().empty());
   EXPECT_EQ(f.strip.memo, Sjis("メモ"));
   EXPECT_EQ(f.strip.group_label, Sjis("★"));
@@ -231,7 +234,7 @@ struct IdPickList : ::testing::Test {
     f.capture_list.selected = 1;
     f.state.capture.PickMemos = {Sjis("Memo1 : 一\r\n"), Sjis("Memo1 : 二\r\n性別 : 女\r\n")};
     f.state.capture.PickCount = 2;
-    f.SetCallMode(cm::kFromCaptureList);
+    f.mode = kCaptured;
   }
 };
 
@@ -239,7 +242,7 @@ TEST_F(IdPickList, AKnownIdOffersToWriteTheMemosIntoItsDetailFile) {
   WriteBytes(f.DetailFile("AAA"), "before\r\n");
   f.prompter.QueueAnswers({Answer::Yes});
   f.strip.Fill("AAA");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.Messages(), Texts{"IDPICKの各種データを、詳細データに書き出しますか？\n"
                                 "既に詳細データが存在している場合は、後ろに付け加える形で保存されます。"});
   const std::string expected = "before\r\n" + Sjis("Memo1 : 二\r\n性別 : 女\r\n") + "\r\n";
@@ -250,7 +253,7 @@ TEST_F(IdPickList, AKnownIdOffersToWriteTheMemosIntoItsDetailFile) {
 TEST_F(IdPickList, AnIdWithABlankGetsNoDetailFile) {
   f.prompter.QueueAnswers({Answer::Yes});
   f.strip.Fill("B B");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.Messages().back(), "空白字が含まれているＩＤデータの為、詳細データを使用できません。");
   EXPECT_FALSE(std::filesystem::exists(f.DetailFile("B B")));
 }
@@ -258,7 +261,7 @@ TEST_F(IdPickList, AnIdWithABlankGetsNoDetailFile) {
 TEST_F(IdPickList, OtherListsAskNothing) {
   f.capture_list.caption = "log.txt";
   f.strip.Fill("AAA");
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_TRUE(f.Messages().empty());
 }
 
@@ -382,10 +385,10 @@ TEST(Register, FromTheCaptureListClearsTheRowMarkAndWritesThePickMemo) {
   f.capture_list.caption = "(IDPICKﾌｧｲﾙ) pick.lst";
   f.capture_list.selected = 0;
   f.state.capture.PickMemos = {Sjis("PICK回数 : 3\r\n")};
-  f.SetCallMode(cm::kFromCaptureListWithHandle);
+  f.mode = kCapturedWithHandle;
   f.strip.Fill("NEW", "新人");
   f.prompter.QueueAnswers({Answer::Yes});
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.capture_list.cleared_rows, std::vector<int>{0});
   const std::string memo = Sjis("PICK回数 : 3\r\n") + "\r\n";
   EXPECT_EQ(ReadBytes(f.DetailFile("NEW")), memo);
@@ -395,7 +398,7 @@ TEST(Register, FromTheCaptureListClearsTheRowMarkAndWritesThePickMemo) {
   f.capture_list.caption = "log.txt";
   f.strip.Fill("NEW2", "次");
   f.prompter.QueueAnswers({Answer::Yes});
-  f.records.LookUp();
+  f.LookUp();
   EXPECT_EQ(f.capture_list.cleared_rows, (std::vector<int>{0, 0}));
   EXPECT_FALSE(std::filesystem::exists(f.DetailFile("NEW2")));
 }
@@ -476,7 +479,7 @@ TEST(DateCorrection, NeedsAShownDateOfARecordThatExists) {
 TEST(DateCorrection, HandsTheDialogTheShownDateWithItsAsterisks) {
   RecordsFixture f({Rec("AAA", "h", "", "0", "    -05-03   :  :  ")});
   f.strip.Fill("AAA ", "h");
-  f.records.LookUp();
+  f.LookUp();
   f.records.DateCorrection();
   ASSERT_EQ(f.date_requests.size(), 1u);
   EXPECT_EQ(f.date_requests[0].shown_date, "****-05-03 **:**:**");
@@ -612,11 +615,11 @@ TEST(Hourglass, IsDownForEveryBoxAndAfterEveryCommand) {
   prompter.QueueAnswers({Answer::No, Answer::No});
   f.strip.Fill("", "ろう");
   records.Search();  // two questions, then the closing notice
-  f.SetCallMode(cm::kFromOnlineList);
+  f.mode = kOnline;
   prompter.QueueAnswers({Answer::Yes});
   f.strip.Fill("A1");
-  records.LookUp();  // the date question, then the refresh
-  f.SetCallMode(cm::kPasteId);
+  records.LookUp(f.mode);  // the date question, then the refresh
+  f.mode = LookUpMode{};
   f.state.options.DateOverwrite = 1;
   prompter.QueueAnswers({Answer::Yes});
   records.RegisterCommand();  // the report

@@ -86,7 +86,8 @@ struct RecordsFixture {
   std::string DataFile() const { return testing::ReadBytes(dir / "vorn.dat"); }
   std::filesystem::path DetailFile(const std::string& id) const { return dir / "vorn" / (id + ".TXT"); }
   std::vector<std::string> Messages() const { return prompter.MessageTexts(); }
-  void SetCallMode(int mode) { state.capture.CallMode = static_cast<std::int16_t>(mode); }
+  // The look-up in the mode the test chose last.
+  void LookUp() { records.LookUp(mode); }
 
   testing::TempDir dir;
   text::FixedClock clock{kNow};
@@ -97,6 +98,7 @@ struct RecordsFixture {
   std::vector<DateDialogRequest> date_requests;
   std::vector<DetailWindowRequest> detail_requests;
   std::optional<std::string> memo_search_answer;  // what the memo search dialog leaves (UTF-8)
+  LookUpMode mode;
   RecordCommands records{strip, capture_list, state, prompter, platform::NoUiHooks(),
                          RecordDialogs{
                              [this] { state.MemoSearchText = testing::Sjis(memo_search_answer.value_or("")); },

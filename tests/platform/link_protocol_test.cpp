@@ -73,25 +73,61 @@ TEST(LinkProtocol, NamesIgnoreAsciiCase) {
 }
 
 TEST(RuntimeDir, TheSessionFolderOrAPrivateFolderOfOurOwn) {
-  EXPECT_EQ(RuntimeDirFrom("/run/user/7", "/tmp").dir, std::filesystem::path("/run/user/7"));
+  testing::TempDir session;
+  chmod(session.path().c_str(), 0700);
+  EXPECT_EQ(RuntimeDirFrom(session.path().c_str(), "/tmp", {}).dir, session.path());
 
   testing::TempDir temp;
-  const RuntimeDirResult made = RuntimeDirFrom("", temp.path());
+  const RuntimeDirResult made = RuntimeDirFrom("", temp.path(), {});
   ASSERT_TRUE(made.dir) << made.error;
   EXPECT_EQ(*made.dir, temp / ("vornbook-" + std::to_string(getuid())));
   struct stat st {};
   ASSERT_EQ(lstat(made.dir->c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_TRUE(RuntimeDirFrom(nullptr, temp.path()).dir);  // found again
+  EXPECT_TRUE(RuntimeDirFrom(nullptr, temp.path(), {}).dir);  // found again
 
   chmod(made.dir->c_str(), 0755);
-  EXPECT_FALSE(RuntimeDirFrom(nullptr, temp.path()).dir);
+  EXPECT_FALSE(RuntimeDirFrom(nullptr, temp.path(), {}).dir);
 
   testing::TempDir other;
   std::filesystem::create_directory_symlink(temp.path(), other / ("vornbook-" + std::to_string(getuid())));
-  const RuntimeDirResult linked = RuntimeDirFrom(nullptr, other.path());
+  const RuntimeDirResult linked = RuntimeDirFrom(nullptr, other.path(), {});
   EXPECT_FALSE(linked.dir);
   EXPECT_NE(linked.error.find("not a folder of its own"), std::string::npos);
+}
+
+// A session folder that is not the user's own is checked as the fallback is; a fallback
+// another user made first leads to a folder in the home.
+TEST(RuntimeDir, AFakedOrSquattedFolderIsPassedOver) {
+  testing::TempDir temp;
+  testing::TempDir home;
+  const std::filesystem::path in_home = home / ".cache" / "vornbook-run";
+  const std::filesystem::path shared = temp / ("vornbook-" + std::to_string(getuid()));
+
+  testing::TempDir world_writable;  // as XDG_RUNTIME_DIR=/tmp would be
+  chmod(world_writable.path().c_str(), 01777);
+  const RuntimeDirResult open = RuntimeDirFrom(world_writable.path().c_str(), temp.path(), home.path());
+  EXPECT_EQ(open.dir, shared);
+
+  if (getuid() != 0) GTEST_SKIP() << "another user's folders need root to make";
+  testing::TempDir foreign;
+  chmod(foreign.path().c_str(), 0700);
+  ASSERT_EQ(chown(foreign.path().c_str(), 12345, 12345), 0);
+  EXPECT_EQ(RuntimeDirFrom(foreign.path().c_str(), temp.path(), home.path()).dir, shared);
+
+  ASSERT_EQ(chown(shared.c_str(), 12345, 12345), 0);  // squatted
+  const RuntimeDirResult moved = RuntimeDirFrom(nullptr, temp.path(), home.path());
+  ASSERT_TRUE(moved.dir) << moved.error;
+  EXPECT_EQ(*moved.dir, in_home);
+  struct stat st {};
+  ASSERT_EQ(lstat(in_home.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  ASSERT_EQ(chown(in_home.c_str(), 12345, 12345), 0);
+  const RuntimeDirResult none = RuntimeDirFrom(nullptr, temp.path(), home.path());
+  EXPECT_FALSE(none.dir);
+  EXPECT_EQ(none.error, shared.string() + ": owned by another user; " + in_home.string() +
+                            ": owned by another user");
 }
 
 TEST(RuntimeDir, OneTagPerProgramFolder) {

@@ -2,8 +2,12 @@
 // unharmed by an oversize or malformed frame.
 #include "platform/qt_link_server.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -145,6 +149,163 @@ TEST_F(LinkServerTest, OversizeAndMalformedFramesGetAnErrorReply) {
   const auto later = WhileServing([&] { return RawExchange(path, good, 1); });
   ASSERT_EQ(later.size(), 1u);
   EXPECT_TRUE(later[0].ok);
+}
+
+// `fd` connected, or closed and -1.
+int RawConnect(const std::filesystem::path& path, int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+// The reply frame a held connection received within `ms`, if any.
+std::optional<link::Reply> ReplyWithin(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) != 1) return std::nullopt;
+  char buffer[256];
+  const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+  if (n <= 4) return std::nullopt;
+  return link::DecodeReply(std::string_view(buffer + 4, static_cast<size_t>(n) - 4));
+}
+
+// Lowers this process's descriptor limit for the life of the object.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t soft) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(LinkServerTest, ElevenHundredHeldConnectionsLeaveTheEndpointServing) {
+  DescriptorLimit limit(1024);
+  constexpr int kHeld = 1100;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // The holder has room for its connections; the server keeps the limit of 1024.
+    rlimit room{4096, 4096};
+    setrlimit(RLIMIT_NOFILE, &room);
+    std::vector<int> held;
+    QElapsedTimer waited;
+    waited.start();
+    while (held.size() < kHeld && waited.elapsed() < 20000) {
+      const int fd = RawConnect(path);
+      if (fd >= 0) {
+        held.push_back(fd);
+      } else {
+        usleep(1000);  // the backlog is full until the server accepts
+      }
+    }
+    int refused = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+      const auto reply = ReplyWithin(held[i], i < LinkServer::kMaxConnections ? 0 : 5000);
+      if (reply && !reply->ok && reply->data == "too many connections") ++refused;
+    }
+    const int counts[2] = {static_cast<int>(held.size()), refused};
+    (void)!write(report[1], counts, sizeof(counts));
+    pause();  // holds every connection until the test ends it
+    _exit(0);
+  }
+  close(report[1]);
+  int counts[2] = {0, 0};
+  pollfd done{report[0], POLLIN, 0};
+  QElapsedTimer waited;
+  waited.start();
+  while (poll(&done, 1, 0) == 0 && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(read(report[0], counts, sizeof(counts)), static_cast<ssize_t>(sizeof(counts)));
+  close(report[0]);
+  EXPECT_EQ(counts[0], kHeld);
+  EXPECT_EQ(counts[1], kHeld - static_cast<int>(LinkServer::kMaxConnections));
+  EXPECT_EQ(server.ConnectionCount(), LinkServer::kMaxConnections);
+  EXPECT_TRUE(std::filesystem::exists(path));
+
+  // Once the holder lets go, the next client is served.
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  while (server.ConnectionCount() > 0 && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const auto later = WhileServing([&] {
+    return RawExchange(path, link::EncodeRequest({link::Operation::Request, "frmMAIN", "txtID", {}}), 1);
+  });
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0].data, "value of txtID");
+}
+
+TEST_F(LinkServerTest, WithNoDescriptorLeftAConnectionIsRefusedAndListeningGoesOn) {
+  DescriptorLimit limit(256);
+  const int unconnected = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  std::vector<int> filler;
+  while (true) {
+    const int fd = open(dir.path().c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) break;
+    filler.push_back(fd);
+  }
+  ASSERT_EQ(errno, EMFILE);
+  const int client = RawConnect(path, unconnected);
+  ASSERT_GE(client, 0);
+  std::optional<link::Reply> reply;
+  QElapsedTimer waited;
+  waited.start();
+  while (!reply && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    reply = ReplyWithin(client, 0);
+  }
+  close(client);
+  for (const int fd : filler) close(fd);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->data, "too many connections");
+  EXPECT_TRUE(server.IsListening());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  const auto later = WhileServing([&] {
+    return RawExchange(path, link::EncodeRequest({link::Operation::Request, "frmMAIN", "txtID", {}}), 1);
+  });
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_TRUE(later[0].ok);
+}
+
+TEST(LinkServerLimits, AClientThatLeavesItsRepliesUnreadIsDisconnected) {
+  testing::TempDir dir;
+  const std::string big(60000, 'v');
+  int answered = 0;
+  LinkServer server([&](const link::Request&, std::uint64_t) -> link::Reply {
+    ++answered;
+    return {true, big};
+  });
+  std::string error;
+  ASSERT_TRUE(server.Listen(dir / "link", error)) << error;
+  const std::string request = link::EncodeRequest({link::Operation::Request, "frmMAIN", "txtID", {}});
+  std::string requests;
+  for (int i = 0; i < 8000; ++i) requests += request;
+  const int fd = RawConnect(dir / "link");
+  ASSERT_GE(fd, 0);
+  size_t written = 0;
+  QElapsedTimer waited;
+  waited.start();
+  // Sends every request without reading a reply, until the server ends the connection.
+  while (waited.elapsed() < 10000) {
+    const ssize_t n = send(fd, requests.data() + written, requests.size() - written, MSG_NOSIGNAL);
+    if (n > 0) written += static_cast<size_t>(n);
+    if (n < 0 && errno != EAGAIN) break;
+    if (written == requests.size()) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  while (server.ConnectionCount() > 0 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  close(fd);
+  EXPECT_EQ(server.ConnectionCount(), 0u);
+  // What the kernel's buffers held was answered, and no more than a bound's worth waited.
+  EXPECT_LT(answered, 200);
+  EXPECT_TRUE(server.IsListening());
 }
 
 TEST_F(LinkServerTest, AClientFindsNothingWhenNoServerListens) {

@@ -62,6 +62,7 @@ TEST(SingleInstance, AFirstThatDoesNotAnswerIsToldOf) {
 TEST(SingleInstance, ItsFilesLiveInTheRuntimeFolderOrTheStartIsRefused) {
   testing::TempDir dir;
   testing::TempDir runtime;
+  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
   const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
   qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
   {
@@ -76,9 +77,15 @@ TEST(SingleInstance, ItsFilesLiveInTheRuntimeFolderOrTheStartIsRefused) {
                                std::filesystem::perms::all);
   const QByteArray saved_tmp = qgetenv("TMPDIR");
   qputenv("TMPDIR", QByteArray::fromStdString(shared.path().string()));
+  // Nor is there room in the home: its .cache is no folder.
+  testing::TempDir home;
+  testing::WriteBytes(home / ".cache", "");
+  const QByteArray saved_home = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.path().string()));
   SingleInstance refused(dir.path());
   EXPECT_EQ(refused.Start(), SingleInstance::Role::Unavailable);
   EXPECT_NE(refused.Problem().find("open to other users"), std::string::npos);
+  qputenv("HOME", saved_home);
   qputenv("TMPDIR", saved_tmp);
   qputenv("XDG_RUNTIME_DIR", saved);
 }

@@ -10,6 +10,8 @@
 #include "text/cp932.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace vorn::testing {
@@ -50,16 +52,20 @@ std::string Drain(int fd) {
 
 }  // namespace
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunStreams& streams) {
   TempDir capture;
   const auto out_path = capture / "out";
   const auto err_path = capture / "err";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const auto& out_target = streams.output.empty() ? out_path : streams.output;
+    const int out = ::open(out_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (streams.output_closed) ::close(1);
+    if (!streams.input.empty()) ::dup2(::open(streams.input.c_str(), O_RDONLY), 0);
     // A run without --dir keeps its files in a folder of its own, never the tester's.
     ::setenv("XDG_DATA_HOME", (capture / "data").c_str(), 1);
     std::vector<std::string> copies = args;
@@ -79,7 +85,15 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
-RunResult RunCli(const std::vector<std::string>& args) { return RunProgram(VORN_CLI_PATH, args); }
+RunResult RunCli(const std::vector<std::string>& args, const RunStreams& streams) {
+  return RunProgram(VORN_CLI_PATH, args, streams);
+}
+
+std::filesystem::path FullDevice(const TempDir& dir) {
+  const auto node = dir / "full";
+  if (::geteuid() != 0 || ::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) != 0) return {};
+  return node;
+}
 
 std::string Sjis(std::string_view utf8) { return text::Cp932(utf8); }
 std::string Utf8(std::string_view cp932) { return text::Cp932ToUtf8(cp932); }

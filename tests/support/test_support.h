@@ -32,11 +32,24 @@ struct RunResult {
   std::string err;  // standard error
 };
 
+// Where a run's standard streams go besides the defaults (standard input inherited, standard
+// output and error captured).
+struct RunStreams {
+  std::filesystem::path input{};   // read as standard input
+  std::filesystem::path output{};  // standard output written there, not captured
+  bool output_closed = false;    // started with descriptor 1 closed
+};
+
 // Runs vornbook-cli with the arguments (no shell involved), its user data folder in a
 // temporary folder.
-RunResult RunCli(const std::vector<std::string>& args);
+RunResult RunCli(const std::vector<std::string>& args, const RunStreams& streams = {});
 // The same for any program.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunStreams& streams = {});
+
+// A private device node in `dir` that acts as /dev/full (every write fails with ENOSPC), made
+// with mknod; empty when the tests do not run as root, which alone may make one.
+std::filesystem::path FullDevice(const TempDir& dir);
 
 // A fixture line written in UTF-8 in the test, as the cp932 bytes a log holds.
 std::string Sjis(std::string_view utf8);

@@ -32,9 +32,8 @@ class ShortOfMemoryList final : public TestCaptureList {
 
 class FakeCaptureListWindow final : public CaptureListSurface {
  public:
-  explicit FakeCaptureListWindow(const capture::CaptureState& state) : state_(state) {}
-  void Open() override {
-    calls.push_back("open mode " + std::to_string(state_.CallMode));
+  void Open(bool idpick_read) override {
+    calls.push_back(idpick_read ? "open ID PICK" : "open");
     open = true;
   }
   capture::CaptureList& List() override { return *list; }
@@ -49,9 +48,6 @@ class FakeCaptureListWindow final : public CaptureListSurface {
   std::string caption;
   bool open = false;
   std::vector<std::string> calls;
-
- private:
-  const capture::CaptureState& state_;
 };
 
 std::string ChatLine(std::string_view id, std::string_view handle) {
@@ -103,7 +99,7 @@ class CaptureFileCommandTest : public ::testing::Test {
   RecordingWindows windows;
   RecordingMeter meter;
   TestCaptureList online;
-  FakeCaptureListWindow window{state.capture};
+  FakeCaptureListWindow window;
 };
 
 TEST_F(CaptureFileCommandTest, TheOnlineListMustBeClosedFirst) {
@@ -153,7 +149,7 @@ TEST_F(CaptureFileCommandTest, ALogIsReadWithTheDuplicateQuestion) {
   EXPECT_EQ(testing::Utf8(window.own.lines[0]).substr(0, 4), "■ ");
   EXPECT_EQ(window.own.lines[1].substr(0, 3), "   ");
   EXPECT_EQ(window.caption, log.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 0"});
+  EXPECT_EQ(window.calls, std::vector<std::string>{"open"});
   EXPECT_EQ(windows.calls,
             (std::vector<std::string>{"disable main", "disable capture", "untop main", "untop capture",
                                       "top main", "top capture", "enable main", "enable capture"}));
@@ -176,7 +172,7 @@ TEST_F(CaptureFileCommandTest, AFileWithoutIdsEndsWithoutTheCaptureList) {
   windows.data_list_open = true;
   Run(log, {Answer::Yes});
   EXPECT_EQ(Texts(), (std::vector<std::string>{General(log), NothingFound(log)}));
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"open mode 0", "close"}));
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open", "close"}));
   EXPECT_EQ(windows.calls.front(), "disable main");
   EXPECT_EQ(windows.calls[1], "disable datalist");
   EXPECT_EQ(windows.calls.back(), "enable datalist");
@@ -194,7 +190,7 @@ TEST_F(CaptureFileCommandTest, AConfirmedIdPickListIsReadInItsMode) {
   EXPECT_EQ(prompter.boxes()[1].buttons, Buttons::YesNo);
   EXPECT_EQ(prompter.boxes()[2].buttons, Buttons::OkCancel);
   EXPECT_EQ(window.caption, "(IDPICKﾌｧｲﾙ) " + pick.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open mode 18"});  // delete is greyed
+  EXPECT_EQ(window.calls, std::vector<std::string>{"open ID PICK"});  // delete is greyed
   ASSERT_EQ(window.own.lines.size(), 1u);
   ASSERT_EQ(state.capture.PickMemos.size(), 1u);
   EXPECT_EQ(state.capture.CallMode, 0);

@@ -113,7 +113,7 @@ TEST_F(CaptureListWindowTest, ColumnsLineUpWhateverTheWidthOfTheCharacters) {
 }
 
 TEST_F(CaptureListWindowTest, ShowsLinesCountAndSource) {
-  window->Open();
+  window->Open(false);
   window->SetSourceCaption("(IDPICKﾌｧｲﾙ) /x/pick.lst");
   Fill({New("NEW00001", "はんどる"), Known("KNOWN001", "stored")});
   EXPECT_EQ(CountText(), "2");
@@ -128,7 +128,7 @@ TEST_F(CaptureListWindowTest, ShowsLinesCountAndSource) {
 // While a read runs the window is disabled: its lines reach the view in a few batches, and
 // the parser still sees every line at once.
 TEST_F(CaptureListWindowTest, ADisabledListShowsNewLinesInBatches) {
-  window->Open();
+  window->Open(false);
   Fill({New("ID000000", ""), New("ID000001", "")});
   QSignalSpy inserted(&window->model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy changed(&window->model(), &QAbstractItemModel::dataChanged);
@@ -160,7 +160,7 @@ TEST_F(CaptureListWindowTest, ADisabledListShowsNewLinesInBatches) {
 }
 
 TEST_F(CaptureListWindowTest, ADisabledListShowsItsLinesWhileEventsRun) {
-  window->Open();
+  window->Open(false);
   window->setEnabled(false);
   Fill({New("ID000000", "a"), New("ID000001", "b")});
   EXPECT_EQ(window->model().rowCount(), 0);
@@ -171,7 +171,7 @@ TEST_F(CaptureListWindowTest, ADisabledListShowsItsLinesWhileEventsRun) {
 }
 
 TEST_F(CaptureListWindowTest, HoldsAHundredThousandLines) {
-  window->Open();
+  window->Open(false);
   for (int i = 0; i < 100000; ++i) window->model().Append(New("ID" + std::to_string(i), "h"));
   QCoreApplication::processEvents();
   EXPECT_EQ(window->model().rowCount(), 100000);
@@ -186,7 +186,7 @@ TEST_F(CaptureListWindowTest, HoldsAHundredThousandLines) {
 }
 
 TEST_F(CaptureListWindowTest, DeletesTheSelectedLinesAfterAsking) {
-  window->Open();
+  window->Open(false);
   Fill({New("A1", "a"), New("A2", "b"), New("A3", "c"), New("A4", "d")});
   Select({0, 2});
   prompter.Queue(Answer::Cancel);
@@ -207,24 +207,20 @@ TEST_F(CaptureListWindowTest, DeletesTheSelectedLinesAfterAsking) {
 }
 
 TEST_F(CaptureListWindowTest, DeleteIsGreyedAfterAnIdPickLoadUntilTheWindowCloses) {
-  state.capture.CallMode = capture::call_mode::kIdPick;
-  window->Open();
+  window->Open(/*idpick_read=*/true);
   EXPECT_FALSE(Action("mnuCHG")->isEnabled());
-  state.capture.CallMode = 0;
-  window->Open();  // still open: stays greyed
+  window->Open(false);  // still open: stays greyed
   EXPECT_FALSE(Action("mnuCHG")->isEnabled());
   window->close();
-  state.capture.CallMode = capture::call_mode::kFileMerge;
-  window->Open();
+  window->Open(false);
   EXPECT_TRUE(Action("mnuCHG")->isEnabled());
   // An ID PICK read into the list while it is open greys it too.
-  state.capture.CallMode = capture::call_mode::kIdPick;
-  window->Open();
+  window->Open(true);
   EXPECT_FALSE(Action("mnuCHG")->isEnabled());
 }
 
 TEST_F(CaptureListWindowTest, ADoubleClickHandsTheLineToTheMainWindow) {
-  window->Open();
+  window->Open(false);
   Fill({New("NEW00001", "はんどる"), New("NEW00002", "")});
   window->HandOver(0);
   window->HandOver(1);
@@ -240,7 +236,7 @@ TEST_F(CaptureListWindowTest, ADoubleClickHandsTheLineToTheMainWindow) {
 }
 
 TEST_F(CaptureListWindowTest, TheRightButtonCopiesTheHandleOnlyInTheMainWindowsState) {
-  window->Open();
+  window->Open(false);
   Fill({New("NEW00001", "first"), New("NEW00002", "second"), New("NEW00003", "")});
   window->view().setCurrentIndex(window->model().index(0));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -260,7 +256,7 @@ TEST_F(CaptureListWindowTest, ClosingForgetsThePickMemosAndKeepsThePlacement) {
   state.settings.Write(ledger::keys::LogListLeft, 1440);
   state.settings.Write(ledger::keys::LogListWidth, 7200);
   state.settings.Write(ledger::keys::LogListHeight, 4320);
-  window->Open();
+  window->Open(false);
   EXPECT_TRUE(state.flags.CaptureListOpen);
   EXPECT_EQ(window->width(), TwipsToPixels(*window, 7200));
   state.capture.PickMemos = {"m1", "m2"};
@@ -275,14 +271,14 @@ TEST_F(CaptureListWindowTest, ClosingForgetsThePickMemosAndKeepsThePlacement) {
 }
 
 TEST_F(CaptureListWindowTest, TheWindowKeepsItsMinimumSize) {
-  window->Open();
+  window->Open(false);
   window->resize(10, 10);
   EXPECT_GE(window->height(), TwipsToPixels(*window, 2000));
   EXPECT_GE(window->width(), TwipsToPixels(*window, 765));
 }
 
 TEST_F(CaptureListWindowTest, RegistersTheSelectedLinesThroughTheMenu) {
-  window->Open();
+  window->Open(false);
   window->SetSourceCaption("/x/today.log");
   Fill({New("NEW00001", "a"), New("NEW00002", "b"), Known("KNOWN001", "stored")});
   Select({1});
@@ -296,7 +292,7 @@ TEST_F(CaptureListWindowTest, RegistersTheSelectedLinesThroughTheMenu) {
 }
 
 TEST_F(CaptureListWindowTest, TheMainWindowsFollowUpClearsTheSelectedLinesMark) {
-  window->Open();
+  window->Open(false);
   Fill({New("NEW00001", "a"), New("NEW00002", "b")});
   EXPECT_EQ(window->SelectedLine(), std::nullopt);
   window->view().setCurrentIndex(window->model().index(1));

@@ -84,6 +84,7 @@ TEST_F(TextExportDialogTest, OpensAtTheHomeFolderWithItsTextFiles) {
   for (const auto& [name, text] : buttons) EXPECT_EQ(testing::Child<QPushButton>(*d, name)->text(), text);
   EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(0)")->text(), "通常ﾌｧｲﾙ");
   EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(1)")->text(), "CSV形式");
+  EXPECT_EQ(testing::Child<QRadioButton>(*d, "optTEXT(2)")->text(), "表計算ソフト用 (UTF-8)");
   EXPECT_TRUE(testing::Child<QRadioButton>(*d, "optTEXT(0)")->isChecked());
   EXPECT_NE(testing::Child<QGroupBox>(*d, "fraTEXT"), nullptr);
   EXPECT_EQ(testing::Child<QLineEdit>(*d, "txtTEXT")->text(), "*.txt");
@@ -122,6 +123,18 @@ TEST_F(TextExportDialogTest, AClickedFileNamesTheExportAndOkWritesTheChosenForm)
   EXPECT_EQ(ReadBytes(home_ / "list.txt"),
             Sjis("0001,☆,ABC12345,\"たろう\",\"\",\"1996-05-03 09:05:00\"\r\n"
                  "0002,,XYZ,\"hanako\",\"memo\",\"1996-05-03 09:05:00\"\r\n"));
+}
+
+TEST_F(TextExportDialogTest, TheThirdChoiceWritesTheTableForSpreadsheets) {
+  auto d = Make();
+  testing::Child<QLineEdit>(*d, "txtTEXT")->setText("list.csv");
+  testing::Child<QRadioButton>(*d, "optTEXT(2)")->setChecked(true);
+  testing::ClickButton(*d, "cmdTEXT(0)");
+  EXPECT_TRUE(prompter_.boxes().empty());
+  EXPECT_EQ(ReadBytes(home_ / "list.csv"),
+            "\xEF\xBB\xBF\"number\",\"group\",\"mark\",\"id\",\"handle\",\"memo\",\"date\"\r\n"
+            "\"=\"\"0001\"\"\",\"1\",\"☆\",\"=\"\"ABC12345\"\"\",\"たろう\",\"\",\"1996-05-03 09:05:00\"\r\n"
+            "\"=\"\"0002\"\"\",\"0\",\"\",\"=\"\"XYZ\"\"\",\"hanako\",\"memo\",\"1996-05-03 09:05:00\"\r\n");
 }
 
 TEST_F(TextExportDialogTest, TheChosenFolderAndTheViewDecideWhatIsWrittenWhere) {

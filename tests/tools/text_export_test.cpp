@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../ledger/ledger_test_support.h"
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 #include "platform/scripted_prompter.h"
 
 namespace vorn::tools {

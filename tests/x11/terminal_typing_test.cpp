@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 #include "mainwin/terminal_link.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"

@@ -21,13 +21,30 @@ std::string Joined(const std::vector<std::string>& words, std::string_view separ
 
 std::string Quoted(std::string_view word) { return '"' + std::string(word) + '"'; }
 
+std::string WordReply(const std::vector<std::string>& words) {
+  return "mapfile -t COMPREPLY < <(compgen -W " + Quoted(Joined(words, " ")) + " -- \"$cur\")";
+}
+
+// The first word of every command's name, once each.
+std::vector<std::string> CommandWords() {
+  std::vector<std::string> words;
+  for (const CommandUsage& command : Commands()) {
+    const std::string word(command.name.substr(0, command.name.find(' ')));
+    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  }
+  return words;
+}
+
 // The reply for a value or an operand of this kind; empty when nothing can be offered.
-std::string ValueReply(ValueKind kind, const std::vector<std::string_view>& choices) {
+std::string ValueReply(ValueKind kind, const std::vector<Choice>& choices) {
   switch (kind) {
     case ValueKind::kChoice: {
-      const std::vector<std::string> words(choices.begin(), choices.end());
-      return "mapfile -t COMPREPLY < <(compgen -W " + Quoted(Joined(words, " ")) + " -- \"$cur\")";
+      std::vector<std::string> words;
+      for (const Choice& choice : choices) words.emplace_back(choice.word);
+      return WordReply(words);
     }
+    case ValueKind::kCommand:
+      return WordReply(CommandWords());
     case ValueKind::kFile:
       return "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")";
     case ValueKind::kFolder:
@@ -85,13 +102,14 @@ std::map<std::string, std::vector<std::string>> NextWords() {
 std::string CommandCase(const CommandUsage& command) {
   std::string out = "    " + Quoted(command.name) + ")\n" + ValueCases(command.options, "      ");
   for (const OperandUsage& operand : command.operands) {
-    if (operand.kind == ValueKind::kFile || operand.kind == ValueKind::kFolder) {
+    if (operand.kind == ValueKind::kFile || operand.kind == ValueKind::kFolder ||
+        operand.kind == ValueKind::kCommand) {
       out += "      if [[ $cur != -* ]]; then " + ValueReply(operand.kind, {}) + "; return; fi\n";
       break;
     }
   }
   std::vector<std::string> options = OptionNames(command.options);
-  options.emplace_back("--help");
+  options.emplace_back(HelpOption().name);
   return out + "      words=" + Quoted(Joined(options, " ")) + " ;;\n";
 }
 

@@ -19,14 +19,26 @@ std::string OptionRoff(const OptionUsage& option) {
   std::string text = Bold(option.name);
   if (option.kind == ValueKind::kChoice) {
     text += ' ';
-    for (const std::string_view& choice : option.choices) {
+    for (const Choice& choice : option.choices) {
       if (&choice != &option.choices.front()) text += '|';
-      text += Bold(choice);
+      text += Bold(choice.word);
     }
   } else if (option.kind != ValueKind::kNone) {
     text += ' ' + Italic(option.placeholder);
   }
   return text;
+}
+
+// "\fIFILE\fR", "[\fICOMMAND\fR...]".
+std::string OperandRoff(const OperandUsage& operand) {
+  std::string text = Italic(operand.placeholder) + (operand.repeats ? "..." : "");
+  return operand.optional ? '[' + text + ']' : text;
+}
+
+// "\fB\-h\fR, \fB\-\-help\fR" for an option with a short name, else as OptionRoff.
+std::string OptionItemRoff(const OptionUsage& option) {
+  if (!option.short_name) return OptionRoff(option);
+  return Bold(std::string{'-', option.short_name}) + ", " + OptionRoff(option);
 }
 
 std::string SynopsisSection() {
@@ -36,7 +48,7 @@ std::string SynopsisSection() {
     for (const OptionUsage& option : GlobalOptions()) out += '[' + OptionRoff(option) + "]\n";
     out += Bold(command.name) + '\n';
     for (const OptionUsage& option : command.options) out += '[' + OptionRoff(option) + "]\n";
-    for (const OperandUsage& operand : command.operands) out += Italic(operand.placeholder) + '\n';
+    for (const OperandUsage& operand : command.operands) out += OperandRoff(operand) + '\n';
     out += ".YS\n";
   }
   out += ".SY " + Roff(kProgramName) + '\n';
@@ -50,7 +62,7 @@ std::string SynopsisSection() {
 std::string OptionList(const std::vector<OptionUsage>& options) {
   std::string out;
   for (const OptionUsage& option : options) {
-    out += ".TP\n" + OptionRoff(option) + '\n' + Roff(option.text) + '\n';
+    out += ".TP\n" + OptionItemRoff(option) + '\n' + Roff(option.text) + '\n';
   }
   return out;
 }

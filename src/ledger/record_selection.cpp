@@ -1,4 +1,4 @@
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "lists/record_selection.h"
+#include "ledger/record_selection.h"
 
 #include <gtest/gtest.h>
 
-#include "../ledger/ledger_test_support.h"
+#include "ledger_test_support.h"
 
 namespace vorn::lists {
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 
 #include "capture/capture_parser.h"
 #include "lists/color_dialog.h"
@@ -121,7 +121,7 @@ RecordDialogs Application::Dialogs() {
   return dialogs;
 }
 
-tools::CapturedLineHost Application::CapturedLineHostOf(HandOverSource source) {
+tools::CapturedLineHost Application::CapturedLineHostOf(LookUpSource source) {
   tools::CapturedLineHost host;
   host.hand_over = [this, source](const std::string& id, const std::string& handle) {
     records_.HandOver(source, id, handle);
@@ -133,7 +133,7 @@ tools::CapturedLineHost Application::CapturedLineHostOf(HandOverSource source) {
 
 tools::CaptureListHost Application::CaptureListHostOf() {
   tools::CaptureListHost host;
-  host.lines = CapturedLineHostOf(HandOverSource::CaptureList);
+  host.lines = CapturedLineHostOf(LookUpSource::CaptureList);
   host.show_help = HelpAt();
   host.make_meter = [this]() -> std::unique_ptr<tools::ProgressMeter> {
     return std::make_unique<tools::ProgressMeterWindow>(state_, &window_);
@@ -143,7 +143,7 @@ tools::CaptureListHost Application::CaptureListHostOf() {
 
 tools::OnlineListHost Application::OnlineListHostOf() {
   tools::OnlineListHost host;
-  host.lines = CapturedLineHostOf(HandOverSource::OnlineList);
+  host.lines = CapturedLineHostOf(LookUpSource::OnlineList);
   host.show_help = HelpAt();
   host.closed = [this] { terminal_.LinkEnded(); };
   return host;
@@ -158,11 +158,8 @@ TerminalLinkHost Application::TerminalLinkHostOf() {
 
 void Application::WireCommands() {
   capture_list_->SetRunWindows(companions_);
-  EditStripHooks wired = WireEditStripCommands(records_, fields_);
   MainWindowHooks& hooks = window_.hooks();
-  hooks.commands = std::move(wired.commands);
-  hooks.LookUp = std::move(wired.LookUp);
-  hooks.SearchRunning = std::move(wired.SearchRunning);
+  hooks.commands = WireEditStripCommands(records_, fields_);
   hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
   hooks.commands[Command::SendId] = [this] { terminal_.SendId(); };
   hooks.commands[Command::TerminalLink] = [this] { terminal_.StartLink(); };

@@ -1,6 +1,6 @@
 // The windows put together: a log read through the file command into the capture list, a
 // line handed to the main window, registered there, and the list following the ledger.
-#include "mainwin/qt_application.h"
+#include "app/qt_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,14 +12,17 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 
 #include "ledger/id_record.h"
+#include "ledger/record_selection.h"
 #include "lists/qt_data_list_model.h"
-#include "lists/record_selection.h"
+#include "mainwin/field_edit_widget.h"
+#include "mainwin/menu_tree.h"
 #include "platform/help.h"
 #include "platform/scripted_prompter.h"
 #include "support/test_support.h"
@@ -77,6 +80,20 @@ class ApplicationTest : public ::testing::Test {
   std::unique_ptr<Application> app;
 };
 
+TEST_F(ApplicationTest, EveryCommandOfTheMenusIsWired) {
+  int commands = 0;
+  auto check = [&](const MenuEntry& entry) {
+    if (!entry.command) return;
+    ++commands;
+    EXPECT_TRUE(app->main_window().Runs(*entry.command)) << entry.name << "(" << entry.index << ")";
+  };
+  for (const auto& menu : MainMenus()) {
+    for (const auto& entry : menu.entries) check(entry);
+  }
+  for (const auto& entry : SizeMenuEntries()) check(entry);
+  EXPECT_EQ(commands, 38);  // every command has its menu item (the buttons share theirs)
+}
+
 TEST_F(ApplicationTest, TheFileCommandFillsTheCaptureList) {
   ReadLog();
   tools::CaptureListWindow& list = app->capture_list_window();
@@ -105,6 +122,22 @@ TEST_F(ApplicationTest, ANewIdHandedOverIsRegisteredAndLosesItsMark) {
                 .ToBytes());
   EXPECT_EQ(list.model().Line(1).substr(0, 3), "   ");
   EXPECT_EQ(app->state().capture.CallMode, 0);
+}
+
+// Only a hand-over or a command looks an ID up: typing it, whatever mode the parser was left
+// in, runs the field's checks alone.
+TEST_F(ApplicationTest, TypingAKnownIdDoesNotLookItUp) {
+  FieldEdit& field = *app->main_window().IdField();
+  for (int mode : {0, 4, 10, 18, 20, 21, 70, 71}) {
+    app->state().capture.CallMode = static_cast<std::int16_t>(mode);
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("PCV00001"));
+    EXPECT_EQ(app->main_window().HandleText(), "") << mode;
+    EXPECT_EQ(app->state().capture.CallMode, mode);
+  }
+  EXPECT_TRUE(prompter.boxes().empty());
+  app->main_window().RunCommand(Command::Search);
+  EXPECT_EQ(app->main_window().HandleText(), Sjis("しってる"));
 }
 
 TEST_F(ApplicationTest, AKnownIdHandedOverIsShown) {

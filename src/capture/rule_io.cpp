@@ -1,4 +1,4 @@
-#include "capture/line_parse.h"
+#include "capture/rule_io.h"
 
 #include <algorithm>
 
@@ -23,32 +23,6 @@ std::string CharSafe(std::string_view s, size_t begin, int width) {
 
 }  // namespace
 
-LineParse::LineParse(CaptureContext& context)
-    : owned_(std::move(context.state.CurrentLine)), ctx(context), state(context.state),
-      line(owned_), mode(context.state.CallMode) {
-  state.CurrentLine.clear();
-}
-
-LineParse::LineParse(CaptureContext& context, std::string_view read_line)
-    : viewed_(true), ctx(context), state(context.state), line(read_line),
-      mode(context.state.CallMode) {}
-
-LineParse::LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates)
-    : viewed_(true), ctx(context), state(context.state), line(read_line),
-      mode(context.state.CallMode), rule_candidates(candidates) {}
-
-LineParse::LineParse(CaptureContext& context, std::string_view read_line, std::uint64_t candidates,
-                     EntrySink& sink)
-    : viewed_(true), sink_(&sink), ctx(context), state(context.state), line(read_line),
-      mode(context.state.CallMode), rule_candidates(candidates) {}
-
-// In the capture modes CurrentLine is left undefined; the line's buffer is handed back so
-// that the next line reuses it.
-void LineParse::Finish() {
-  if (viewed_ || (Pasting() && result_given_)) return;
-  state.CurrentLine = std::move(owned_);
-}
-
 std::string TakeColumns(std::string_view s, int from, int to) {
   if (from < 1 || to < from) return {};
   return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
@@ -57,13 +31,13 @@ std::string TakeColumns(std::string_view s, int from, int to) {
 // A byte that cannot lead a double-byte character ends a character, so only the run of
 // lead-capable bytes just before `pos` matters: they pair up from its start, and an odd
 // run leaves `pos` on a trail byte. No scan from the line start is needed.
-bool LineParse::InsideDoubleByte(size_t pos) const {
+bool RuleInput::InsideDoubleByte(size_t pos) const {
   size_t run = 0;
   while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
   return run % 2 == 1;
 }
 
-std::string LineParse::Take(int from, int to) const {
+std::string RuleInput::Take(int from, int to) const {
   const auto begin = static_cast<size_t>(from - 1);
   if (from < 1 || to < from || begin >= line.size()) return {};
   const size_t end = std::min(line.size(), static_cast<size_t>(to));
@@ -73,7 +47,7 @@ std::string LineParse::Take(int from, int to) const {
   return out;
 }
 
-std::string_view LineParse::TakeTrimmed(int from, int to) const {
+std::string_view RuleInput::TakeTrimmed(int from, int to) const {
   const auto begin = static_cast<size_t>(from - 1);
   if (from < 1 || to < from || begin >= line.size()) return {};
   const size_t end = std::min(line.size(), static_cast<size_t>(to));
@@ -86,49 +60,48 @@ std::string_view LineParse::TakeTrimmed(int from, int to) const {
   return text::Trim(s);
 }
 
-void LineParse::GiveIdAndHandle(std::string_view id, std::string_view handle) {
+void Given::GiveIdAndHandle(std::string_view id, std::string_view handle) {
   std::string result = text::FixedField(id, ledger::kIdWidth);
   result.append(text::Trim(handle));
-  state.CurrentLine = std::move(result);
-  result_given_ = true;
+  paste_result_ = std::move(result);
 }
 
-void LineParse::GiveIdAlone(std::string_view id, bool id_only_mode) {
-  state.CurrentLine = text::FixedField(id, ledger::kIdWidth);
-  result_given_ = true;
-  if (id_only_mode) state.CallMode = call_mode::kPasteIdOnly;
+void Given::GiveIdAlone(std::string_view id, bool id_only_mode) {
+  paste_result_ = text::FixedField(id, ledger::kIdWidth);
+  if (id_only_mode) id_only_ = true;
 }
 
-void LineParse::GiveHandle(std::string_view handle) {
-  state.CurrentLine = std::string(text::Trim(handle));
-  result_given_ = true;
+void Given::GiveHandle(std::string_view handle) { paste_result_ = std::string(text::Trim(handle)); }
+
+void Given::NoMatch() {
+  if (mode_ == ParseMode::PasteId) id_only_ = true;
 }
 
-void LineParse::NoMatch() {
-  if (PasteId()) state.CallMode = call_mode::kPasteIdOnly;
-}
-
-void LineParse::GiveOrAccept(std::string_view id, std::string_view handle,
-                             const EntryFields& entry) {
-  if (PasteId()) {
+void Given::GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry) {
+  if (mode_ == ParseMode::PasteId) {
     GiveIdAndHandle(id, handle);
-  } else if (PasteHandle()) {
+  } else if (mode_ == ParseMode::PasteHandle) {
     GiveHandle(handle);
   } else {
     Accept(entry);
   }
 }
 
-Acceptance LineParse::Accept(std::string entry, EntryChecks checks) {
-  state.CurrentLine = std::move(entry);
-  return sink_ ? sink_->Take(state.CurrentLine, checks) : AcceptCapturedEntry(ctx, checks);
+Acceptance Given::Accept(std::string entry, EntryChecks checks) {
+  entry_ = std::move(entry);
+  return taker_.Take(entry_, checks);
 }
 
-// The fields view the line or values of the rule, never CurrentLine: the line was taken out
-// of it or is the reader's.
-Acceptance LineParse::Accept(const EntryFields& entry, EntryChecks checks) {
-  BuildCaptureLine(state.CurrentLine, entry);
-  return sink_ ? sink_->Take(state.CurrentLine, checks) : AcceptCapturedEntry(ctx, checks);
+// The fields view the line or values of the rule, never the buffer.
+Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
+  BuildCaptureLine(entry_, entry);
+  return taker_.Take(entry_, checks);
+}
+
+Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {
+  const Acceptance taken = Accept(std::move(entry));
+  if (taken != Acceptance::Refused) taker_.KeepPickMemo(std::move(pick_memo));
+  return taken;
 }
 
 std::string_view FollowingLine(std::string_view pasted) {

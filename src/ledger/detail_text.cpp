@@ -1,4 +1,4 @@
-#include "lists/detail_text.h"
+#include "ledger/detail_text.h"
 
 #include <algorithm>
 

@@ -54,9 +54,6 @@ class Application {
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
   lists::DataListWindow& data_list_window() { return *data_list_; }
   tools::OnlineListWindow& online_list_window() { return *online_list_; }
-  // What the link endpoint serves; the list window sets frmDATALIST!txtDATALIST here.
-  LinkItems& link_items() { return link_items_; }
-  platform::LinkServer& link_server() { return link_server_; }
 
  private:
   // The capture list window as the main window's commands see it.
@@ -76,7 +73,7 @@ class Application {
   std::function<void(int)> HelpAt();
   RecordDialogs Dialogs();
   // The hand-over and the handle copy of a list of captured lines into the main window.
-  tools::CapturedLineHost CapturedLineHostOf(HandOverSource source);
+  tools::CapturedLineHost CapturedLineHostOf(LookUpSource source);
   tools::CaptureListHost CaptureListHostOf();
   tools::OnlineListHost OnlineListHostOf();
   TerminalLinkHost TerminalLinkHostOf();

@@ -1,0 +1,196 @@
+// What a rule reads and what it gives. A rule is a function of its line and of what its
+// signature hands it: a line rule gets the line alone; a state rule gets the parts of the
+// carried state it reads (Reads) and sets (Writes), and nothing else compiles; a list rule
+// also sees the list its entries go to. A read runs line rules anywhere, state rules wherever
+// what they read is known, and list rules in the order of the lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "capture/capture_line.h"
+#include "capture/capture_list.h"
+#include "capture/capture_state.h"
+
+namespace vorn::capture {
+
+// The mode of a parse: the values of the mode word that ask for one.
+enum class ParseMode : std::int16_t {
+  PasteId = call_mode::kPasteId,
+  PasteHandle = call_mode::kPasteHandle,
+  Merge = call_mode::kFileMerge,
+  All = call_mode::kFileAll,
+  Online = call_mode::kOnline,
+  IdPick = call_mode::kIdPick,
+  DataFile = call_mode::kDataFile,
+};
+
+// The checks an entry must pass before it is looked up: an ID in columns 8-15 without blanks,
+// control bytes or double-byte characters, column 8 not blank, and (ordinary checks) no "JOB"
+// in columns 4-6 and a blank column 7. The first member of a two-member chat line skips the
+// last two but is refused without a handle.
+enum class EntryChecks { Standard, ChatFirstMember };
+
+enum class Acceptance {
+  Refused,  // failed the checks
+  Merged,   // mode 2: the ID was already listed
+  Dropped,  // online with ReOnly: not in the ledger
+  Listed,   // added as the last line of its list
+};
+
+// The line, the mode and the option a rule reads.
+class RuleInput {
+ public:
+  RuleInput(std::string_view text, ParseMode parse_mode, bool hp_van_option)
+      : line(text), mode(parse_mode), hp_van(hp_van_option) {}
+
+  // The line as it came in; in a paste mode the whole pasted text.
+  const std::string_view line;
+  const ParseMode mode;
+  // HP/VAN is 1.
+  const bool hp_van;
+
+  bool PasteId() const { return mode == ParseMode::PasteId; }
+  bool PasteHandle() const { return mode == ParseMode::PasteHandle; }
+  bool Pasting() const { return PasteId() || PasteHandle(); }
+  bool Online() const { return mode == ParseMode::Online; }
+  bool FileRead() const { return mode == ParseMode::Merge || mode == ParseMode::All; }
+
+  // Columns from..to of the line as a value: a double-byte character cut at either end
+  // leaves a blank, never half a character.
+  std::string Take(int from, int to) const;
+  // Take trimmed, as a view of the line: a blank left for a cut character is trimmed away
+  // with the others, so nothing needs copying.
+  std::string_view TakeTrimmed(int from, int to) const;
+
+ private:
+  // True when byte offset `pos` of the line is the trail byte of a double-byte character, or
+  // lies past a lead byte that ends the line.
+  bool InsideDoubleByte(size_t pos) const;
+};
+
+// Where a rule's entries go as it gives them: the acceptance path in the order of the lines,
+// or a read's preparation ahead of the line's turn. Refused or not is known at once.
+class EntryTaker {
+ public:
+  virtual Acceptance Take(std::string& entry, EntryChecks checks) = 0;
+  // The memo lines of the entry just taken (ID PICK lists).
+  virtual void KeepPickMemo(std::string memo) = 0;
+
+ protected:
+  ~EntryTaker() = default;
+};
+
+// What a rule gives: in a paste mode its result, in a capture mode its entries.
+class Given {
+ public:
+  Given(ParseMode mode, EntryTaker& taker) : mode_(mode), taker_(taker) {}
+  Given(const Given&) = delete;
+  Given& operator=(const Given&) = delete;
+
+  // Paste results: the 8-column ID followed by the trimmed handle; the ID alone (the mode
+  // word becomes 10 when `id_only_mode` is set); the trimmed handle; nothing found.
+  void GiveIdAndHandle(std::string_view id, std::string_view handle);
+  void GiveIdAlone(std::string_view id, bool id_only_mode);
+  void GiveHandle(std::string_view handle);
+  void NoMatch();
+
+  // The usual three results: ID and handle, the handle, or the entry.
+  void GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry);
+
+  // The entry, as built or from its fields, to the acceptance path.
+  Acceptance Accept(std::string entry, EntryChecks checks = EntryChecks::Standard);
+  Acceptance Accept(const EntryFields& entry, EntryChecks checks = EntryChecks::Standard);
+  // The same with the memo lines kept for an entry that is not refused.
+  Acceptance AcceptWithPickMemo(std::string entry, std::string pick_memo);
+
+  const std::optional<std::string>& PasteResult() const { return paste_result_; }
+  bool IdOnly() const { return id_only_; }
+
+ private:
+  const ParseMode mode_;
+  EntryTaker& taker_;
+  std::string entry_;  // the buffer every entry of a parse reuses
+  std::optional<std::string> paste_result_;
+  bool id_only_ = false;
+};
+
+// The parts of the carried state, one bit each.
+enum class Part : std::uint8_t { Header = 1, Text = 2, Title = 4 };
+
+template <Part... Parts>
+inline constexpr std::uint8_t kPartBits = (std::uint8_t{0} | ... | static_cast<std::uint8_t>(Parts));
+
+// The parts a state rule reads: only those its type names can be asked for.
+template <Part... Parts>
+class Reads {
+ public:
+  static constexpr std::uint8_t kBits = kPartBits<Parts...>;
+  explicit Reads(const Carried& carried) : c_(carried) {}
+
+  const std::string& Header() const requires((Parts == Part::Header) || ...) {
+    return c_.PendingHeader;
+  }
+  const std::string& Text() const requires((Parts == Part::Text) || ...) { return c_.PendingText; }
+  const std::optional<std::string>& Title() const requires((Parts == Part::Title) || ...) {
+    return c_.BoardTitle;
+  }
+
+ private:
+  const Carried& c_;
+};
+
+// The parts a state rule sets: only those its type names, and only to a value (a rule reads
+// a part through Reads alone).
+template <Part... Parts>
+class Writes {
+ public:
+  static constexpr std::uint8_t kBits = kPartBits<Parts...>;
+  explicit Writes(Carried& carried) : c_(carried) {}
+
+  void SetHeader(std::string_view value) requires((Parts == Part::Header) || ...) {
+    c_.PendingHeader.assign(value);
+    written_ |= static_cast<std::uint8_t>(Part::Header);
+  }
+  void SetText(std::string_view value) requires((Parts == Part::Text) || ...) {
+    c_.PendingText.assign(value);
+    written_ |= static_cast<std::uint8_t>(Part::Text);
+  }
+  void SetTitle(std::optional<std::string> value) requires((Parts == Part::Title) || ...) {
+    c_.BoardTitle = std::move(value);
+    written_ |= static_cast<std::uint8_t>(Part::Title);
+  }
+  // The parts set so far.
+  std::uint8_t Written() const { return written_; }
+
+ private:
+  Carried& c_;
+  std::uint8_t written_ = 0;
+};
+
+// What a list rule works on, always in the order of the lines: the list of its mode, the
+// bulletin parts of the carried state and PendingText, which is all it may change.
+struct InOrder {
+  CaptureList& list;
+  std::string& pending_text;
+  std::int16_t& bulletin_handle_pending;
+  std::optional<BulletinListing>& bulletin;
+};
+
+// Columns from..to of any text as a value, without half characters at either end.
+std::string TakeColumns(std::string_view s, int from, int to);
+
+// The text after the first LF of a pasted text, up to its own line end: the line that
+// follows the recognised one.
+std::string_view FollowingLine(std::string_view pasted);
+
+// The last `n` columns of a value; a double-byte character cut at the front leaves a blank.
+std::string LastColumns(std::string_view value, int n);
+
+// Keeps the full-width digits of `digit_text` as half-width digits and right-aligns one or
+// two of them in three columns ("  5", " 12").
+std::string FullWidthDigitsToNumber(std::string_view digit_text);
+
+}  // namespace vorn::capture
