@@ -90,53 +90,75 @@ class Utf8Names {
   locale_t previous_{};
 };
 
-class MemoryStream final : public ByteStream {
+// A source whose own reads give what they have, filled up to the size asked as a capture read
+// expects.
+class ChunkedSource : public ByteSource {
  public:
-  explicit MemoryStream(std::string_view bytes) : rest_(bytes) {}
-  long long Read(char* buffer, size_t n) override {
+  const std::string& error() const override { return error_; }
+  std::uint64_t position() const override { return position_; }
+  long long ReadBlock(char* buffer, size_t n) override {
+    size_t got = 0;
+    while (got < n) {
+      const long long r = ReadSome(buffer + got, n - got);
+      if (r < 0) return -1;
+      if (r == 0) break;
+      got += static_cast<size_t>(r);
+    }
+    position_ += got;
+    return static_cast<long long>(got);
+  }
+
+ protected:
+  // Up to `n` bytes, 0 at the end, -1 after a failure (its text in error_).
+  virtual long long ReadSome(char* buffer, size_t n) = 0;
+  std::string error_;
+
+ private:
+  std::uint64_t position_ = 0;
+};
+
+class MemorySource final : public ChunkedSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : rest_(bytes), size_(bytes.size()) {}
+  std::uint64_t size() const override { return size_; }
+
+ private:
+  long long ReadSome(char* buffer, size_t n) override {
     const size_t k = std::min(n, rest_.size());
     std::memcpy(buffer, rest_.data(), k);
     rest_.remove_prefix(k);
     return static_cast<long long>(k);
   }
-  std::uint64_t Size() const override { return rest_.size(); }
-  const std::string& Error() const override { return error_; }
-
- private:
   std::string_view rest_;
-  std::string error_;
+  std::uint64_t size_;
 };
 
-// A stream whose first bytes were read ahead to see what it holds; they are read again.
-class PeekedStream final : public ByteStream {
+// A source whose first bytes were read ahead to see what it holds; they are read again.
+class PeekedSource final : public ChunkedSource {
  public:
-  explicit PeekedStream(ByteStream& inner) : inner_(inner), head_(kProbeBytes, '\0') {
-    size_t got = 0;
-    while (got < head_.size()) {
-      const long long r = inner_.Read(head_.data() + got, head_.size() - got);
-      if (r < 0) failed_ = true;
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-    head_.resize(got);
+  explicit PeekedSource(ByteSource& inner) : inner_(inner), head_(kProbeBytes, '\0') {
+    const long long got = inner_.ReadBlock(head_.data(), head_.size());
+    failed_ = got < 0;
+    head_.resize(failed_ ? 0 : static_cast<size_t>(got));
   }
   bool Failed() const { return failed_; }
   std::string_view Head() const { return head_; }
+  std::uint64_t size() const override { return inner_.size(); }
+  const std::string& error() const override { return inner_.error(); }
+  int error_number() const override { return inner_.error_number(); }
 
-  long long Read(char* buffer, size_t n) override {
+ private:
+  long long ReadSome(char* buffer, size_t n) override {
     if (at_ < head_.size()) {
       const size_t k = std::min(n, head_.size() - at_);
       std::memcpy(buffer, head_.data() + at_, k);
       at_ += k;
       return static_cast<long long>(k);
     }
-    return inner_.Read(buffer, n);
+    return inner_.ReadBlock(buffer, n);
   }
-  std::uint64_t Size() const override { return inner_.Size(); }
-  const std::string& Error() const override { return inner_.Error(); }
 
- private:
-  ByteStream& inner_;
+  ByteSource& inner_;
   std::string head_;
   size_t at_ = 0;
   bool failed_ = false;
@@ -148,7 +170,7 @@ class ArchiveReader {
  public:
   enum class Formats { Archives, Raw };
 
-  ArchiveReader(ByteStream& source, Formats formats) : source_(source), buffer_(kChunkBytes) {
+  ArchiveReader(ByteSource& source, Formats formats) : source_(source), buffer_(kChunkBytes) {
     archive_read_support_filter_gzip(a_);
     archive_read_support_filter_bzip2(a_);
     archive_read_support_filter_xz(a_);
@@ -204,27 +226,35 @@ class ArchiveReader {
  private:
   static la_ssize_t ReadCallback(archive* a, void* self, const void** out) {
     auto& reader = *static_cast<ArchiveReader*>(self);
-    const long long n = reader.source_.Read(reader.buffer_.data(), reader.buffer_.size());
+    const long long n = reader.source_.ReadBlock(reader.buffer_.data(), reader.buffer_.size());
     if (n < 0) {
-      archive_set_error(a, EIO, "%s", reader.source_.Error().c_str());
+      archive_set_error(a, EIO, "%s", reader.source_.error().c_str());
       return -1;
     }
     *out = reader.buffer_.data();
     return static_cast<la_ssize_t>(n);
   }
 
-  ByteStream& source_;
+  ByteSource& source_;
   archive* a_ = archive_read_new();
   std::vector<char> buffer_;
   bool compressed_ = false;
 };
 
 // The data of the entry a reader stands at, at most `bound` bytes of it.
-class MemberStream final : public ByteStream {
+class MemberSource final : public ChunkedSource {
  public:
-  MemberStream(archive* a, std::uint64_t size, std::uint64_t bound)
+  MemberSource(archive* a, std::uint64_t size, std::uint64_t bound)
       : a_(a), size_(size), bound_(bound) {}
-  long long Read(char* buffer, size_t n) override {
+  std::uint64_t size() const override { return size_; }
+  bool Failed() const { return !error_.empty(); }
+
+  static std::string OverBound(std::uint64_t bound) {
+    return "larger than " + std::to_string(bound) + " bytes";
+  }
+
+ private:
+  long long ReadSome(char* buffer, size_t n) override {
     const la_ssize_t r = archive_read_data(a_, buffer, n);
     if (r < 0) {
       const char* text = archive_error_string(a_);
@@ -238,27 +268,18 @@ class MemberStream final : public ByteStream {
     }
     return r;
   }
-  std::uint64_t Size() const override { return size_; }
-  const std::string& Error() const override { return error_; }
-  bool Failed() const { return !error_.empty(); }
 
-  static std::string OverBound(std::uint64_t bound) {
-    return "larger than " + std::to_string(bound) + " bytes";
-  }
-
- private:
   archive* a_;
   std::uint64_t size_;
   std::uint64_t bound_;
   std::uint64_t done_ = 0;
-  std::string error_;
 };
 
 enum class Content { Text, Archive, Compressed };
 
 Content ContentOf(std::string_view head) {
   if (head.empty()) return Content::Text;
-  MemoryStream memory(head);
+  MemorySource memory(head);
   ArchiveReader reader(memory, ArchiveReader::Formats::Archives);
   if (!reader.Open()) return reader.Compressed() ? Content::Compressed : Content::Text;
   archive_entry* entry = nullptr;
@@ -269,10 +290,10 @@ Content ContentOf(std::string_view head) {
   return reader.Compressed() ? Content::Compressed : Content::Text;
 }
 
-bool ReadStream(const std::string& name, ByteStream& stream, InputVisitor& visitor,
+bool ReadStream(const std::string& name, ByteSource& stream, InputVisitor& visitor,
                 std::uint64_t bound, int depth);
 
-bool ReadArchive(const std::string& name, ByteStream& stream, InputVisitor& visitor,
+bool ReadArchive(const std::string& name, ByteSource& stream, InputVisitor& visitor,
                  std::uint64_t bound, int depth) {
   ArchiveReader reader(stream, ArchiveReader::Formats::Archives);
   if (!reader.Open()) {
@@ -301,16 +322,16 @@ bool ReadArchive(const std::string& name, ByteStream& stream, InputVisitor& visi
     } else if (archive_entry_is_encrypted(entry) != 0) {
       visitor.Skip({member, "encrypted"});
     } else if (size > bound) {
-      visitor.Skip({member, MemberStream::OverBound(bound)});
+      visitor.Skip({member, MemberSource::OverBound(bound)});
     } else {
-      MemberStream data(reader.get(), size, bound);
+      MemberSource data(reader.get(), size, bound);
       if (!ReadStream(member, data, visitor, bound, depth + 1)) return false;
       member_failed = data.Failed();
     }
   }
 }
 
-bool ReadCompressed(const std::string& name, ByteStream& stream, InputVisitor& visitor,
+bool ReadCompressed(const std::string& name, ByteSource& stream, InputVisitor& visitor,
                     std::uint64_t bound) {
   ArchiveReader reader(stream, ArchiveReader::Formats::Raw);
   archive_entry* entry = nullptr;
@@ -319,15 +340,15 @@ bool ReadCompressed(const std::string& name, ByteStream& stream, InputVisitor& v
     visitor.Skip({name, reader.Error()});
     return true;
   }
-  MemberStream data(reader.get(), 0, bound);
+  MemberSource data(reader.get(), 0, bound);
   return visitor.Read(name + ":" + ContentName(name), data);
 }
 
-bool ReadStream(const std::string& name, ByteStream& stream, InputVisitor& visitor,
+bool ReadStream(const std::string& name, ByteSource& stream, InputVisitor& visitor,
                 std::uint64_t bound, int depth) {
-  PeekedStream peeked(stream);
+  PeekedSource peeked(stream);
   if (peeked.Failed()) {
-    visitor.Skip({name, stream.Error()});
+    visitor.Skip({name, stream.error()});
     return true;
   }
   switch (ContentOf(peeked.Head())) {
@@ -351,9 +372,9 @@ bool ReadStream(const std::string& name, ByteStream& stream, InputVisitor& visit
 
 }  // namespace
 
-bool ReadByContent(const std::string& name, ByteStream& stream, InputVisitor& visitor,
+bool ReadByContent(const std::string& name, ByteSource& source, InputVisitor& visitor,
                    std::uint64_t member_bound) {
-  return ReadStream(name, stream, visitor, member_bound, 0);
+  return ReadStream(name, source, visitor, member_bound, 0);
 }
 
 }  // namespace vorn::capture

@@ -51,8 +51,8 @@ class ProgressMeter {
 
 bool IsLogReadMode(ParseMode mode) { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, InputFile& file, ProgressMeter& meter,
-                         text::InputEncoding encoding) {
+ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
+                         ProgressMeter& meter, text::InputEncoding encoding) {
   TextDecoder decoder(encoding);
   if (IsLogReadMode(mode)) {
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
@@ -100,7 +100,7 @@ void DataFileRecordLine(std::string_view record, std::string& line) {
   line.append(field(kMemoAt, ledger::kMemoWidth));
 }
 
-ReadStatus ReadRecords(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
+ReadStatus ReadRecords(CaptureContext& ctx, ByteSource& file, ProgressMeter& meter) {
   constexpr size_t kRecord = ledger::kRecordSize;
   std::vector<char> buffer(kRecord * kRecordsPerBlock);
   std::string line;
@@ -162,16 +162,15 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
-  return ReadCaptureInput(ctx, file, mode, {progress, encoding, false});
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
+  return ReadCaptureContents(ctx, file, mode, progress, encoding);
 }
 
-ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
-                            const InputReadOptions& options) {
-  const ReadProgress& progress = options.progress;
-  const text::InputEncoding encoding = options.encoding;
+ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
+                               const ReadProgress& progress, text::InputEncoding encoding,
+                               bool keep_list) {
   CaptureState& st = ctx.state;
-  if (!options.keep_list) {
+  if (!keep_list) {
     ctx.capture_list.Clear();
     st.PickMemos.clear();
     st.PickCount = 0;
@@ -180,15 +179,16 @@ ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
 
   ReadResult result;
   try {
-    ProgressMeter meter(progress, file.size());
+    ProgressMeter meter(progress, source.size());
     result.status = mode == call_mode::kDataFile
-                        ? ReadRecords(ctx, file, meter)
-                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), file, meter, encoding);
+                        ? ReadRecords(ctx, source, meter)
+                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), source, meter, encoding);
     if (result.status == ReadStatus::Done) {
       st.CurrentLine.clear();
       meter.Finish();
     } else {
-      result.error_text = file.error();
+      result.error_number = source.error_number();
+      result.error_text = source.error();
     }
   } catch (const std::bad_alloc&) {
     ClearAfterOutOfMemory(st);
@@ -201,12 +201,12 @@ ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
-  return FeedInputAsTerminalLines(ctx, file, encoding);
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
+  return FeedSourceAsTerminalLines(ctx, file, encoding);
 }
 
-ReadResult FeedInputAsTerminalLines(CaptureContext& ctx, InputFile& file,
-                                    text::InputEncoding encoding) {
+ReadResult FeedSourceAsTerminalLines(CaptureContext& ctx, ByteSource& file,
+                                     text::InputEncoding encoding) {
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);
@@ -214,7 +214,7 @@ ReadResult FeedInputAsTerminalLines(CaptureContext& ctx, InputFile& file,
   try {
     while (true) {
       const long long n = file.ReadBlock(buffer.data(), buffer.size());
-      if (n < 0) return {ReadStatus::ReadError, file.error()};
+      if (n < 0) return {ReadStatus::ReadError, file.error(), file.error_number()};
       splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), deliver);
       if (static_cast<size_t>(n) < buffer.size()) break;
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "capture/byte_source.h"
 #include "capture/capture_context.h"
-#include "capture/input_file.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
@@ -36,6 +36,7 @@ enum class ReadStatus {
 struct ReadResult {
   ReadStatus status = ReadStatus::Done;
   std::string error_text;  // the system's text of the error (UTF-8)
+  int error_number = 0;    // its errno
 };
 
 // Percent read, 0 to 100, reported whenever it grows.
@@ -49,22 +50,18 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress = {},
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
 
-struct InputReadOptions {
-  ReadProgress progress = {};
-  text::InputEncoding encoding = text::InputEncoding::Auto;
-  // One list for a run of several inputs: the list and PickMemos are not cleared first.
-  bool keep_list = false;
-};
-
-// ReadCaptureFileContents over an input already open (a file or a member of an archive).
-ReadResult ReadCaptureInput(CaptureContext& ctx, InputFile& file, int mode,
-                            const InputReadOptions& options);
+// The same over bytes from any source that opened: a member of an archive, a stream. With
+// `keep_list` (one list for a run of several inputs) the list and PickMemos are not cleared.
+ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
+                               const ReadProgress& progress = {},
+                               text::InputEncoding encoding = text::InputEncoding::Auto,
+                               bool keep_list = false);
 
 // Delivers the lines of a file one by one as the terminal link does (online, mode 4), the
 // file as one connection: each line read in `encoding`, or in Auto as the lines settle it.
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
-ReadResult FeedInputAsTerminalLines(CaptureContext& ctx, InputFile& file,
-                                    text::InputEncoding encoding);
+ReadResult FeedSourceAsTerminalLines(CaptureContext& ctx, ByteSource& source,
+                                     text::InputEncoding encoding);
 
 }  // namespace vorn::capture

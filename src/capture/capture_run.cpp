@@ -18,7 +18,7 @@ class Run final : public InputVisitor {
     if (!entry.problem.empty()) return Skip({entry.name, entry.problem});
     if (IsOpenDataFile(ctx_.ledger, entry.path)) return Skip({entry.name, OpenDataFileRefusal(entry.name)});
     FileStream file(entry.path);
-    if (!file.ok()) return Skip({entry.name, file.Error()});
+    if (!file.ok()) return Skip({entry.name, file.error()});
     file_ = &file;
     // Only the file itself was named, not what it holds.
     named_name_ = entry.named ? entry.name : std::string();
@@ -27,19 +27,19 @@ class Run final : public InputVisitor {
     done_bytes_ += entry.size;
   }
 
-  bool Read(const std::string& name, ByteStream& stream) override {
+  bool Read(const std::string& name, ByteSource& source) override {
     if (started_ && !observer_.GoOn()) {
       result_.cancelled = true;
       return false;
     }
     started_ = true;
     const int mode = InputMode(options_, name, name == named_name_);
-    InputFile input(stream);
     observer_.Progress(name, 0, RunPercent());
     const auto progress = [&](int percent) { observer_.Progress(name, percent, RunPercent()); };
-    const ReadResult read = mode == call_mode::kOnline
-                                ? FeedInputAsTerminalLines(ctx_, input, options_.encoding)
-                                : ReadCaptureInput(ctx_, input, mode, {progress, options_.encoding, true});
+    const ReadResult read =
+        mode == call_mode::kOnline
+            ? FeedSourceAsTerminalLines(ctx_, source, options_.encoding)
+            : ReadCaptureContents(ctx_, source, mode, progress, options_.encoding, true);
     switch (read.status) {
       case ReadStatus::Done:
         ++result_.read;

@@ -26,34 +26,21 @@ InputFile::InputFile(const std::filesystem::path& path) {
   }
 }
 
-InputFile::InputFile(ByteStream& stream) : stream_(&stream), size_(stream.Size()) {}
-
 InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 void InputFile::Fail(int error_number) {
+  error_number_ = error_number;
   error_ = std::strerror(error_number);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  stream_ = nullptr;
 }
 
 long long InputFile::ReadBlock(char* buffer, size_t n) {
-  if (!ok()) return -1;
+  if (fd_ < 0) return -1;
   size_t got = 0;
   while (got < n) {
-    if (stream_ != nullptr) {
-      const long long r = stream_->Read(buffer + got, n - got);
-      if (r < 0) {
-        error_ = stream_->Error();
-        stream_ = nullptr;
-        return -1;
-      }
-      if (r == 0) break;
-      got += static_cast<size_t>(r);
-      continue;
-    }
     const ssize_t r = ::read(fd_, buffer + got, n - got);
     if (r < 0) {
       if (errno == EINTR) continue;

@@ -69,7 +69,7 @@ std::vector<InputEntry> ListInputs(const std::vector<std::filesystem::path>& ope
   return out;
 }
 
-long long FileStream::Read(char* buffer, size_t n) {
+long long FileStream::ReadBlock(char* buffer, size_t n) {
   const long long r = file_.ReadBlock(buffer, n);
   if (r > 0) consumed_.fetch_add(static_cast<std::uint64_t>(r), std::memory_order_relaxed);
   return r;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/byte_stream.h"
+#include "capture/byte_source.h"
 #include "capture/input_file.h"
 
 namespace vorn::capture {
@@ -25,14 +25,16 @@ struct InputEntry {
 // A folder that cannot be listed is an entry with its problem.
 std::vector<InputEntry> ListInputs(const std::vector<std::filesystem::path>& operands);
 
-// A file as a stream that counts what has been read of it, for the meter on another thread.
-class FileStream final : public ByteStream {
+// A file that counts what has been read of it, for the meter on another thread.
+class FileStream final : public ByteSource {
  public:
   explicit FileStream(const std::filesystem::path& path) : file_(path) {}
   bool ok() const { return file_.ok(); }
-  long long Read(char* buffer, size_t n) override;
-  std::uint64_t Size() const override { return file_.size(); }
-  const std::string& Error() const override { return file_.error(); }
+  const std::string& error() const override { return file_.error(); }
+  int error_number() const override { return file_.error_number(); }
+  std::uint64_t size() const override { return file_.size(); }
+  std::uint64_t position() const override { return file_.position(); }
+  long long ReadBlock(char* buffer, size_t n) override;
   std::uint64_t Consumed() const { return consumed_.load(std::memory_order_relaxed); }
 
  private:

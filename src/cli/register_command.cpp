@@ -52,7 +52,8 @@ class RegisterPrompter final : public platform::Prompter {
 // command; a run of several inputs shows them all.
 std::string RunCaption(const std::vector<std::filesystem::path>& files, const capture::RunOptions& run) {
   const std::string first = files.front().string();
-  if (files.size() == 1 && !std::filesystem::is_directory(files.front())) {
+  std::error_code ec;
+  if (files.size() == 1 && !std::filesystem::is_directory(files.front(), ec)) {
     return tools::SourceCaptionFor(capture::InputMode(run, first, true), first);
   }
   std::string caption;

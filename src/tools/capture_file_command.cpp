@@ -1,7 +1,9 @@
 #include "tools/capture_file_command.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "capture/capture_context.h"
@@ -85,6 +87,15 @@ void PrepareScreen(FileCommandEnv& env, int mode, const std::string& path) {
   env.capture_list.SetSourceCaption(SourceCaptionFor(mode, path));
 }
 
+// A file or folder that is not there is the user's slip; anything else is unexpected.
+void ReportOpenFailure(platform::Prompter& prompter, int error_number, const std::string& text) {
+  if (error_number == ENOENT || error_number == ENOTDIR) {
+    prompter.Warn(text);
+  } else {
+    prompter.Stop(messages::UnexpectedError(error_number, text));
+  }
+}
+
 // Ends the read: the meter goes, the pointer comes back, the report is shown outside the
 // topmost band, and the windows are enabled again.
 void Finish(FileCommandEnv& env, const std::string& label, const capture::RunResult& run) {
@@ -96,6 +107,7 @@ void Finish(FileCommandEnv& env, const std::string& label, const capture::RunRes
     env.prompter.Inform(messages::NothingFound(label));
     env.capture_list.CloseWindow();
   } else {
+    env.capture_list.BringToFront();
     env.prompter.Inform(messages::Finished(label));
   }
   // A run of one file that went well says no more than it always did.
@@ -130,7 +142,8 @@ void ReadCaptureFile(FileCommandEnv& env) {
   const std::vector<std::string>& paths = *chosen;
   // One file is read as it always was, its questions by its name; several, or a folder, ask
   // once whether to merge duplicates and take each input's mode by its own name.
-  const bool one_file = paths.size() == 1 && !std::filesystem::is_directory(paths.front());
+  std::error_code ec;
+  const bool one_file = paths.size() == 1 && !std::filesystem::is_directory(paths.front(), ec);
   const std::string label = RunLabel(paths);
   if (one_file && capture::IsOpenDataFile(state.ledger, label)) {
     env.prompter.Stop(capture::OpenDataFileRefusal(label));
@@ -139,7 +152,7 @@ void ReadCaptureFile(FileCommandEnv& env) {
   const auto mode = one_file ? AskMode(env, label) : AskDuplicates(env, label);
   if (!mode) return;
   if (const capture::InputFile probe(label); one_file && !probe.ok()) {
-    env.prompter.Warn(probe.error());
+    ReportOpenFailure(env.prompter, probe.error_number(), probe.error());
     return;
   }
 
@@ -209,6 +222,11 @@ std::string RunReport(const capture::RunResult& run) {
   }
   if (run.cancelled) report += "\n\nｷｬﾝｾﾙにより、残りのファイルは読み込んでいません。";
   return report;
+}
+
+std::string UnexpectedError(int error_number, std::string_view error_text) {
+  return std::to_string(error_number) + " " + std::string(error_text) +
+         "\n予期しないエラーです。この番号と状況を明記の上、作者へ電子メールでご報告ください。";
 }
 
 }  // namespace file_command_messages

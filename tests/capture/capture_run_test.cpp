@@ -71,7 +71,8 @@ class CaptureRun : public CaptureFixture {
     for (size_t k = 0; k < logs.size(); ++k) {
       const auto path = Write("alone/" + std::to_string(k) + ".log", logs[k]);
       InputFile file(path);
-      EXPECT_EQ(ReadCaptureInput(own, file, mode, {{}, text::InputEncoding::Auto, k > 0}).status, ReadStatus::Done);
+      EXPECT_EQ(ReadCaptureContents(own, file, mode, {}, text::InputEncoding::Auto, k > 0).status,
+                ReadStatus::Done);
     }
     EXPECT_GT(list.Count(), 0);
     return list.lines();

@@ -10,28 +10,31 @@
 
 namespace {
 
-class Bytes final : public vorn::capture::ByteStream {
+class Bytes final : public vorn::capture::ByteSource {
  public:
   explicit Bytes(std::string_view bytes) : rest_(bytes) {}
-  long long Read(char* buffer, size_t n) override {
+  long long ReadBlock(char* buffer, size_t n) override {
     const size_t k = std::min(n, rest_.size());
     std::memcpy(buffer, rest_.data(), k);
     rest_.remove_prefix(k);
+    position_ += k;
     return static_cast<long long>(k);
   }
-  std::uint64_t Size() const override { return 0; }
-  const std::string& Error() const override { return error_; }
+  std::uint64_t size() const override { return 0; }
+  std::uint64_t position() const override { return position_; }
+  const std::string& error() const override { return error_; }
 
  private:
   std::string_view rest_;
+  std::uint64_t position_ = 0;
   std::string error_;
 };
 
 class Drain final : public vorn::capture::InputVisitor {
  public:
-  bool Read(const std::string&, vorn::capture::ByteStream& stream) override {
+  bool Read(const std::string&, vorn::capture::ByteSource& source) override {
     std::vector<char> buffer(4096);
-    while (stream.Read(buffer.data(), buffer.size()) > 0) {
+    while (source.ReadBlock(buffer.data(), buffer.size()) == static_cast<long long>(buffer.size())) {
     }
     return true;
   }
