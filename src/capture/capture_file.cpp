@@ -58,7 +58,11 @@ ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
     constexpr std::uint64_t kBytesPerEntry = 32;
     constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
-    ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
+    try {
+      ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
+    } catch (const std::bad_alloc&) {
+      // Only a hint: under a limit on the address space the list grows as it fills instead.
+    }
     const auto status =
         ReadLogLines(ctx, mode, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
     return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;

@@ -2,6 +2,7 @@
 
 #include "capture/capture_state.h"
 #include "cli/commands.h"
+#include "cli/session_encoding.h"
 #include "platform/prompter.h"
 #include "text/cp932.h"
 #include "tools/bulk_registration.h"
@@ -174,6 +175,31 @@ const std::vector<CommandUsage>& Commands() {
        .examples = {{"Drive the online list from a terminal's live session log:",
                      "vornbook-cli feed --follow ~/quolan/session.log"}},
        .run = RunFeed},
+      {.name = "session",
+       .options = {{.name = "--remote-encoding",
+                    .kind = ValueKind::kChoice,
+                    .choices = {{"cp932", static_cast<int>(RemoteEncoding::Cp932)},
+                                {"utf-8", static_cast<int>(RemoteEncoding::Utf8)},
+                                {"none", static_cast<int>(RemoteEncoding::None)}},
+                    .text = "What PROGRAM speaks: cp932 (the default), shown in the terminal's "
+                            "own encoding and typed back as cp932; utf-8 or none: bytes as they "
+                            "are."},
+                   {.name = "--log", .kind = ValueKind::kFile, .placeholder = "FILE",
+                    .text = "Also append each line the session shows to FILE (never what is "
+                            "typed)."}},
+       .operands = {{.placeholder = "PROGRAM", .kind = ValueKind::kText},
+                    {.placeholder = "ARG", .kind = ValueKind::kText, .optional = true, .repeats = true}},
+       .text = "Runs PROGRAM with the arguments that follow it (after -- when one of them starts "
+               "with -) in a terminal of its own inside this one, and makes it the terminal of "
+               "the running program of the folder: each line it shows is delivered as feed "
+               "delivers lines, and the program's send commands type into it. Without a running "
+               "program the session works unlinked and links up once one starts.",
+       .exit_status = "The exit status of PROGRAM; 128 and the signal's number when a signal "
+                      "ended it or the session.",
+       .examples = {{"Talk to a board in Shift_JIS from a UTF-8 terminal, linked to the online "
+                     "list:",
+                     "vornbook-cli session -- telnet bbs.example.jp"}},
+       .run = RunSession},
       {.name = "link get",
        .operands = {{"TOPIC", ValueKind::kText}, {"ITEM", ValueKind::kText}},
        .text = "Prints the value of an item of the running program: frmMAIN with txtID, txtHAN "

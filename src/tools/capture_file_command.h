@@ -22,7 +22,7 @@ class CaptureListSurface {
   // Shows the window, not modal; for an ID PICK read its lines cannot be deleted.
   virtual void Open(bool idpick_read) = 0;
   virtual capture::CaptureList& List() = 0;
-  // labTERMNAME (UTF-8).
+  // The label naming where the lines came from (UTF-8).
   virtual void SetSourceCaption(const std::string& caption) = 0;
   virtual void CloseWindow() = 0;
   // In front of the other windows, so that the end message's pointer to it is seen.

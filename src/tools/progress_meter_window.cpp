@@ -19,7 +19,7 @@ constexpr int kMargin = 150;
 
 }  // namespace
 
-// pnlMETER: a sunken panel flood-filled from the left, the percentage written in its middle
+// The bar: a sunken panel flood-filled from the left, the percentage written in its middle
 // (in the bar's contrast colour where the bar lies under it).
 class PercentBar final : public QFrame {
  public:

@@ -1,4 +1,4 @@
-// frmMETER: a small fixed-size window, centred, whose one bar (pnlMETER) long runs fill
+// The progress meter: a small fixed-size window, centred, whose one bar long runs fill
 // from 0 to 100 per cent in a colour of the caller's choice. Shown without being modal.
 #pragma once
 
