@@ -50,6 +50,10 @@ class ProgressMeter {
   virtual void Show(MeterColor color) = 0;
   virtual void SetPercent(int percent) = 0;
   virtual void Close() = 0;
+  // A read of several inputs names the one being read (UTF-8) and may be cancelled.
+  virtual void ShowInput(std::string_view /*name*/) {}
+  virtual void OfferCancel() {}
+  virtual bool CancelAsked() const { return false; }
 };
 
 class NoProgressMeter final : public ProgressMeter {
