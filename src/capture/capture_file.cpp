@@ -58,7 +58,11 @@ ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
     constexpr std::uint64_t kBytesPerEntry = 32;
     constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
-    ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
+    try {
+      ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
+    } catch (const std::bad_alloc&) {
+      // Only a hint: under a limit on the address space the list grows as it fills instead.
+    }
     const auto status =
         ReadLogLines(ctx, mode, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
     return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;
@@ -167,11 +171,14 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 }
 
 ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
-                               const ReadProgress& progress, text::InputEncoding encoding) {
+                               const ReadProgress& progress, text::InputEncoding encoding,
+                               bool keep_list) {
   CaptureState& st = ctx.state;
-  ctx.capture_list.Clear();
-  st.PickMemos.clear();
-  st.PickCount = 0;
+  if (!keep_list) {
+    ctx.capture_list.Clear();
+    st.PickMemos.clear();
+    st.PickCount = 0;
+  }
   st.CallMode = static_cast<std::int16_t>(mode);
 
   ReadResult result;
@@ -199,6 +206,11 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
                                    text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
+  return FeedSourceAsTerminalLines(ctx, file, encoding);
+}
+
+ReadResult FeedSourceAsTerminalLines(CaptureContext& ctx, ByteSource& file,
+                                     text::InputEncoding encoding) {
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);

@@ -34,7 +34,8 @@ struct SessionArgs {
   std::vector<std::string> program;
 };
 
-void WriteAll(int fd, std::string_view bytes) {
+// False, with errno, when the bytes could not all be written.
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -43,9 +44,10 @@ void WriteAll(int fd, std::string_view bytes) {
       poll(&p, 1, 100);
       continue;
     }
-    if (n <= 0) return;
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return true;
 }
 
 class Session {
@@ -126,7 +128,10 @@ class Session {
     dropped += CutToLinkLine(data, args_.remote == RemoteEncoding::Utf8, dropped > 0);
     if (dropped > 0) Tell("vornbook-cli: a line longer than the link takes was cut; " + std::to_string(dropped) + " bytes dropped");
     link_.Deliver(data);
-    if (log_fd_ >= 0) WriteAll(log_fd_, data + "\n");
+    if (log_fd_ >= 0 && !WriteAll(log_fd_, data + "\n")) {
+      Tell("vornbook-cli: " + args_.log + ": " + std::strerror(errno) + "; the session's log ends here");
+      log_fd_ = -1;  // closed by RunSession
+    }
   }
 
   // The last lines on their way before the session ends.
@@ -145,7 +150,7 @@ class Session {
   }
 
   const SessionArgs& args_;
-  int log_fd_;
+  int log_fd_;  // -1 without a log, or once writing it failed
   SessionSignals signals_;
   RawMode raw_;
   SessionLink link_;

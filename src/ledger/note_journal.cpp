@@ -156,13 +156,32 @@ bool IsConflict(int error) {
   return error == EEXIST || error == EISDIR || error == ENXIO || error == kNotRegularFile;
 }
 
+// Notes a journal kept for files that could not be written, still to be made.
+std::vector<Journal::Entry> WaitingNotes(const NoteCommit& where) {
+  const auto stored = ReadWholeFile(where.journal);
+  auto journal = stored ? ParseJournal(*stored) : std::nullopt;
+  if (!journal || !journal->Committed()) return {};
+  return std::move(journal->entries);
+}
+
+// Keeps committed notes for a later start; without any, no journal is left. When even that
+// rewrite fails, the journal stays as it is: it holds these notes and more, and applying it
+// again appends nothing twice.
+void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
+  if (entries.empty()) {
+    ::unlink(where.journal.c_str());
+    return;
+  }
+  [[maybe_unused]] const bool kept =
+      ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working);
+}
+
 // Applies every entry; the journal is deleted once the notes are on disk. An entry that
-// could not be written (a full disk, a link in its place that may be gone later) stays in
-// the journal for the next start; if even that rewrite fails, the whole journal stays, to be
-// applied again (which appends nothing twice).
+// could not be written (a full disk, a link in its place that may be gone later) stays in it
+// for a later start (or run); a failed flush keeps all of it.
 void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& journal,
            NoteFailures& failures) {
-  Journal kept{journal.data_size, journal.data_hash, {}};
+  std::vector<Journal::Entry> kept;
   int written = 0;  // notes made now, which still need the flush
   for (const auto& entry : journal.entries) {
     if (folder.fd() >= 0 && ApplyEntry(folder, entry)) {
@@ -171,22 +190,16 @@ void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& jou
     }
     const int error = folder.fd() < 0 ? folder.error() : errno;
     const bool conflict = folder.fd() >= 0 && IsConflict(error);
-    if (!conflict) kept.entries.push_back(entry);
+    if (!conflict) kept.push_back(entry);
     failures.Add(entry.notes, (where.detail_folder / entry.name).string(), conflict ? 0 : error);
   }
   if (folder.fd() >= 0 && !journal.entries.empty() && !SyncFileSystemOf(where.detail_folder)) {
-    // Written but not flushed: all of them wait for the next start to apply them again.
     failures.Add(written, (where.detail_folder / journal.entries.front().name).string(), errno);
     failures.waiting_in = where.journal;
     return;
   }
-  if (kept.entries.empty()) {
-    ::unlink(where.journal.c_str());
-    return;
-  }
-  [[maybe_unused]] const bool rewritten =
-      ReplaceFileAtomically(where.journal, SerializeJournal(kept), FileRole::Working);
-  failures.waiting_in = where.journal;
+  if (!kept.empty()) failures.waiting_in = where.journal;
+  KeepNotes(where, std::move(kept));
 }
 
 }  // namespace
@@ -257,20 +270,24 @@ bool CommitWithNotes(const NoteCommit& where, std::string_view data, const Plann
   const auto names = NamesIn(folder);
   // Names of one file in other cases become one entry, as they would have on the old system.
   std::unordered_map<std::string, size_t> by_file;
-  for (const auto& f : notes.files()) {
-    auto [name, size] = Existing(folder, names, f.name);
+  const auto add = [&](const std::string& planned, const std::string& bytes, int count) {
+    auto [name, size] = Existing(folder, names, planned);
     const auto [it, fresh] = by_file.try_emplace(name, journal.entries.size());
     if (fresh) {
-      journal.entries.push_back({std::move(name), size, f.bytes, f.notes});
+      journal.entries.push_back({std::move(name), size, bytes, count});
     } else {
-      journal.entries[it->second].bytes += f.bytes;
-      journal.entries[it->second].notes += f.notes;
+      journal.entries[it->second].bytes += bytes;
+      journal.entries[it->second].notes += count;
     }
-  }
+  };
+  // Notes kept from an earlier run come first, looked at afresh.
+  std::vector<Journal::Entry> waiting = WaitingNotes(where);
+  for (const auto& e : waiting) add(e.name, e.bytes, e.notes);
+  for (const auto& f : notes.files()) add(f.name, f.bytes, f.notes);
   if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal), FileRole::Working)) return false;
   if (!ReplaceFileAtomically(where.data_file, data, FileRole::Store)) {
     const int error = errno;
-    ::unlink(where.journal.c_str());
+    KeepNotes(where, std::move(waiting));
     errno = error;
     return false;
   }
@@ -283,7 +300,8 @@ void FinishJournal(const NoteCommit& where, NoteFailures& failures) {
   if (!stored) return;
   const auto journal = ParseJournal(*stored);
   const auto data = ReadWholeFile(where.data_file);
-  if (journal && data && data->size() == journal->data_size && DataHash(*data) == journal->data_hash) {
+  if (journal && (journal->Committed() || (data && data->size() == journal->data_size &&
+                                             DataHash(*data) == journal->data_hash))) {
     Apply(OpenFolder(where.detail_folder), where, *journal, failures);
   } else {
     ::unlink(where.journal.c_str());

@@ -392,7 +392,7 @@ void RecordCommands::AppendPickMemo() {
   const auto row = capture_list_.SelectedRow();
   const auto& memos = state_.capture.PickMemos;
   if (!path || !row || *row < 0 || static_cast<size_t>(*row) >= memos.size()) return;
-  if (!state_.ledger.AppendNote(*path, memos[static_cast<size_t>(*row)] + "\r\n")) {
+  if (!state_.ledger.AppendNote(*path, std::string(memos[static_cast<size_t>(*row)]) + "\r\n")) {
     prompter_.Warn(ledger::messages::NotWritten(*path, ledger::ErrorText(errno), "詳細データは書き出されていません。"));
   }
 }

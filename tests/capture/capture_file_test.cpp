@@ -338,6 +338,33 @@ TEST_F(CaptureFile, OutOfMemoryKeepsWhatWasListedAndClearsThePendingTexts) {
   EXPECT_EQ(app.capture.CallMode, 0);
 }
 
+// The room a read reserves for its list is a hint: a list that cannot reserve it (a limit on
+// the address space) grows as it fills, and the read lists everything.
+TEST_F(CaptureFile, AReservationTheMemoryCannotHoldLeavesTheListToGrow) {
+  class Unreservable final : public CaptureList {
+   public:
+    int Count() const override { return inner.Count(); }
+    std::string_view Line(int k) const override { return inner.Line(k); }
+    void Append(std::string_view line) override { inner.Append(line); }
+    void Replace(int k, std::string line) override { inner.Replace(k, std::move(line)); }
+    void RemoveFirst() override { inner.RemoveFirst(); }
+    void RemoveLast() override { inner.RemoveLast(); }
+    void Clear() override { inner.Clear(); }
+    void Reserve(size_t) override { throw std::bad_alloc(); }
+    std::optional<int> FirstWithId(std::string_view id) const override { return inner.FirstWithId(id); }
+    VectorCaptureList inner;
+  } list;
+  CaptureContext limited{app.capture, app.ledger, app.options, app.settings, prompter,
+                         platform::NoUiHooks(), clock, list, online_list, online_open};
+  std::string bytes;
+  for (int i = 0; i < 5; ++i) bytes += ConferenceLine("ID00000" + std::to_string(i % 3), "x") + "\n";
+  WriteBytes(dir / "big.log", bytes);
+  EXPECT_EQ(ReadCaptureFileContents(limited, dir / "big.log", call_mode::kFileMerge).status,
+            ReadStatus::Done);
+  EXPECT_EQ(list.inner.lines(), (std::vector{Listed("ID000000", "x"), Listed("ID000001", "x"),
+                                             Listed("ID000002", "x")}));
+}
+
 TEST_F(CaptureFile, FeedingAFileDeliversEachLineOnline) {
   online_open = true;
   WriteBytes(dir / "live.log", text::Cp932ToUtf8(ConferenceLine("ABC12345", "一")) + "\r\n" +

@@ -1,6 +1,8 @@
 // The running program's link as its clients meet it: the limits of the endpoint, long lines
 // cut by feed, and (further down) a terminal session attached to the program.
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -245,6 +247,29 @@ TEST_F(LinkSessionTest, TelnetToAShiftJisBoard) {
   EXPECT_TRUE(report["cooked_after"].toBool());
   board.waitForFinished();
   EXPECT_EQ(board.exitCode(), 0);
+}
+
+TEST_F(LinkSessionTest, ALaterSessionTakesOverAndTheFirstIsTold) {
+  const QStringList waiting = {QStringLiteral("python3"), kSessionTests + "echo_program.py", QStringLiteral("wait")};
+  SessionRun first(dir.path(), "sigterm-on:another session", waiting, {});
+  ASSERT_TRUE(first.Ready());
+  ASSERT_TRUE(ServeUntil([this] { return app->link_endpoint().Attached(); }));
+  SessionRun second(dir.path(), "sigterm", waiting, {});
+  const std::string screen = first.Report()["screen"].toString().toStdString();
+  EXPECT_NE(screen.find("vornbook-cli: another session is the terminal now\r\n"), std::string::npos) << screen;
+  second.Report();
+  EXPECT_TRUE(ServeUntil([this] { return !app->link_endpoint().Attached(); }));
+}
+
+TEST_F(LinkSessionTest, ALogThatCannotBeWrittenIsReportedOnce) {
+  if (getuid() != 0) GTEST_SKIP() << "a device node of our own needs root";
+  const std::filesystem::path full = dir / "full";
+  ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  SessionRun session(dir.path(), "wait", {QStringLiteral("--log"), QString::fromStdString(full.string())});
+  const std::string screen = session.Report()["screen"].toString().toStdString();
+  const std::string told = "vornbook-cli: " + full.string() + ": No space left on device; the session's log ends here\r\n";
+  ASSERT_NE(screen.find(told), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(told, screen.find(told) + 1), std::string::npos);
 }
 
 TEST_F(LinkSessionTest, ASessionEndedBySigtermGivesTheTerminalBack) {

@@ -1,11 +1,12 @@
 # The outer terminal of a test session: runs vornbook-cli session in a pseudo-terminal of its
 # own, as a user's terminal would, and reports as JSON what it showed, how it ended and the
 # terminal's mode during and after the session. With "sigterm" it ends the session by SIGTERM
-# once the screen shows "ready"; with "end" it changes the window's size then (from 30x100 to
-# 40x120) and waits for the session's own end. It prints
-# "ready" on a line of its own when the screen first shows it, and the report last.
+# once the screen shows "ready", with "sigterm-on:TEXT" once it shows TEXT; with "end" it
+# changes the window's size when it shows "ready" (from 30x100 to 40x120) and waits for the
+# session's own end. It prints "ready" on a line of its own when the screen first shows it,
+# and the report last.
 #
-#   pty_driver.py CLI DIR sigterm|end [SESSION_OPTION...] -- PROGRAM [ARG...]
+#   pty_driver.py CLI DIR sigterm|sigterm-on:TEXT|end [SESSION_OPTION...] -- PROGRAM [ARG...]
 import fcntl
 import json
 import os
@@ -34,6 +35,8 @@ if pid == 0:
 
 screen = b""
 raw_during = None
+term_on = ending[len("sigterm-on:"):].encode() if ending.startswith("sigterm-on:") else None
+termed = False
 deadline = time.time() + 30
 while time.time() < deadline:
     ready, _, _ = select.select([fd], [], [], 0.05)
@@ -52,8 +55,11 @@ while time.time() < deadline:
         print("ready", flush=True)
         if ending == "sigterm":
             os.kill(pid, signal.SIGTERM)
-        else:
+        elif ending == "end":
             set_size(fd, 40, 120)
+    if term_on and not termed and term_on in screen:
+        os.kill(pid, signal.SIGTERM)
+        termed = True
 lflag_after = termios.tcgetattr(fd)[3]
 _, status = os.waitpid(pid, 0)
 print(json.dumps({
