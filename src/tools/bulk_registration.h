@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capture/capture_list.h"
+#include "capture/pick_memos.h"
 #include "ledger/ledger.h"
 #include "ledger/options.h"
 #include "platform/prompter.h"
@@ -84,7 +85,7 @@ enum class RegisterMode { All = 0, Unregistered = 1, Selected = 2 };
 struct RegistrationRun {
   ledger::Ledger& ledger;
   capture::CaptureList& list;
-  const std::vector<std::string>& pick_memos;  // slot k (1-based) is pick_memos[k - 1]
+  const capture::PickMemoList& pick_memos;  // slot k (1-based) is pick_memos[k - 1]
   std::string source_caption;                   // UTF-8
   ledger::CaptureRules rules;
   bool top_window_on = false;

@@ -316,6 +316,15 @@ TEST(QtPrompter, BoxesFollowTheWindowThatHadTheFocusAndGiveItBack) {
   EXPECT_LE((second.center() - list.frameGeometry().center()).manhattanLength(), 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }));
 
+  // A window brought to the front for the next box has it, before it is active.
+  QWidget capture;
+  capture.setGeometry(60, 500, 300, 200);
+  capture.show();
+  QCoreApplication::processEvents();
+  TakeNextBox(capture);
+  const QRect third = BoxFrameWhile([&] { prompter.Inform("読み込みが終了しました｡"); });
+  EXPECT_LE((third.center() - capture.frameGeometry().center()).manhattanLength(), 2);
+
   // A window that names the area its boxes leave uncovered.
   struct Avoiding : QWidget, BoxAvoidingWindow {
     std::optional<QRect> AreaBoxesLeaveUncovered() const override {
