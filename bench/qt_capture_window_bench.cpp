@@ -48,10 +48,14 @@ int main(int argc, char** argv) {
   QElapsedTimer clock_ms;
   qint64 last_tick = 0;
   qint64 longest_gap = 0;
+  qint64 longest_gap_end = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     const qint64 now = clock_ms.elapsed();
-    longest_gap = std::max(longest_gap, now - last_tick);
+    if (now - last_tick > longest_gap) {
+      longest_gap = now - last_tick;
+      longest_gap_end = now;
+    }
     last_tick = now;
   });
   ticker.start(5);
@@ -61,10 +65,13 @@ int main(int argc, char** argv) {
     tools::FileCommandEnv env{state, prompter, ui, windows, list, meter, online};
     tools::ReadCaptureFile(env);
     const qint64 total = clock_ms.elapsed();
-    longest_gap = std::max(longest_gap, total - last_tick);
-    std::printf("%s: %lld ms, longest wait for events %lld ms, %d lines listed\n", argv[3],
-                static_cast<long long>(total), static_cast<long long>(longest_gap),
-                list.model().Count());
+    if (total - last_tick > longest_gap) {
+      longest_gap = total - last_tick;
+      longest_gap_end = total;
+    }
+    std::printf("%s: %lld ms, longest wait for events %lld ms (ended at %lld ms), %d lines listed\n",
+                argv[3], static_cast<long long>(total), static_cast<long long>(longest_gap),
+                static_cast<long long>(longest_gap_end), list.model().Count());
     app.quit();
   });
   return app.exec();

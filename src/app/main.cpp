@@ -3,9 +3,12 @@
 // window loads and lives until the user closes it.
 #include <QApplication>
 #include <QIcon>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/qt_application.h"
@@ -16,6 +19,7 @@
 #include "platform/help_viewer_window.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_fonts.h"
+#include "platform/qt_keyboard.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_resources.h"
 #include "platform/qt_single_instance.h"
@@ -37,44 +41,46 @@ constexpr const char* kHelpBody =
     "  --dir DIR\n"
     "      Keep the ledger, the detail texts and the settings in DIR instead of the\n"
     "      program folder.\n"
-    "  --help\n"
+    "  -h, --help\n"
     "      Print this help and exit.\n"
-    "  --version\n"
+    "  -V, --version\n"
     "      Print the version and exit.\n";
-
-// --help and --version are answered before Qt starts, so that they work without a display.
-std::optional<int> AnswerInformationOption(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs(kHelpBody, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::puts("vornbook " VORN_VERSION);
-      return 0;
-    }
-  }
-  return std::nullopt;
-}
 
 struct CommandLine {
   std::optional<std::filesystem::path> dir;
-  bool valid = true;
+  std::optional<int> exit_status;  // set when the program ends at once (help, version, error)
 };
 
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "vornbook: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+// The whole command line is read before Qt starts, so that --help, --version and a usage
+// error need no display; Qt's own options are not taken (its environment variables are).
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--dir" && i + 1 < argc) {
-      line.dir = argv[++i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelpBody, stdout);
+      line.exit_status = 0;
+    } else if (arg == "--version" || arg == "-V") {
+      std::puts("vornbook " VORN_VERSION);
+      line.exit_status = 0;
+    } else if (arg == "--dir") {
+      if (i + 1 == argc) line.exit_status = UsageError("option '--dir' needs a value");
+      else line.dir = argv[++i];
     } else if (arg.starts_with("--dir=")) {
       line.dir = std::string(arg.substr(6));
+    } else if (arg.starts_with("-")) {
+      const std::string name(arg.substr(0, arg.find('=')));
+      line.exit_status = UsageError("unknown option '" + name + "'");
     } else {
-      line.valid = false;
+      line.exit_status = UsageError("extra operand '" + std::string(arg) + "'");
     }
+    if (line.exit_status) return line;
   }
   return line;
 }
@@ -83,17 +89,18 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   vorn::ledger::IgnoreFileSizeLimitSignal();
-  if (const auto status = AnswerInformationOption(argc, argv)) return *status;
-  QApplication app(argc, argv);
   const CommandLine line = ParseCommandLine(argc, argv);
-  if (!line.valid) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (line.exit_status) {
+    if (std::fflush(stdout) == 0) return *line.exit_status;
+    std::fprintf(stderr, "vornbook: write error: %s\n", std::strerror(errno));
+    return 1;
   }
+  QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vornbook"));
   vorn::platform::InitResources();
   vorn::platform::InstallJapaneseTranslations();
   vorn::platform::InstallFontSubstitutions();
+  vorn::platform::InstallKeyboardRules(app);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vornbook.svg")));
 
   const std::filesystem::path program_dir = vorn::ledger::ProgramDir(

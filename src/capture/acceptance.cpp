@@ -1,7 +1,6 @@
 #include "capture/acceptance.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
@@ -44,15 +43,10 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
   return true;
 }
 
-MergeFacts MergeFactsOf(std::string_view entry) {
-  return {.has_handle = HasCapturedHandle(entry),
-          .bulletin = ContainsText(entry, Texts().nif_bulletin)};
-}
-
 // Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
 // `entry` is the line as built, or as prepared with the same ID and, when it has one, the
 // same handle columns.
-bool MergeWithListed(CaptureContext& ctx, std::string_view entry, MergeFacts facts) {
+bool MergeWithListed(CaptureContext& ctx, std::string_view entry, EntryFacts facts) {
   CaptureList& list = ctx.capture_list;
   if (list.Count() == 0) return false;
   const std::string_view id = CapturedId(entry);
@@ -131,31 +125,40 @@ void AppendCaptureNote(CaptureContext& ctx) {
     std::string note = text::DateStamp(ctx.clock.Now());
     note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
     note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
-    if (!ledger::AppendToFile(*path, note)) {
-      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + std::strerror(errno)));
+    if (!ledger::AppendToFile(*path, note, ledger::FileRole::Inside)) {
+      ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + ledger::ErrorText(errno)));
     }
   }
   ctx.state.CaptureNote.clear();
   entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));
 }
 
-std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
-                                       std::string& entry, EntryChecks checks) {
+std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks) {
   if (!PassesChecks(entry, checks)) return std::nullopt;
-  const MergeFacts facts = MergeFactsOf(entry);
-  if (mode != ParseMode::Online) MarkByLedger(ledger, entry);
+  return EntryFacts{.has_handle = HasCapturedHandle(entry),
+                    .bulletin = ContainsText(entry, Texts().nif_bulletin)};
+}
+
+std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
+                                       std::string& entry, EntryChecks checks) {
+  std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  if (facts && mode == ParseMode::All) {
+    MarkByLedger(ledger, entry);
+    facts->marked = true;
+  }
   return facts;
 }
 
-Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
-                     MergeFacts facts) {
-  if (mode == ParseMode::Merge && MergeWithListed(ctx, prepared, facts)) return Acceptance::Merged;
+namespace {
+
+// The last step of every entry that is not merged: online the look-up and the options, then
+// the listing.
+Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry_text) {
   if (mode != ParseMode::Online) {
-    ctx.capture_list.Append(prepared);
+    ctx.capture_list.Append(entry_text);
     return Acceptance::Listed;
   }
   std::string& entry = ctx.state.CurrentLine;
-  entry.assign(prepared);
   LookUpCapturedId(ctx);
   if (ctx.options.ReOnly && StartsAsNotInLedger(entry)) return Acceptance::Dropped;
   if (ctx.options.AutoSave && StartsAsNotInLedger(entry) && HasCapturedHandle(entry)) {
@@ -172,9 +175,22 @@ Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepa
   return Acceptance::Listed;
 }
 
+}  // namespace
+
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                     EntryFacts facts) {
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, facts)) return Acceptance::Merged;
+  if (facts.marked) return ListEntry(ctx, mode, entry);
+  // Marked, or looked up online, in CurrentLine, where a parse builds its entries.
+  std::string& line = ctx.state.CurrentLine;
+  if (entry.data() != line.data()) line.assign(entry);
+  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, line);
+  return ListEntry(ctx, mode, line);
+}
+
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks) {
-  const std::optional<MergeFacts> facts = PrepareEntry(ctx.ledger, mode, entry, checks);
+  const std::optional<EntryFacts> facts = CheckEntry(entry, checks);
   if (!facts) return Acceptance::Refused;
   return TakeEntry(ctx, mode, entry, *facts);
 }

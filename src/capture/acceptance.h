@@ -14,24 +14,29 @@
 
 namespace vorn::capture {
 
-// What a merge with an earlier line of the ID needs of an entry as it was built, before the
-// ledger marked it.
-struct MergeFacts {
+// What the rest of the path needs of an entry that passed the checks: what a merge with an
+// earlier line of the ID needs of it as it was built, and whether the ledger marked it.
+struct EntryFacts {
   bool has_handle = false;
   bool bulletin = false;  // a bulletin-board entry, whose handle line follows
+  bool marked = false;
 };
 
-// The checks, and in every mode but online the ledger's marks, made on `entry` in place;
-// nullopt when the checks refuse it.
-std::optional<MergeFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
+// The checks; nullopt when they refuse the entry.
+std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks);
+
+// The checks, and in mode 3 the ledger's marks, made on `entry` in place. A mode 2 entry is
+// marked at its turn only if it is listed: most merge, and a merged entry needs no marks.
+std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
                                        std::string& entry, EntryChecks checks);
 
-// A prepared entry, in the order of the lines: merged with a listed line of its ID (mode 2),
-// or online looked up, dropped, registered and noted as the options say, and listed.
-Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view prepared,
-                     MergeFacts facts);
+// A checked entry, in the order of the lines: merged with a listed line of its ID (mode 2),
+// or marked if it is not yet, online looked up, dropped, registered and noted as the options
+// say, and listed.
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                     EntryFacts facts);
 
-// Both in turn.
+// Both in turn, on the calling thread.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks = EntryChecks::Standard);
 

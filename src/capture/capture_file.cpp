@@ -51,8 +51,8 @@ class ProgressMeter {
 
 bool IsLogReadMode(ParseMode mode) { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, InputFile& file, ProgressMeter& meter,
-                         text::InputEncoding encoding) {
+ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
+                         ProgressMeter& meter, text::InputEncoding encoding) {
   TextDecoder decoder(encoding);
   if (IsLogReadMode(mode)) {
     // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
@@ -100,7 +100,7 @@ void DataFileRecordLine(std::string_view record, std::string& line) {
   line.append(field(kMemoAt, ledger::kMemoWidth));
 }
 
-ReadStatus ReadRecords(CaptureContext& ctx, InputFile& file, ProgressMeter& meter) {
+ReadStatus ReadRecords(CaptureContext& ctx, ByteSource& file, ProgressMeter& meter) {
   constexpr size_t kRecord = ledger::kRecordSize;
   std::vector<char> buffer(kRecord * kRecordsPerBlock);
   std::string line;
@@ -162,7 +162,12 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
+  return ReadCaptureContents(ctx, file, mode, progress, encoding);
+}
+
+ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
+                               const ReadProgress& progress, text::InputEncoding encoding) {
   CaptureState& st = ctx.state;
   ctx.capture_list.Clear();
   st.PickMemos.clear();
@@ -171,15 +176,16 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 
   ReadResult result;
   try {
-    ProgressMeter meter(progress, file.size());
+    ProgressMeter meter(progress, source.size());
     result.status = mode == call_mode::kDataFile
-                        ? ReadRecords(ctx, file, meter)
-                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), file, meter, encoding);
+                        ? ReadRecords(ctx, source, meter)
+                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), source, meter, encoding);
     if (result.status == ReadStatus::Done) {
       st.CurrentLine.clear();
       meter.Finish();
     } else {
-      result.error_text = file.error();
+      result.error_number = source.error_number();
+      result.error_text = source.error();
     }
   } catch (const std::bad_alloc&) {
     ClearAfterOutOfMemory(st);
@@ -192,7 +198,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding) {
   InputFile file(path);
-  if (!file.ok()) return {ReadStatus::CannotOpen, file.error()};
+  if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);
@@ -200,7 +206,7 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
   try {
     while (true) {
       const long long n = file.ReadBlock(buffer.data(), buffer.size());
-      if (n < 0) return {ReadStatus::ReadError, file.error()};
+      if (n < 0) return {ReadStatus::ReadError, file.error(), file.error_number()};
       splitter.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), deliver);
       if (static_cast<size_t>(n) < buffer.size()) break;
     }

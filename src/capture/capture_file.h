@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture/byte_source.h"
 #include "capture/capture_context.h"
 #include "text/cp932.h"
 
@@ -35,6 +36,7 @@ enum class ReadStatus {
 struct ReadResult {
   ReadStatus status = ReadStatus::Done;
   std::string error_text;  // the system's text of the error (UTF-8)
+  int error_number = 0;    // its errno
 };
 
 // Percent read, 0 to 100, reported whenever it grows.
@@ -47,6 +49,11 @@ using ReadProgress = std::function<void(int percent)>;
 ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::path& path,
                                    int mode, const ReadProgress& progress = {},
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
+
+// The same over bytes from any source that opened: a member of an archive, a stream.
+ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
+                               const ReadProgress& progress = {},
+                               text::InputEncoding encoding = text::InputEncoding::Auto);
 
 // Delivers the lines of a file one by one as the terminal link does (online, mode 4), the
 // file as one connection: each line read in `encoding`, or in Auto as the lines settle it.

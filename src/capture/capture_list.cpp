@@ -87,7 +87,7 @@ void VectorCaptureList::RemoveFirst() {
   if (spans_.empty()) return;
   if (indexed_) ForgetLine(0);
   const Span first = spans_.front();
-  spans_.erase(spans_.begin());
+  spans_.pop_front();
   has_handle_.erase(has_handle_.begin());
   ++removed_front_;
   Unuse(first);
@@ -113,10 +113,7 @@ void VectorCaptureList::Clear() {
   removed_front_ = 0;
 }
 
-void VectorCaptureList::Reserve(size_t lines) {
-  spans_.reserve(lines);
-  has_handle_.reserve(lines);
-}
+void VectorCaptureList::Reserve(size_t lines) { has_handle_.reserve(lines); }
 
 std::vector<std::string> VectorCaptureList::lines() const {
   std::vector<std::string> out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,7 +87,8 @@ class VectorCaptureList final : public CaptureList {
   void Unuse(const Span& span);
 
   std::vector<Block> blocks_;
-  std::vector<Span> spans_;
+  // In pieces that never move: a list of millions of lines grows without copying them all.
+  std::deque<Span> spans_;
   size_t stored_bytes_ = 0;
   size_t unused_bytes_ = 0;
   // Whether each line has a handle, kept beside the lines: a merge asks it of a line far

@@ -42,7 +42,8 @@ bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& ou
 }
 
 void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates) {
-  if (Run(ctx, BoardTitleContinuation(), in, out)) return;
+  // The continuation declines every line while no title waits; asked first, so only then.
+  if (ctx.state.BoardTitle && Run(ctx, BoardTitleContinuation(), in, out)) return;
   if (in.mode == ParseMode::IdPick) {
     IdPickLine(in, out);
     return;
@@ -72,7 +73,7 @@ void ParseCaptureLine(CaptureContext& ctx) {
   st.CurrentLine.clear();
   const RuleInput in(line, mode, ctx.options.HpVan == 1);
   TakeAtOnce taker(ctx, mode);
-  Given out(mode, taker);
+  Given out(mode, taker, st.CurrentLine);
   Dispatch(ctx, in, out, LogRuleFilter().Candidates(line));
   if (!in.Pasting()) return;
   st.CurrentLine = out.PasteResult() ? *out.PasteResult() : line;
@@ -87,12 +88,12 @@ void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line
                       std::uint64_t candidates) {
   // A line that no log rule can take changes nothing unless a board title waits for it: most
   // lines of a log end here, before a parse is set up.
-  if (candidates == 0 && !ctx.state.BoardTitle && (mode == ParseMode::Merge || mode == ParseMode::All)) {
-    return;
-  }
+  const bool log_read = mode == ParseMode::Merge || mode == ParseMode::All;
+  if (candidates == 0 && !ctx.state.BoardTitle && log_read) return;
   const RuleInput in(line, mode, ctx.options.HpVan == 1);
   TakeAtOnce taker(ctx, mode);
-  Given out(mode, taker);
+  // A capture mode leaves CurrentLine undefined: its buffer serves the entries.
+  Given out(mode, taker, ctx.state.CurrentLine);
   Dispatch(ctx, in, out, candidates);
 }
 

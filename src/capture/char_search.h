@@ -1,18 +1,11 @@
-// Searching cp932 text character by character, so that a literal never matches across the
-// halves of two double-byte characters.
+// The rules search their lines character by character; the search lives with the cp932 text.
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string_view>
+#include "text/cp932.h"
 
 namespace vorn::capture {
 
-// The byte offset of the first occurrence of `literal` that starts on a character boundary.
-std::optional<size_t> FindOnCharBoundary(std::string_view s, std::string_view literal);
-
-inline bool ContainsText(std::string_view s, std::string_view literal) {
-  return FindOnCharBoundary(s, literal).has_value();
-}
+using text::ContainsText;
+using text::FindOnCharBoundary;
 
 }  // namespace vorn::capture

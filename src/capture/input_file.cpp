@@ -31,6 +31,7 @@ InputFile::~InputFile() {
 }
 
 void InputFile::Fail(int error_number) {
+  error_number_ = error_number;
   error_ = std::strerror(error_number);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

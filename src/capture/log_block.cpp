@@ -14,7 +14,7 @@ class LogBlock::Taker final : public EntryTaker {
       : ledger_(ledger), mode_(mode), block_(block) {}
 
   Acceptance Take(std::string& entry, EntryChecks checks) override {
-    const std::optional<MergeFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
+    const std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
     block_.entries_.push_back({ledger::IdIndex::HashOf(CapturedId(entry)),
                                static_cast<std::uint32_t>(block_.entry_bytes_.size()),
@@ -97,7 +97,7 @@ bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settin
                         Line& line, const RuleRow& row, bool& declined) {
   const auto before = static_cast<std::uint32_t>(entries_.size());
   Taker taker(ledger, settings.mode, *this);
-  Given out(settings.mode, taker);
+  Given out(settings.mode, taker, entry_buffer_);
   const RuleInput in(line.Text(), settings.mode, settings.hp_van);
   std::uint8_t written = 0;
   declined = !row.run.step(in, known.carried, out, written);
@@ -151,6 +151,63 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
   return false;
 }
 
+template <typename OnLine>
+void LogBlock::SplitLines(OnLine on_line) {
+  size_t joined = 0;
+  const auto each = [&](std::string_view piece) {
+    // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
+    // splitter's own buffer.
+    if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
+      joined_[joined] = piece;
+      piece = joined_[joined++];
+    }
+    on_line(piece);
+  };
+  LineSplitter splitter(std::move(carried), after_cr);
+  splitter.Feed(text, each);
+  if (last) splitter.Finish(each);
+}
+
+// The index slots a line's look-ups read are larger than the cache: those of the IDs at the
+// columns of the first rule that fits a line are fetched a few lines ahead of it.
+template <typename Fetch, typename OnLine>
+void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
+  views_.clear();
+  SplitLines([this](std::string_view line) { views_.push_back(line); });
+  constexpr size_t kAhead = 8;
+  const ShapeFilter& filter = LogRuleFilter();
+  const auto rules = LogRules();
+  candidates_.resize(views_.size());
+  const auto look_ahead = [&](size_t i) {
+    const std::string_view line = views_[i];
+    candidates_[i] = filter.Candidates(line);
+    const ShapeFilter::Line shaped(line);
+    for (std::uint64_t left = candidates_[i]; left != 0; left &= left - 1) {
+      const auto k = static_cast<size_t>(__builtin_ctzll(left));
+      if (!filter.Fits(k, shaped)) continue;
+      for (const int from : rules[k]->text.id_columns) {
+        if (from > 0) fetch(ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7))));
+      }
+      return;
+    }
+  };
+  for (size_t i = 0; i < views_.size() && i < kAhead; ++i) look_ahead(i);
+  for (size_t i = 0; i < views_.size(); ++i) {
+    if (i + kAhead < views_.size()) look_ahead(i + kAhead);
+    on_line(views_[i], candidates_[i]);
+  }
+}
+
+void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
+  const auto fetch = [&ctx](std::uint64_t id_hash) {
+    ctx.capture_list.PrefetchId(id_hash);
+    ctx.ledger.PrefetchId(id_hash);
+  };
+  ForLinesAhead(fetch, [&](std::string_view line, std::uint64_t candidates) {
+    ParseCaptureLine(ctx, mode, line, candidates);
+  });
+}
+
 void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings) {
   mode_ = settings.mode;
   lines_.clear();
@@ -163,21 +220,12 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
   try {
     // Nothing the blocks before left is known; a title of theirs may wait for the first line.
     Known known;
-    const ShapeFilter& filter = LogRuleFilter();
-    size_t joined = 0;
-    const auto on_line = [&](std::string_view piece) {
-      // Only a line begun in an earlier block, or the read's unfinished last one, lies in
-      // the splitter's own buffer.
-      if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
-        joined_[joined] = piece;
-        piece = joined_[joined++];
-      }
+    // The capture list belongs to the calling thread: only the ledger's slots are fetched.
+    const auto fetch = [&ledger](std::uint64_t id_hash) { ledger.PrefetchId(id_hash); };
+    ForLinesAhead(fetch, [&](std::string_view piece, std::uint64_t candidates) {
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
-      if (Classify(ledger, settings, known, line, filter.Candidates(piece))) lines_.push_back(line);
-    };
-    LineSplitter splitter(std::move(carried), after_cr);
-    splitter.Feed(text, on_line);
-    if (last) splitter.Finish(on_line);
+      if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
+    });
   } catch (...) {
     failure_ = std::current_exception();
   }
@@ -193,6 +241,7 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
       __builtin_prefetch(at + 64);
       __builtin_prefetch(at + entry.length - 1);
       ctx.capture_list.PrefetchId(entry.id_hash);
+      if (!entry.facts.marked) ctx.ledger.PrefetchId(entry.id_hash);
     }
     return;
   }

@@ -43,6 +43,9 @@ class LogBlock {
 
   void Prepare(const ledger::Ledger& ledger, const ReadSettings& settings);
   void Take(CaptureContext& ctx) const;
+  // Both at once on one thread: the lines parsed one by one, with no more kept between than
+  // their views (one processor gains nothing from running ahead).
+  void ParseInTurn(CaptureContext& ctx, ParseMode mode);
 
  private:
   enum class Kind : std::uint8_t { InOrder, Ahead };
@@ -69,7 +72,7 @@ class LogBlock {
     std::uint64_t id_hash;
     std::uint32_t at;
     std::uint16_t length;
-    MergeFacts facts;
+    EntryFacts facts;
   };
   struct Change {
     std::uint32_t at;
@@ -99,9 +102,19 @@ class LogBlock {
   void FetchAhead(CaptureContext& ctx, const Line& line) const;
 
   ParseMode mode_ = ParseMode::All;
+  // Calls `on_line` for each line of the block.
+  template <typename OnLine>
+  void SplitLines(OnLine on_line);
+  // Calls `on_line(line, candidates)` for each line, `fetch(id_hash)` a few lines ahead.
+  template <typename Fetch, typename OnLine>
+  void ForLinesAhead(Fetch fetch, OnLine on_line);
+
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
+  std::vector<std::string_view> views_;  // the block's lines while they are gone through
+  std::vector<std::uint64_t> candidates_;
   std::vector<InOrderLine> in_order_;
+  std::string entry_buffer_;  // each entry as it is built
   std::string entry_bytes_;
   std::vector<Entry> entries_;
   std::string change_bytes_;

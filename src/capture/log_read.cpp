@@ -51,7 +51,7 @@ class TextBuffers {
 // its own that views the text it was cut from.
 class BlockFiller {
  public:
-  BlockFiller(InputFile& file, TextDecoder& decoder, const LogReadTuning& tuning)
+  BlockFiller(ByteSource& file, TextDecoder& decoder, const LogReadTuning& tuning)
       : file_(file), decoder_(decoder), block_bytes_(tuning.block_bytes),
         piece_bytes_(std::max<size_t>(1, tuning.piece_bytes)) {}
 
@@ -129,7 +129,7 @@ class BlockFiller {
     return end == std::string_view::npos ? 0 : end + 1;
   }
 
-  InputFile& file_;
+  ByteSource& file_;
   TextDecoder& decoder_;
   const size_t block_bytes_;
   const size_t piece_bytes_;
@@ -159,9 +159,8 @@ class Pipeline {
   // (no memory for its stack, a limit on threads) means fewer workers; false, with nothing
   // read, when not even one worker and the reader could start.
   bool Start(int workers) {
-    for (int i = 0; i < workers && StartThread([this] { Prepare(); }); ++i) {
-    }
-    const auto started = static_cast<size_t>(threads_.size());
+    size_t started = 0;
+    while (started < static_cast<size_t>(workers) && StartThread([this] { Prepare(); })) ++started;
     if (started == 0 || !StartThread([this] { Read(); })) {
       Stop();
       return false;
@@ -301,8 +300,7 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, const ReadSettings& settings, Bloc
   while (true) {
     const BlockFiller::Result result = filler.Fill(block);
     if (result == BlockFiller::Result::Failed) return LogReadStatus::ReadError;
-    block.Prepare(ctx.ledger, settings);
-    block.Take(ctx);
+    block.ParseInTurn(ctx, settings.mode);
     block.storage.reset();
     taken(block.end_position);
     ctx.ui.PumpEvents();
@@ -321,10 +319,10 @@ int UsableProcessors() {
 
 int DefaultLogReadWorkers() {
   const int processors = UsableProcessors();
-  return processors < 2 ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
+  return processors < kFewestProcessorsForWorkers ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
 }
 
-LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,
+LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
                            TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning) {
   const ReadSettings settings{mode, ctx.options.HpVan == 1};

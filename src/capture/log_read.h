@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "capture/capture_context.h"
-#include "capture/input_file.h"
+#include "capture/byte_source.h"
 #include "capture/rule_io.h"
 #include "capture/text_decoder.h"
 
@@ -18,10 +18,12 @@ namespace vorn::capture {
 enum class LogReadStatus { Done, ReadError };
 
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
-// them: one fewer than the processors the process may run on (sched_getaffinity), at least
-// one on two processors, at most kMaxLogReadWorkers (more only wait for the calling thread,
-// and each holds blocks in memory); none on one processor.
+// them: one fewer than the processors the process may run on (sched_getaffinity), at most
+// kMaxLogReadWorkers (more only wait for the calling thread, and each holds blocks in
+// memory). Below kFewestProcessorsForWorkers the calling thread parses the lines in turn:
+// preparing them ahead costs about a third more work, which two processors do not win back.
 inline constexpr int kMaxLogReadWorkers = 4;
+inline constexpr int kFewestProcessorsForWorkers = 3;
 int DefaultLogReadWorkers();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
@@ -39,7 +41,7 @@ struct LogReadTuning {
 };
 
 // `taken(position)` after each block has been taken, with the file position after it.
-LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, InputFile& file,
+LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
                            TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning = {});
 

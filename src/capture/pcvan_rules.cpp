@@ -54,7 +54,6 @@ constexpr Part kHeader = Part::Header;
 constexpr Part kText = Part::Text;
 constexpr Part kTitle = Part::Title;
 
-
 // P0: the handle is at the end of the line that follows a board title.
 bool ContinueBoardTitle(const RuleInput& in, Reads<kTitle> carried, Given& out,
                         Writes<kTitle>& next) {

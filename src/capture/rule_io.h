@@ -86,7 +86,10 @@ class EntryTaker {
 // What a rule gives: in a paste mode its result, in a capture mode its entries.
 class Given {
  public:
-  Given(ParseMode mode, EntryTaker& taker) : mode_(mode), taker_(taker) {}
+  // `buffer` holds each entry as it is built: one buffer serves every line of a read, so a
+  // read that builds a million entries allocates for none of them.
+  Given(ParseMode mode, EntryTaker& taker, std::string& buffer)
+      : mode_(mode), taker_(taker), entry_(buffer) {}
   Given(const Given&) = delete;
   Given& operator=(const Given&) = delete;
 
@@ -112,7 +115,7 @@ class Given {
  private:
   const ParseMode mode_;
   EntryTaker& taker_;
-  std::string entry_;  // the buffer every entry of a parse reuses
+  std::string& entry_;
   std::optional<std::string> paste_result_;
   bool id_only_ = false;
 };

@@ -13,14 +13,23 @@ Parsed Failure(const Invocation& invocation, std::string problem) {
 
 std::string Quoted(std::string_view text) { return '\'' + std::string(text) + '\''; }
 
+// The option `arg` names: by its whole name, its short name, or as getopt_long takes it, a
+// beginning of one long name only ("--form" for "--format"). Null with the problem when none
+// or more than one match.
 const OptionUsage* FindOption(const std::vector<const OptionUsage*>& options,
-                              std::string_view arg) {
+                              std::string_view arg, std::string& problem) {
+  std::vector<const OptionUsage*> prefixed;
   for (const OptionUsage* option : options) {
     if (arg == option->name) return option;
     if (option->short_name && arg.size() == 2 && arg[0] == '-' && arg[1] == option->short_name) {
       return option;
     }
+    if (arg.size() > 2 && arg.starts_with("--") && option->name.starts_with(arg)) {
+      prefixed.push_back(option);
+    }
   }
+  if (prefixed.size() == 1) return prefixed.front();
+  problem = (prefixed.empty() ? "unknown option " : "ambiguous option ") + Quoted(arg);
   return nullptr;
 }
 
@@ -38,8 +47,9 @@ std::string TakeOption(const std::vector<const OptionUsage*>& options,
   const std::string& arg = args[i];
   const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
   const std::string name = arg.substr(0, equals);
-  const OptionUsage* option = FindOption(options, name);
-  if (!option) return "unknown option " + Quoted(name);
+  std::string problem;
+  const OptionUsage* option = FindOption(options, name, problem);
+  if (!option) return problem;
   std::string value;
   if (option->kind == ValueKind::kNone) {
     if (equals != std::string::npos) return "option " + Quoted(option->name) + " takes no value";

@@ -1,6 +1,7 @@
-// The parser of vornbook-cli's command line, driven by the usage table: long options as
-// `--opt value` or `--opt=value`, `-h`, `--` ending the options, `-` as an operand, and the
-// operands each command names.
+// The parser of vornbook-cli's command line, driven by the usage table, as getopt_long reads
+// one: long options as `--opt value` or `--opt=value` (or by a beginning of their name that
+// no other option shares), `-h`, `--` ending the options, `-` as an operand, and the operands
+// each command names.
 #pragma once
 
 #include <filesystem>

@@ -33,8 +33,8 @@ int RunExport(const Invocation& cmd) {
     return WriteText(stdout, bytes) && FlushStandardOutput() ? kExitOk : kExitFailed;
   }
   errno = 0;
-  if (!ledger::ReplaceFileAtomically(*options.output, bytes)) {
-    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), errno);
+  if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ledger::ErrorText(errno)));
     return kExitFailed;
   }
   return kExitOk;

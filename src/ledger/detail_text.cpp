@@ -33,7 +33,8 @@ std::string ToLf(std::string_view text) {
 
 DetailLoad LoadDetailText(const std::filesystem::path& path) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  // A link is never followed out of the detail folder.
+  const auto status = std::filesystem::symlink_status(path, ec);
   if (!std::filesystem::exists(status)) return {DetailLoadStatus::NoFile, {}};
   if (!std::filesystem::is_regular_file(status)) return {DetailLoadStatus::Unreadable, {}};
   const auto size = std::filesystem::file_size(path, ec);
@@ -56,7 +57,7 @@ DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string
   if (DetailTextTooLarge(cp932_text)) return DetailSaveStatus::TooLarge;
   std::string bytes(cp932_text);
   bytes += kCrLf;
-  return ledger::ReplaceFileAtomically(path, bytes) ? DetailSaveStatus::Saved
+  return ledger::ReplaceFileAtomically(path, bytes, ledger::FileRole::Inside) ? DetailSaveStatus::Saved
                                                     : DetailSaveStatus::WriteFailed;
 }
 

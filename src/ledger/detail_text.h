@@ -25,7 +25,8 @@ struct DetailLoad {
 // Reads the detail file line by line (a line ends at CR LF, LF or CR; the last one may lack
 // its end) and gives every line followed by CR LF. A missing file is NoFile; one of
 // kDetailTextLimit bytes or more is TooLarge and nothing is read; one that exists but cannot
-// be read is Unreadable, so that no caller mistakes it for an empty text and overwrites it.
+// be read is Unreadable, so that no caller mistakes it for an empty text and overwrites it;
+// so is a symbolic link, which is never followed out of the folder.
 DetailLoad LoadDetailText(const std::filesystem::path& path);
 
 // True when saving the text would make a file of kDetailTextLimit bytes or more. The text
@@ -37,7 +38,8 @@ enum class DetailSaveStatus { Saved, TooLarge, WriteFailed };
 
 // Writes the text followed by one CR LF over the detail file: a temporary file in the same
 // folder, flushed and renamed over the old one, so a crash leaves the old text or the new
-// one, never half of it. Nothing is written when the text is too large.
+// one, never half of it. Nothing is written when the text is too large, nor through a
+// symbolic link.
 DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string_view cp932_text);
 
 // Line ends of a text shown in a widget ("\n") made into CR LF, and back (CR LF, LF and a

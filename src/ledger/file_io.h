@@ -1,6 +1,7 @@
 // File writes that never leave a torn file behind.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -10,29 +11,55 @@
 
 namespace vorn::ledger {
 
+// What a write may meet at its path, and what it does there.
+enum class FileRole {
+  // The ledger and the settings: a symbolic link is written through (its final target is
+  // written, a replaced target's temporary file in the target's own folder, the link stays);
+  // anything but a regular file is refused (kNotRegularFile) before a byte is written.
+  Store,
+  // An exported or printed file: as Store, but a FIFO, a device, a socket or a descriptor
+  // link of /proc (/dev/stdout, /proc/self/fd/N) is written where it is, never renamed over.
+  Output,
+  // A detail file, which must stay inside its folder: a symbolic link is refused (ELOOP), as
+  // is anything but a regular file.
+  Inside,
+  // A file of the program's own (the journal, the conversion's backup): whatever has the
+  // name is replaced, never followed.
+  Working,
+};
+
 // Writes the bytes to a temporary file in the same folder, flushes it to disk and renames
 // it over `path`: afterwards the file holds either its old bytes or the new ones. The
-// temporary file is removed when anything fails.
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// temporary file is removed when anything fails. A replaced file keeps its mode (and its
+// owner where the system permits); a new one gets 0666 less the umask. An existing file
+// without write permission for the user is refused (EACCES), also for root. `role` says
+// what is done with a link or a file that is not a regular one.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileRole role);
 
 // The name ReplaceFileAtomically's temporary file for `name` takes: "." + name + ".XXXXXX".
 // The file `name` a temporary file was made for, or nothing when `temp_name` is not of that
 // pattern.
 std::optional<std::string> TempFileTarget(std::string_view temp_name);
 
-// The same through a working file of a given name (replaced, never extended, when one is
-// left from an interrupted run).
+// The same for a Store file through a working file of a given name, made in the folder of
+// the file that is replaced: a stale working file that is a plain file is removed first, and
+// the new one is created exclusively, never through a link.
 bool ReplaceFileVia(const std::filesystem::path& path, const std::filesystem::path& working,
                     std::string_view bytes);
 
-// Writes the bytes at `offset` of an existing (or new) file and flushes them.
+// Writes the bytes at `offset` of an existing (or new) Store file and flushes them.
 bool WriteAtOffset(const std::filesystem::path& path, std::uintmax_t offset, std::string_view bytes);
 
 // Renames a file within its folder; false with errno set when it could not.
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Appends the bytes to the file, creating it when needed, and flushes them.
-bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+// Appends the bytes to a Store or Inside file, creating it when needed, and flushes them.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, FileRole role);
+
+// The errno of a write refused because its file is not a regular file; ErrorText words it.
+inline constexpr int kNotRegularFile = 0x10000;
+// The system's text of an errno, or the layer's own for kNotRegularFile.
+std::string ErrorText(int error);
 
 // The whole file, or nothing when it cannot be read (errno then tells why).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
@@ -56,9 +83,14 @@ void InstallFileFaults(FileFaults* faults);
 
 // The single operations, for writers that need more than the functions above. Each fails
 // with errno set.
+// New files get 0666 less the umask.
 int OpenForWriting(const std::filesystem::path& path, int flags);
 // `name` inside the open folder `dir_fd`.
 int OpenForWriting(int dir_fd, const std::string& name, int flags);
+// False, with errno set (kNotRegularFile, EACCES), when the open file `st` describes is not
+// a regular file the user may write: a file without write permission is refused also for
+// root, who the system would let write it.
+bool WritableRegularFile(const struct stat& st);
 bool WriteAll(int fd, std::string_view bytes);
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
 // Flushes the whole file system that holds `folder` (one flush for many files).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
@@ -160,15 +159,15 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
   const auto path = DataFilePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    if (!AppendToFile(path, {})) {
-      prompter.Warn(messages::CannotCreate(path, std::strerror(errno)));
+    if (!AppendToFile(path, {}, FileRole::Store)) {
+      prompter.Warn(messages::CannotCreate(path, ErrorText(errno)));
       load_failed_ = true;
       return LoadResult::Failed;
     }
   }
   const auto bytes = ReadWholeFile(path);
   if (!bytes) {
-    prompter.Warn(messages::CannotRead(path, std::strerror(errno)));
+    prompter.Warn(messages::CannotRead(path, ErrorText(errno)));
     load_failed_ = true;
     return LoadResult::Failed;
   }
@@ -219,7 +218,8 @@ void Ledger::ConvertOldFormat(platform::Prompter& prompter) {
   // The old file is kept as the backup before the new one takes its name, so no step of
   // the conversion can leave the folder without the ledger.
   const auto backup = ResolveInDir(program_dir_, kBackupFile);
-  if (!KeepExistingBackup(backup) || !ReplaceFileAtomically(backup, *bytes) || !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
+  if (!KeepExistingBackup(backup) || !ReplaceFileAtomically(backup, *bytes, FileRole::Working) ||
+      !ReplaceFileVia(path, ResolveInDir(program_dir_, kConvertWorkingFile), converted)) {
     prompter.Warn(path.string() + " を変換できませんでした。\nデータファイルは変更されていません。");
     return;
   }
@@ -305,7 +305,8 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
     remaining.erase(remaining.begin() + (k - 1));
     if (!ReplaceFileVia(DataFilePath(), ResolveInDir(program_dir_, kDeleteWorkingFile),
                         SerializeAll(remaining))) {
-      prompter.Warn(DataFilePath().string() + " に書き込めません。\nデータは削除されていません。");
+      prompter.Warn(DataFilePath().string() + " に書き込めません。\n" + ErrorText(errno) +
+                    "\nデータは削除されていません。");
       return false;
     }
     records_ = std::move(remaining);
@@ -321,13 +322,18 @@ bool Ledger::DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks
   return true;
 }
 
-std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id) const {
+std::optional<std::string> Ledger::DetailFileName(std::string_view id) const {
   id = text::Trim(id);
-  const auto folder = DetailFolder();
-  if (folder.empty() || !IsSafeDetailName(id)) return std::nullopt;
+  if (data_file_name_.size() <= 4 || !IsSafeDetailName(id)) return std::nullopt;
   const auto name = text::Cp932ToUtf8Exactly(id);
   if (!name) return std::nullopt;
-  return ResolveInDir(folder, *name + ".TXT");
+  return *name + ".TXT";
+}
+
+std::optional<std::filesystem::path> Ledger::DetailFilePath(std::string_view id) const {
+  const auto name = DetailFileName(id);
+  if (!name) return std::nullopt;
+  return ResolveInDir(DetailFolder(), *name);
 }
 
 bool RunDeleteCommand(Ledger& ledger, std::string_view id, std::string_view handle,

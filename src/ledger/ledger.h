@@ -84,6 +84,9 @@ class Ledger {
   // one that could leave the detail folder ("/", "\", "..", NUL, control bytes), or one
   // whose bytes are not cp932 (two such IDs could otherwise share a file name).
   std::optional<std::filesystem::path> DetailFilePath(std::string_view id) const;
+  // Its name inside DetailFolder() as the ID gives it, without looking into the folder: for
+  // the bulk registration, whose note journal finds every file's own spelling at once.
+  std::optional<std::string> DetailFileName(std::string_view id) const;
 
  private:
   void RebuildIndex();

@@ -1,5 +1,6 @@
 #include "ledger/note_journal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <charconv>
 
 #include "ledger/file_io.h"
+#include "text/byte_text.h"
 
 namespace vorn::ledger {
 namespace {
@@ -53,74 +55,115 @@ class OpenFolder {
   int fd_;
 };
 
-// The size of the file, -1 when there is none.
-std::int64_t FileSize(const OpenFolder& folder, const std::string& name) {
+// The names in the open folder by their lower-case form, read once for a whole run.
+std::unordered_map<std::string, std::string> NamesIn(const OpenFolder& folder) {
+  std::unordered_map<std::string, std::string> names;
+  const int fd = folder.fd() < 0 ? -1 : ::dup(folder.fd());
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) names.try_emplace(text::LowerAscii(entry->d_name), entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+// The file's own spelling of a planned name (names match without regard to ASCII case) and
+// its size, -1 when there is none. Only a file that exists is looked at.
+std::pair<std::string, std::int64_t> Existing(const OpenFolder& folder,
+                                              const std::unordered_map<std::string, std::string>& names,
+                                              const std::string& name) {
+  const auto it = names.find(text::LowerAscii(name));
+  if (it == names.end()) return {name, -1};
   struct stat st {};
-  if (::fstatat(folder.fd(), name.c_str(), &st, 0) != 0) return -1;
-  return st.st_size;
+  if (::fstatat(folder.fd(), it->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    return {it->second, -1};
+  }
+  return {it->second, st.st_size};
 }
 
 // How much of the entry the file already holds after its old end: nothing when the file is
 // not in a state this entry can have left (someone else changed it).
-std::optional<size_t> AlreadyWritten(int fd, const Journal::Entry& entry, off_t size) {
+std::optional<size_t> AlreadyWritten(const OpenFolder& folder, const Journal::Entry& entry, off_t size) {
   const off_t before = std::max<std::int64_t>(entry.size_before, 0);
   if (size < before) return std::nullopt;
   const auto present = static_cast<size_t>(size - before);
   if (present == 0) return 0;
   if (present > entry.bytes.size()) return std::nullopt;
+  const int fd = ::openat(folder.fd(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   std::string tail(present, '\0');
-  if (::pread(fd, tail.data(), present, before) != static_cast<ssize_t>(present) ||
-      std::string_view(entry.bytes).substr(0, present) != tail) {
-    return std::nullopt;
-  }
+  const bool same = ::pread(fd, tail.data(), present, before) == static_cast<ssize_t>(present) &&
+                    std::string_view(entry.bytes).substr(0, present) == tail;
+  ::close(fd);
+  if (!same) return std::nullopt;
   return present;
 }
 
-// Makes the file hold its old bytes followed by the entry's; a file that fails keeps what
-// it held, and one that was not there before the run is removed again.
+// Makes the file hold its old bytes followed by the entry's, through one open of it that
+// never follows a link (a second one, for appending, only when the file has come since the
+// run looked); a file that fails keeps what it held, and one that was not there before the
+// run is removed again. False with errno set.
 bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
   if (entry.size_before == -1) {
-    // Still absent, as on the first application: the file is new and all of it is the note's.
-    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL);
+    // Still absent, as the run found it: the file is new and all of it is the note's.
+    const int fd = OpenForWriting(folder.fd(), entry.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd >= 0) {
-      bool ok = WriteAllAt(fd, entry.bytes, 0);
+      bool ok = WriteAll(fd, entry.bytes);
       ok = ::close(fd) == 0 && ok;
-      if (!ok) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+      if (!ok) {
+        const int error = errno;
+        ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+        errno = error;
+      }
       return ok;
     }
     if (errno != EEXIST) return false;
   }
-  const int fd = OpenForWriting(folder.fd(), entry.name, O_RDWR | O_CREAT);
+  const int fd = OpenForWriting(folder.fd(), entry.name,
+                                O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && WritableRegularFile(st);
   std::optional<size_t> written;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) written = AlreadyWritten(fd, entry, st.st_size);
-  bool ok = written.has_value();
+  if (ok) {
+    written = AlreadyWritten(folder, entry, st.st_size);
+    ok = written.has_value();
+    if (!ok) errno = EEXIST;  // the file holds what this run did not write
+  }
   if (ok && *written < entry.bytes.size()) {
-    ok = WriteAllAt(fd, std::string_view(entry.bytes).substr(*written), st.st_size);
+    ok = WriteAll(fd, std::string_view(entry.bytes).substr(*written));
     // A failed write leaves the file as it was.
     if (!ok) {
+      const int error = errno;
       [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
+      if (entry.size_before == -1 && st.st_size == 0) ::unlinkat(folder.fd(), entry.name.c_str(), 0);
+      errno = error;
     }
   }
+  const int error = errno;
   ::close(fd);
-  if (!ok && entry.size_before == -1 && FileSize(folder, entry.name) == 0) {
-    ::unlinkat(folder.fd(), entry.name.c_str(), 0);
-  }
+  errno = error;
   return ok;
 }
 
-// Applies every entry; the journal is deleted once the notes are on disk.
-void Apply(const NoteCommit& where, const Journal& journal, NoteFailures& failures) {
-  const OpenFolder folder(where.detail_folder);
+// Applies every entry; the journal is deleted once the notes are on disk. Entries whose file
+// is a link stay in it for a later start, when the link may be gone.
+void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& journal,
+           NoteFailures& failures) {
+  Journal kept{journal.data_size, journal.data_hash, {}};
   for (const auto& entry : journal.entries) {
-    if (folder.fd() < 0 || !ApplyEntry(folder, entry)) {
-      failures.Add(entry.notes, (where.detail_folder / entry.name).string());
-    }
+    if (folder.fd() >= 0 && ApplyEntry(folder, entry)) continue;
+    if (folder.fd() >= 0 && errno == ELOOP) kept.entries.push_back(entry);
+    failures.Add(entry.notes, (where.detail_folder / entry.name).string());
   }
   // Without the flush the journal stays, and the next start applies it again; without a
   // detail folder nothing was written that could be flushed.
-  if (folder.fd() < 0 || SyncFileSystemOf(where.detail_folder)) ::unlink(where.journal.c_str());
+  if (folder.fd() >= 0 && !SyncFileSystemOf(where.detail_folder)) return;
+  if (kept.entries.empty() || !ReplaceFileAtomically(where.journal, SerializeJournal(kept), FileRole::Working)) {
+    ::unlink(where.journal.c_str());
+  }
 }
 
 }  // namespace
@@ -184,19 +227,31 @@ std::optional<Journal> ParseJournal(std::string_view in) {
 
 bool CommitWithNotes(const NoteCommit& where, std::string_view data, const PlannedNotes& notes,
                      NoteFailures& failures) {
-  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data);
+  if (notes.empty()) return ReplaceFileAtomically(where.data_file, data, FileRole::Store);
   Journal journal{data.size(), DataHash(data), {}};
   journal.entries.reserve(notes.files().size());
   const OpenFolder folder(where.detail_folder);
-  for (const auto& f : notes.files()) journal.entries.push_back({f.name, FileSize(folder, f.name), f.bytes, f.notes});
-  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal))) return false;
-  if (!ReplaceFileAtomically(where.data_file, data)) {
+  const auto names = NamesIn(folder);
+  // Names of one file in other cases become one entry, as they would have on the old system.
+  std::unordered_map<std::string, size_t> by_file;
+  for (const auto& f : notes.files()) {
+    auto [name, size] = Existing(folder, names, f.name);
+    const auto [it, fresh] = by_file.try_emplace(name, journal.entries.size());
+    if (fresh) {
+      journal.entries.push_back({std::move(name), size, f.bytes, f.notes});
+    } else {
+      journal.entries[it->second].bytes += f.bytes;
+      journal.entries[it->second].notes += f.notes;
+    }
+  }
+  if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal), FileRole::Working)) return false;
+  if (!ReplaceFileAtomically(where.data_file, data, FileRole::Store)) {
     const int error = errno;
     ::unlink(where.journal.c_str());
     errno = error;
     return false;
   }
-  Apply(where, journal, failures);
+  Apply(folder, where, journal, failures);
   return true;
 }
 
@@ -206,7 +261,7 @@ void FinishJournal(const NoteCommit& where, NoteFailures& failures) {
   const auto journal = ParseJournal(*stored);
   const auto data = ReadWholeFile(where.data_file);
   if (journal && data && data->size() == journal->data_size && DataHash(*data) == journal->data_hash) {
-    Apply(where, *journal, failures);
+    Apply(OpenFolder(where.detail_folder), where, *journal, failures);
   } else {
     ::unlink(where.journal.c_str());
   }

@@ -134,7 +134,9 @@ std::filesystem::path MigrateSettingsFile(const std::filesystem::path& program_d
   if (std::filesystem::is_regular_file(old_file, ec)) {
     // The old file goes only once its bytes are whole under the new name.
     const auto bytes = ReadWholeFile(old_file);
-    if (bytes && ReplaceFileAtomically(settings_file, *bytes)) std::filesystem::remove(old_file, ec);
+    if (bytes && ReplaceFileAtomically(settings_file, *bytes, FileRole::Store)) {
+      std::filesystem::remove(old_file, ec);
+    }
   }
   return settings_file;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/byte_text.h"
+#include "text/cp932.h"
 
 namespace vorn::lists {
 namespace {
@@ -35,7 +36,7 @@ std::string_view SearchedField(const ledger::IdRecord& record, int list_kind) {
 bool IsSearchHit(const ledger::IdRecord& record, int list_kind, std::string_view text) {
   const std::string_view field = SearchedField(record, list_kind);
   if (text.empty()) return !text::Trim(field).empty();
-  return field.find(text) != std::string_view::npos;
+  return text::ContainsText(field, text);
 }
 
 std::vector<int> SelectRecords(const ledger::Ledger& ledger, int list_kind,

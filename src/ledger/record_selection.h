@@ -32,7 +32,8 @@ bool IsSearchKind(int list_kind);
 std::string_view SearchedField(const ledger::IdRecord& record, int list_kind);
 
 // A search hit: an empty text takes the records whose field is not blank; any other text
-// must occur in the field as stored (exact, case-sensitive).
+// must occur in the field as stored (exact, case-sensitive), starting on one of its
+// characters: "A" is not found in the trail byte of "ア".
 bool IsSearchHit(const ledger::IdRecord& record, int list_kind, std::string_view text);
 
 // The 1-based record indexes of the view `list_kind`, in the order they are listed:

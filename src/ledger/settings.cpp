@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -168,10 +167,14 @@ bool Settings::write_setting(std::string_view section, std::string_view key,
 }
 
 bool Settings::Write(const SettingsBatch& batch) {
-  std::string bytes = ReadWholeFile(path_).value_or(std::string());
-  for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
-  if (ReplaceFileAtomically(path_, bytes)) return true;
-  const std::string reason = std::strerror(errno);
+  // A file that is there but cannot be read is not replaced by one holding the batch alone.
+  auto old = ReadWholeFile(path_);
+  if (old || errno == ENOENT) {
+    std::string bytes = std::move(old).value_or(std::string());
+    for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
+    if (ReplaceFileAtomically(path_, bytes, FileRole::Store)) return true;
+  }
+  const std::string reason = ErrorText(errno);
   if (report_failure_) report_failure_(SettingsWriteFailedMessage(path_, reason));
   return false;
 }

@@ -51,6 +51,7 @@ inline constexpr std::string_view kPrint = "Print";
 
 inline constexpr int kShortBuffer = 30;
 inline constexpr int kLongBuffer = 50;
+inline constexpr int kPathBuffer = 1024;
 
 namespace keys {
 
@@ -98,6 +99,8 @@ inline constexpr IntKey DetailFontItalic{kSystem, "DetailFontItalic", 0};
 inline constexpr IntKey DetailFontUnderline{kSystem, "DetailFontUnderline", 0};
 inline constexpr IntKey DetailFontStrikethru{kSystem, "DetailFontStrikethru", 0};
 inline constexpr IntKey TopDetailWindow{kSystem, "TopDetailWindow", 0};
+// The folder the text export dialog last wrote to.
+inline constexpr TextKey TextFolder{kSystem, "TextFolder", "", kPathBuffer};
 
 // Window (twips)
 inline constexpr IntKey MainTop{kWindow, "MainTop", 0};
@@ -173,6 +176,8 @@ inline constexpr TextKey FontName{kPrint, "FontName", "System", kShortBuffer};
 inline constexpr TextKey FontSize{kPrint, "FontSize", "9", kShortBuffer};
 inline constexpr IntKey MemoOption{kPrint, "MemoOption", -1};
 inline constexpr IntKey DateOption{kPrint, "DateOption", -1};
+// The folder of the PDF file last printed to.
+inline constexpr TextKey PdfFolder{kPrint, "PdfFolder", "", kPathBuffer};
 
 }  // namespace keys
 }  // namespace vorn::ledger

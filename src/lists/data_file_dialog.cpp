@@ -42,7 +42,6 @@ DataFileDialog::DataFileDialog(tools::AppState& state, platform::Prompter& promp
           [this](QListWidgetItem* item) { name_->setText(item->text()); });
 
   const platform::ButtonRow buttons = platform::OkCancelRow(*this, "cmdDATAFILE");
-  buttons.ok->setDefault(true);
   connect(buttons.ok, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
 

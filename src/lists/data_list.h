@@ -26,8 +26,9 @@ inline constexpr std::string_view kDataListLinkText = "vornbook|frmDATALIST!txtD
 class DataListSurface {
  public:
   virtual ~DataListSurface() = default;
-  // Replaces every row at once (no rows: the one empty row of clear_list); the current
-  // cell goes to row 1, column 0.
+  // Replaces every row at once (no rows: the one empty row of clear_list). The current cell
+  // goes to row 1: in the ID column, with the keyboard focus, when records are listed; in
+  // column 0 on the empty row.
   virtual void ShowRows(ListRows rows) = 0;
   virtual const ListRows& Rows() const = 0;
   // The current cell; row 0 (the header row) when there is none.

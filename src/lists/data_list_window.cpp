@@ -81,6 +81,7 @@ DataListWindow::DataListWindow(DataListEnv env, DataListHost host, QWidget* pare
   grid_->horizontalHeader()->setMinimumSectionSize(0);
   grid_->setWordWrap(false);
   grid_->viewport()->installEventFilter(this);
+  grid_->installEventFilter(this);
   connect(grid_, &QTableView::doubleClicked, this, [this] { RunSelectedOption(); });
 
   status_panel_->setObjectName("pnlDATAWINDOW");
@@ -279,8 +280,11 @@ void DataListWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DataListWindow::ShowRows(ListRows rows) {
+  const bool listed = !rows.empty();
   model_->SetRows(std::move(rows));
-  grid_->setCurrentIndex(model_->index(0, 0));
+  grid_->setCurrentIndex(model_->index(0, listed ? kIdColumn : 0));
+  // The keys go on from the listing: the arrows move in it, Enter runs the cell command.
+  if (listed) grid_->setFocus(Qt::OtherFocusReason);
 }
 
 const ListRows& DataListWindow::Rows() const { return model_->Rows(); }
@@ -302,6 +306,10 @@ void DataListWindow::SetKindPanel(std::string_view text) { kind_panel_->setText(
 void DataListWindow::SetStatusPanel(std::string_view text) { status_panel_->setText(FromUtf8(text)); }
 
 bool DataListWindow::LineBreakTicked() const { return line_break_->isChecked(); }
+
+std::optional<QRect> DataListWindow::AreaBoxesLeaveUncovered() const {
+  return platform::CurrentRowArea(*grid_);
+}
 
 void DataListWindow::RunSelectedOption() {
   for (int k = 0; k < kCellCommandCount; ++k) {
@@ -325,8 +333,16 @@ void DataListWindow::HideDropDown() { drop_down_->hide(); }
 
 // A press on the grid, the band, the panel or the background hides the drop-down; in the
 // drop-down, Enter chooses the current item and Esc closes it, as in any drop-down list.
+// Enter on a cell of the grid runs the selected cell command, as a double click does.
 bool DataListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && watched != drop_down_) HideDropDown();
+  if (event->type() == QEvent::KeyPress && watched == grid_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      RunSelectedOption();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && watched == drop_down_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape) {

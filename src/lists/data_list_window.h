@@ -12,6 +12,7 @@
 #include "lists/data_list.h"
 #include "lists/data_list_settings.h"
 #include "platform/prompter.h"
+#include "platform/qt_box_placement.h"
 
 class QAction;
 class QCheckBox;
@@ -37,7 +38,9 @@ struct DataListHost {
   std::function<void()> open_plus_word;
 };
 
-class DataListWindow final : public QMainWindow, public DataListSurface {
+class DataListWindow final : public QMainWindow,
+                             public DataListSurface,
+                             public platform::BoxAvoidingWindow {
   Q_OBJECT
 
  public:
@@ -63,6 +66,9 @@ class DataListWindow final : public QMainWindow, public DataListSurface {
   void SetKindPanel(std::string_view text) override;
   void SetStatusPanel(std::string_view text) override;
   bool LineBreakTicked() const override;
+
+  // BoxAvoidingWindow: the questions of the list are about its current row.
+  std::optional<QRect> AreaBoxesLeaveUncovered() const override;
 
   // The font size item k and the two colour items.
   void ChooseFontSize(int choice);

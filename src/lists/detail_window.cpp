@@ -281,6 +281,9 @@ bool DetailWindow::Open() {
   }
   saved_text_ = Text();
   undo_text_.reset();
+  // Typing goes on where the text ends.
+  text_->moveCursor(QTextCursor::End);
+  text_->setFocus();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 
 namespace vorn::lists {
@@ -31,6 +32,7 @@ KeywordSearchDialog::KeywordSearchDialog(tools::AppState& state, platform::Promp
     options_[static_cast<size_t>(k)] = option;
   }
   options_[kKeywordOptionAtOpen]->setChecked(true);
+  platform::TabToCheckedOption({options_.begin(), options_.end()});
   AddBelowTextBox(frame);
   FixSize();
   text_->setFocus();

@@ -1,14 +1,12 @@
 #include "lists/search_text_dialog.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ledger/detail_text.h"
-#include "platform/qt_button_row.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 
 namespace vorn::lists {
@@ -25,29 +23,31 @@ SearchTextDialog::SearchTextDialog(int top_window_on, platform::Prompter& prompt
   auto* label = new QLabel(platform::FromUtf8(names.label_text), this);
   label->setObjectName(names.label);
   text_->setObjectName(names.text_box);
-  text_->installEventFilter(this);
-  const platform::ButtonRow buttons = platform::OkCancelRow(*this, names.buttons);
-  for (QPushButton* button : {buttons.ok, buttons.cancel}) button->setAutoDefault(false);
-  connect(buttons.ok, &QPushButton::clicked, this, [this] { Confirm(); });
-  connect(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
+  buttons_ = platform::OkCancelRow(*this, names.buttons);
+  connect(buttons_.ok, &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(buttons_.cancel, &QPushButton::clicked, this, [this] { reject(); });
 
   layout_->addWidget(label);
   layout_->addWidget(text_);
-  layout_->addLayout(buttons.layout);
+  layout_->addLayout(buttons_.layout);
 }
 
 void SearchTextDialog::AddBelowTextBox(QWidget* widget) {
   layout_->insertWidget(layout_->count() - 1, widget);
+  below_.push_back(widget);
 }
 
-void SearchTextDialog::FixSize() { setFixedSize(sizeHint()); }
-
-bool SearchTextDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+void SearchTextDialog::FixSize() {
+  std::vector<QWidget*> chain{text_};
+  for (QWidget* widget : below_) {
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+      if (child->focusPolicy() & Qt::TabFocus) chain.push_back(child);
+    }
   }
-  return SmallDialog::eventFilter(watched, event);
+  chain.push_back(buttons_.ok);
+  chain.push_back(buttons_.cancel);
+  platform::SetTabOrder(chain);
+  setFixedSize(sizeHint());
 }
 
 std::optional<std::string> SearchTextDialog::TypedCp932() {

@@ -1,11 +1,13 @@
-// What the two search dialogs share: a label over a text box that swallows Enter, an OK /
+// What the two search dialogs share: a label over a text box in which Enter is OK, an OK /
 // ｷｬﾝｾﾙ row, topmost and centred as every small dialog, and the typed text taken as cp932.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/prompter.h"
+#include "platform/qt_button_row.h"
 #include "tools/qt_window_placement.h"
 
 class QLineEdit;
@@ -33,16 +35,17 @@ class SearchTextDialog : public tools::SmallDialog {
   std::optional<std::string> TypedCp932();
   // Between the text box and the button row.
   void AddBelowTextBox(QWidget* widget);
-  // Lays the dialog out at its final, fixed size (after AddBelowTextBox).
+  // Lays the dialog out at its final, fixed size, Tab going down the layout (after
+  // AddBelowTextBox).
   void FixSize();
-
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   platform::Prompter& prompter_;
   QLineEdit* text_;
 
  private:
   QVBoxLayout* layout_;
+  platform::ButtonRow buttons_;
+  std::vector<QWidget*> below_;
 };
 
 }  // namespace vorn::lists

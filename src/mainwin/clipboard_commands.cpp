@@ -171,7 +171,16 @@ void ClipboardCommands::CopyWithMailHeader() {
   clipboard_.SetText("TO:" + text::Cp932ToUtf8(strip_.IdText()) + "\r\nSUB:");
 }
 
-void ClipboardCommands::Clear(int k) { ClearFields(strip_, k); }
+// The next text is typed where the field was emptied; after clearing everything, the ID.
+void ClipboardCommands::Clear(int k) {
+  ClearFields(strip_, k);
+  switch (k) {
+    case kClearAll:
+    case kClearId: strip_.FocusId(); break;
+    case kClearHandle: strip_.FocusHandle(); break;
+    default: strip_.FocusMemo(); break;
+  }
+}
 
 void ClipboardCommands::NextGroup() {
   const int group = ledger::GroupOfSymbolUtf8(text::Cp932ToUtf8(strip_.GroupLabel()));

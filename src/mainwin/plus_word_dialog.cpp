@@ -31,7 +31,6 @@ PlusWordDialog::PlusWordDialog(tools::AppState& state, platform::Prompter& promp
   for (int i = 0; i < 2; ++i) positions_[i]->setObjectName(QString("optPLUS(%1)").arg(i));
   blank_->setObjectName("chkPLUS");
   const platform::ButtonRow buttons = platform::OkCancelRow(*this, "cmdPLUS");
-  buttons.ok->setDefault(true);
   connect(buttons.ok, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
 

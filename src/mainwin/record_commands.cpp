@@ -1,5 +1,7 @@
 #include "mainwin/record_commands.h"
 
+#include <cerrno>
+
 #include "capture/char_search.h"
 #include "ledger/detail_text.h"
 #include "ledger/file_io.h"
@@ -41,7 +43,8 @@ constexpr std::string_view kDetailTooLargeAdvice = " をエディタ等を使っ
 std::string Trimmed(std::string_view s) { return std::string(text::Trim(s)); }
 
 std::string WriteFailed(const ledger::Ledger& ledger, std::string_view what_did_not_happen) {
-  return ledger.DataFilePath().string() + " に書き込めません。\n" + std::string(what_did_not_happen);
+  return ledger.DataFilePath().string() + " に書き込めません。\n" + ledger::ErrorText(errno) + "\n" +
+         std::string(what_did_not_happen);
 }
 
 }  // namespace
@@ -308,6 +311,7 @@ void RecordCommands::Delete() {
   if (ledger::RunDeleteCommand(state_.ledger, strip_.IdText(), strip_.HandleText(),
                                strip_.MemoText(), prompter_, ui_)) {
     ClearFields(strip_, kClearAll);
+    strip_.FocusId();  // the next ID is typed at once
   }
 }
 
@@ -383,7 +387,8 @@ void RecordCommands::AppendPickMemo() {
   const auto row = capture_list_.SelectedRow();
   const auto& memos = state_.capture.PickMemos;
   if (!path || !row || *row < 0 || static_cast<size_t>(*row) >= memos.size()) return;
-  if (!ledger::AppendToFile(*path, memos[static_cast<size_t>(*row)] + "\r\n")) {
+  if (!ledger::AppendToFile(*path, memos[static_cast<size_t>(*row)] + "\r\n",
+                            ledger::FileRole::Inside)) {
     prompter_.Warn(path->string() + " に書き込めません。\n詳細データは書き出されていません。");
   }
 }

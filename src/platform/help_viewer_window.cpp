@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,6 +136,25 @@ HelpViewerWindow::HelpViewerWindow(QString root, QWidget* parent)
   connect(keywords_, &QListWidget::itemActivated, this, &HelpViewerWindow::OpenSelectedKeyword);
   connect(browser_, &QTextBrowser::sourceChanged, this,
           [this](const QUrl& url) { current_page_ = url.fileName(); });
+}
+
+// Esc closes the viewer, as it closes a dialog.
+void HelpViewerWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void HelpViewerWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepInsideScreen(*this);
+}
+
+void HelpViewerWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepInsideScreen(*this);
 }
 
 void HelpViewerWindow::ShowPage(const QString& page) {

@@ -42,6 +42,12 @@ class HelpViewerWindow : public QWidget {
   QLineEdit* SearchField() const { return search_; }
   QListWidget* KeywordList() const { return keywords_; }
 
+ protected:
+  // Wherever the window manager puts it, the viewer stays inside the screen.
+  void keyPressEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // In front and taking input at once, also when a modal dialog asked for help.
   void Present();

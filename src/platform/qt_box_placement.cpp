@@ -1,5 +1,6 @@
 #include "platform/qt_box_placement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -34,6 +35,16 @@ QPoint BoxPosition(QSize box, const QRect& owner, const std::optional<QRect>& un
     if (!place.intersects(area)) return place.topLeft();
   }
   return centred;
+}
+
+std::optional<QRect> CurrentRowArea(const QAbstractItemView& view) {
+  const QModelIndex current = view.currentIndex();
+  if (!current.isValid() || !view.isVisible()) return std::nullopt;
+  const QRect cell = view.visualRect(current);
+  const QWidget* viewport = view.viewport();
+  const QRect row(0, cell.top(), viewport->width(), cell.height());
+  if (cell.isEmpty() || !viewport->rect().intersects(row)) return std::nullopt;
+  return QRect(viewport->mapToGlobal(row.topLeft()), row.size());
 }
 
 QWidget* BoxOwner(QWidget* fallback) {

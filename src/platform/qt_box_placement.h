@@ -6,6 +6,7 @@
 #include <QSize>
 #include <optional>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace vorn::platform {
@@ -19,5 +20,18 @@ QPoint BoxPosition(QSize box, const QRect& owner, const std::optional<QRect>& un
 // The window a box raised now belongs to: the open modal dialog, else the active window,
 // else `fallback`.
 QWidget* BoxOwner(QWidget* fallback);
+
+// A window whose boxes must leave part of it in sight (the row a question is about):
+// the prompter asks it each time it places a box over it.
+class BoxAvoidingWindow {
+ public:
+  virtual ~BoxAvoidingWindow() = default;
+  // The area in global coordinates, or nothing when no box needs to avoid anything.
+  virtual std::optional<QRect> AreaBoxesLeaveUncovered() const = 0;
+};
+
+// The current row of a list or grid, across its visible width, in global coordinates;
+// nothing when no row is current or it is scrolled out of sight.
+std::optional<QRect> CurrentRowArea(const QAbstractItemView& view);
 
 }  // namespace vorn::platform

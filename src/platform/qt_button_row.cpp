@@ -9,6 +9,7 @@ ButtonRow OkCancelRow(QWidget& parent, const QString& name) {
   ButtonRow row;
   row.ok = new QPushButton(QStringLiteral("OK"), &parent);
   row.ok->setObjectName(name + "(0)");
+  row.ok->setDefault(true);
   row.cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &parent);
   row.cancel->setObjectName(name + "(1)");
   row.layout = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "platform/qt_prompter.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -81,22 +82,61 @@ class PlacedMessageBox final : public QMessageBox {
   }
 };
 
+// The prompter's own boxes never count as the window that had the focus last: between two
+// boxes of one command no window may be active, and the next box still belongs to the window
+// that raised the first.
+constexpr char kOwnBox[] = "vornPrompterBox";
+
+// Gives the owner the focus back once the box is gone.
+class FocusReturn {
+ public:
+  explicit FocusReturn(QWidget* owner) : owner_(owner) {}
+  ~FocusReturn() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (owner_ && owner_->isVisible() && (!modal || modal == owner_)) owner_->activateWindow();
+  }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
-QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
-QtPrompter::~QtPrompter() = default;
+QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {
+  if (qApp) {
+    focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged,
+                                    [this](QWidget*, QWidget* now) { NoteFocus(now); });
+  }
+}
+
+QtPrompter::~QtPrompter() { QObject::disconnect(focus_watch_); }
+
+void QtPrompter::NoteFocus(QWidget* now) {
+  if (!now) return;
+  QWidget* window = now->window();
+  if (!window->property(kOwnBox).toBool()) last_focused_window_ = window;
+}
 
 void QtPrompter::KeepUncovered(QWidget* window, std::function<QRect()> area) {
   uncovered_window_ = window;
   uncovered_area_ = std::move(area);
 }
 
-QWidget* QtPrompter::Owner() const { return BoxOwner(parent_); }
+QWidget* QtPrompter::Owner() const {
+  QWidget* last = last_focused_window_;
+  return BoxOwner(last && last->isVisible() ? last : parent_.data());
+}
 
 void QtPrompter::Place(QWidget& box, QWidget* owner) const {
   if (!owner || !owner->isVisible()) return;
   std::optional<QRect> uncovered;
-  if (owner == uncovered_window_ && uncovered_area_) uncovered = uncovered_area_();
+  if (owner == uncovered_window_ && uncovered_area_) {
+    uncovered = uncovered_area_();
+  } else if (const auto* avoiding = dynamic_cast<const BoxAvoidingWindow*>(owner)) {
+    uncovered = avoiding->AreaBoxesLeaveUncovered();
+  }
   const QScreen* screen = owner->screen();
   const QRect available = screen ? screen->availableGeometry() : owner->frameGeometry();
   if (box.frameGeometry() != box.geometry()) {
@@ -113,7 +153,9 @@ void QtPrompter::Place(QWidget& box, QWidget* owner) const {
 
 Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
   QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
   PlacedMessageBox box(ToQtIcon(icon), Title(), FromUtf8(text), ToQtButtons(buttons), owner);
+  box.setProperty(kOwnBox, true);
   box.place = [this, owner](QWidget& shown) { Place(shown, owner); };
   box.setTextFormat(Qt::PlainText);
   // The first button is the default, as the old boxes had it.
@@ -127,7 +169,9 @@ Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
 
 std::optional<std::string> QtPrompter::InputBox(std::string_view prompt, std::string_view initial) {
   QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
   QInputDialog dialog(owner);
+  dialog.setProperty(kOwnBox, true);
   dialog.setWindowTitle(Title());
   dialog.setLabelText(FromUtf8(prompt));
   dialog.setTextValue(FromUtf8(initial));
@@ -138,7 +182,9 @@ std::optional<std::string> QtPrompter::InputBox(std::string_view prompt, std::st
 }
 
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) {
-  QString file = QFileDialog::getOpenFileName(Owner(), Title(), FromUtf8(request.initial_dir),
+  QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
+  QString file = QFileDialog::getOpenFileName(owner, Title(), FromUtf8(request.initial_dir),
                                               FromUtf8(ToQtFileFilter(request.filter)));
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
@@ -146,6 +192,7 @@ std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request
 
 std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {
   QWidget* parent = Owner();
+  const FocusReturn focus_return(parent);
   QColor start = ToQColor(initial, parent ? parent->palette() : QPalette());
   QColor chosen = QColorDialog::getColor(start, parent, Title());
   if (!chosen.isValid()) return std::nullopt;
@@ -160,7 +207,9 @@ std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool
   start.setItalic(initial.italic);
   start.setUnderline(initial.underline);
   start.setStrikeOut(initial.strikeout);
-  QFontDialog dialog(start, Owner());
+  QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
+  QFontDialog dialog(start, owner);
   dialog.setWindowTitle(Title());
   // What the dialog could show of the font: its sizes are whole points, and a family without
   // a bold or italic face shows the regular one.
@@ -185,7 +234,9 @@ std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& initial, bool
 QPrinter& QtPrompter::printer() { return ProgramPrinter(); }
 
 bool QtPrompter::SetUpPrinter() {
-  QPrintDialog dialog(&printer(), Owner());
+  QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
+  QPrintDialog dialog(&printer(), owner);
   dialog.setWindowTitle(Title());
   return dialog.exec() == QDialog::Accepted;
 }

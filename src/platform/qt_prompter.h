@@ -1,8 +1,10 @@
 // The prompter of the desktop program: Qt's message box, input dialog and common dialogs,
 // each with the title "Vornbook". Every box belongs to the window that raised it (the open
-// modal dialog, else the active window, else the parent) and stands over it, leaving
-// uncovered the area that window registered (the main window's entry strip, which the
-// questions are about).
+// modal dialog, else the active window, else the window of the program that had the focus
+// last, else the parent), stands over it, leaving uncovered the area that window registered
+// (the main window's entry strip, which the questions are about) or names itself
+// (`BoxAvoidingWindow`: the row a question is about), and gives that window back the focus
+// when it closes.
 #pragma once
 
 #include <QPointer>
@@ -39,8 +41,11 @@ class QtPrompter final : public Prompter {
  private:
   QWidget* Owner() const;
   void Place(QWidget& box, QWidget* owner) const;
+  void NoteFocus(QWidget* now);
 
   QPointer<QWidget> parent_;
+  QPointer<QWidget> last_focused_window_;
+  QMetaObject::Connection focus_watch_;
   QPointer<QWidget> uncovered_window_;
   std::function<QRect()> uncovered_area_;
 };

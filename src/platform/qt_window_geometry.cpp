@@ -38,6 +38,23 @@ double LogicalDpi(const QWidget* window) {
   return screen ? screen->logicalDotsPerInchY() : kFallbackDpi;
 }
 
+QRect KeptInside(const QRect& frame, const QRect& area) {
+  const QSize size = frame.size().boundedTo(area.size());
+  const int x = qBound(area.left(), frame.left(), area.right() + 1 - size.width());
+  const int y = qBound(area.top(), frame.top(), area.bottom() + 1 - size.height());
+  return {QPoint(x, y), size};
+}
+
+void KeepInsideScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen || !window.isVisible() || window.isMaximized() || window.isFullScreen()) return;
+  const QRect frame = window.frameGeometry();
+  const QRect inside = KeptInside(frame, screen->availableGeometry());
+  if (inside == frame) return;
+  if (inside.size() != frame.size()) window.resize(window.size() - (frame.size() - inside.size()));
+  window.move(inside.topLeft());
+}
+
 QPoint OnSomeScreen(QPoint top_left, QSize size) {
   const QRect top_strip(top_left, QSize(size.width(), qMin(size.height(), 2 * kMinVisibleHeight)));
   for (QScreen* screen : QGuiApplication::screens()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -18,5 +19,12 @@ double LogicalDpi(const QWidget* window);
 // `top_left` when a window of `size` there shows a usable part on some screen; otherwise
 // the top-left corner of the primary screen's available area.
 QPoint OnSomeScreen(QPoint top_left, QSize size);
+
+// The frame moved, and made smaller only where it does not fit, to lie inside `area`.
+QRect KeptInside(const QRect& frame, const QRect& area);
+
+// Moves (and if need be shrinks) the window so that its frame lies inside the available
+// area of its screen.
+void KeepInsideScreen(QWidget& window);
 
 }  // namespace vorn::platform

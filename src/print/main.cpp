@@ -25,9 +25,15 @@
 namespace vorn::cli {
 namespace {
 
+// The document title a PDF viewer shows: the list window's caption and the view printed.
+QString PdfTitle(const Invocation& cmd) {
+  const std::string* view = cmd.Value("--view");
+  return QString::fromUtf8("Vornbook ～データリスト～ ") + QString::fromStdString(view ? *view : "all");
+}
+
 // The PDF of the pages: A4 portrait, no margins of its own (the layout places the origin).
 std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
-                                    const platform::FontChoice& font) {
+                                    const platform::FontChoice& font, const QString& title) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries the program's own messages only, not Qt's notes on its set-up.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -41,7 +47,8 @@ std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Vornbook"));
+    writer.setCreator(QStringLiteral("Vornbook " VORN_VERSION));
+    writer.setTitle(title);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     if (!tools::PaintPrintPages(writer, pages, tools::PrinterFont(font))) return std::nullopt;
@@ -63,12 +70,15 @@ int PrintToPdf(const Invocation& cmd) {
 
   const tools::PrintForm form = tools::ReadPrintForm(app.settings);
   const auto pdf = RenderPdf(tools::print_list(app.ledger, *indexes, tools::PrintOptionsOf(form)),
-                             tools::PrintFont(form));
+                             tools::PrintFont(form), PdfTitle(cmd));
+  if (!pdf) {  // a drawing that failed has no reason of the system's
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ""));
+    return kExitFailed;
+  }
+  const std::string_view bytes(pdf->constData(), static_cast<size_t>(pdf->size()));
   errno = 0;
-  if (!pdf || !ledger::ReplaceFileAtomically(
-                  *options.output, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())))) {
-    // A drawing that failed has no reason of the system's.
-    ReportFailure(tools::messages::ExportNotWritten(options.output->string()), pdf ? errno : 0);
+  if (!ledger::ReplaceFileAtomically(*options.output, bytes, ledger::FileRole::Output)) {
+    ReportFailure(tools::messages::ExportNotWritten(options.output->string(), ledger::ErrorText(errno)));
     return kExitFailed;
   }
   return kExitOk;

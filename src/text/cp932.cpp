@@ -98,6 +98,13 @@ bool EndsInsideDoubleByte(std::string_view s, size_t n) {
   return n <= s.size() && !StartsCharacter(s, n);
 }
 
+std::optional<size_t> FindOnCharBoundary(std::string_view s, std::string_view literal) {
+  for (size_t hit = s.find(literal); hit != std::string_view::npos; hit = s.find(literal, hit + 1)) {
+    if (StartsCharacter(s, hit)) return hit;
+  }
+  return std::nullopt;
+}
+
 int CharCount(std::string_view s) {
   int count = 0;
   for (size_t i = 0; i < s.size(); ++count) {

@@ -24,6 +24,14 @@ bool StartsCharacter(std::string_view s, size_t pos);
 // character whose trail byte lies beyond them.
 bool EndsInsideDoubleByte(std::string_view s, size_t n);
 
+// The byte offset of the first occurrence of `literal` that starts on a character boundary,
+// so that a literal never matches across the halves of a double-byte character.
+std::optional<size_t> FindOnCharBoundary(std::string_view s, std::string_view literal);
+
+inline bool ContainsText(std::string_view s, std::string_view literal) {
+  return FindOnCharBoundary(s, literal).has_value();
+}
+
 // Number of characters: a double-byte character counts once.
 int CharCount(std::string_view cp932);
 

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 #include <utility>
 
 #include "capture/capture_line.h"
 #include "capture/capture_state.h"
 #include "capture/capture_texts.h"
+#include "ledger/file_io.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
@@ -126,7 +128,8 @@ class Registration {
   std::vector<std::pair<int, std::string>> changed_lines_;  // originals, to undo a failed save
   ledger::PlannedNotes notes_;      // written with the data file, as one unit
   ledger::NoteFailures unwritten_;  // notes without a detail file, then those that failed
-  // Each ID's detail file, looked up once per run.
+  std::string save_error_;          // why the data file could not be written
+  // Each ID's detail file name inside the detail folder, made once per run.
   std::unordered_map<std::string, std::optional<std::filesystem::path>> detail_paths_;
 };
 
@@ -292,7 +295,7 @@ void Registration::DetailStep(int i, std::string_view line_id) {
 const std::optional<std::filesystem::path>& Registration::DetailPath(std::string_view id) {
   const std::string key(text::Trim(id));
   auto it = detail_paths_.find(key);
-  if (it == detail_paths_.end()) it = detail_paths_.emplace(key, run_.ledger.DetailFilePath(key)).first;
+  if (it == detail_paths_.end()) it = detail_paths_.emplace(key, run_.ledger.DetailFileName(key)).first;
   return it->second;
 }
 
@@ -322,6 +325,7 @@ void Registration::Save() {
     return;
   }
   result_.outcome = RegistrationResult::Outcome::SaveFailed;
+  save_error_ = ledger::ErrorText(errno);
   run_.ledger.LoadLedger(run_.prompter);
   for (auto it = changed_lines_.rbegin(); it != changed_lines_.rend(); ++it) {
     run_.list.Replace(it->first, std::move(it->second));
@@ -333,7 +337,7 @@ void Registration::Report() {
     run_.prompter.Warn(ledger::messages::NotesNotWritten(result_.detail_failures, unwritten_.first));
   }
   if (result_.outcome == RegistrationResult::Outcome::SaveFailed) {
-    run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath()));
+    run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath(), save_error_));
     return;
   }
   const std::string report = registration_messages::EndReport(result_.added);
@@ -426,10 +430,11 @@ std::string SourceMissing(const std::filesystem::path& path) {
          "登録処理は行いませんでした。";
 }
 
-std::string SaveFailed(const std::filesystem::path& data_file) {
+std::string SaveFailed(const std::filesystem::path& data_file, std::string_view reason) {
   return data_file.string() +
          " に書き込めませんでした。\n"
-         "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。";
+         "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+         std::string(reason);
 }
 
 }  // namespace registration_messages

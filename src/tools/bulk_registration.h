@@ -115,7 +115,8 @@ std::string Question(RegisterMode mode);
 std::string OverwriteQuestion(const ledger::IdRecord& record);
 std::string EndReport(int added);
 std::string SourceMissing(const std::filesystem::path& path);
-std::string SaveFailed(const std::filesystem::path& data_file);
+// With the system's reason.
+std::string SaveFailed(const std::filesystem::path& data_file, std::string_view reason);
 }  // namespace registration_messages
 
 // The older-date rule: true when `new_date` replaces `stored` under "overwrite only with an

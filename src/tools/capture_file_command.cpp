@@ -1,6 +1,8 @@
 #include "tools/capture_file_command.h"
 
+#include <cerrno>
 #include <optional>
+#include <string>
 
 #include "capture/capture_context.h"
 #include "capture/capture_file.h"
@@ -55,6 +57,15 @@ void PrepareScreen(FileCommandEnv& env, int mode, const std::string& path) {
 
 // Ends the read: the meter goes, the pointer comes back, the report is shown outside the
 // topmost band, and the windows are enabled again.
+// A file or folder that is not there is the user's slip; anything else is unexpected.
+void ReportOpenFailure(platform::Prompter& prompter, int error_number, const std::string& text) {
+  if (error_number == ENOENT || error_number == ENOTDIR) {
+    prompter.Warn(text);
+  } else {
+    prompter.Stop(messages::UnexpectedError(error_number, text));
+  }
+}
+
 void Finish(FileCommandEnv& env, const std::string& path, bool report) {
   env.meter.Close();
   env.ui.EndBusy();
@@ -64,6 +75,7 @@ void Finish(FileCommandEnv& env, const std::string& path, bool report) {
     env.prompter.Inform(messages::NothingFound(path));
     env.capture_list.CloseWindow();
   } else if (report) {
+    env.capture_list.BringToFront();
     env.prompter.Inform(messages::Finished(path));
   }
   if (top) ReturnToTopmostBand(env.windows);
@@ -88,7 +100,7 @@ void ReadCaptureFile(FileCommandEnv& env) {
   const auto mode = AskMode(env, path);
   if (!mode) return;
   if (const capture::InputFile probe(path); !probe.ok()) {
-    env.prompter.Warn(probe.error());
+    ReportOpenFailure(env.prompter, probe.error_number(), probe.error());
     return;
   }
 
@@ -110,7 +122,7 @@ void ReadCaptureFile(FileCommandEnv& env) {
     case capture::ReadStatus::CannotOpen:
     case capture::ReadStatus::ReadError:
       // The windows are given back, so the program stays usable.
-      env.prompter.Stop(messages::UnexpectedError(read.error_text));
+      env.prompter.Stop(messages::UnexpectedError(read.error_number, read.error_text));
       Finish(env, path, false);
       break;
   }
@@ -149,8 +161,8 @@ std::string Finished(std::string_view path) {
          "取り込んだデータを一括して登録する場合は、取込リストウインドウの「データ処理(D)」で行ってください。";
 }
 
-std::string UnexpectedError(std::string_view error_text) {
-  return std::string(error_text) +
+std::string UnexpectedError(int error_number, std::string_view error_text) {
+  return std::to_string(error_number) + " " + std::string(error_text) +
          "\n予期しないエラーです。この番号と状況を明記の上、作者へ電子メールでご報告ください。";
 }
 

@@ -24,6 +24,8 @@ class CaptureListSurface {
   // labTERMNAME (UTF-8).
   virtual void SetSourceCaption(const std::string& caption) = 0;
   virtual void CloseWindow() = 0;
+  // In front of the other windows, so that the end message's pointer to it is seen.
+  virtual void BringToFront() = 0;
 };
 
 struct FileCommandEnv {
@@ -53,7 +55,8 @@ std::string StartNotice(std::string_view source_mark, std::string_view path,
 std::string GeneralQuestion(std::string_view path, std::string_view data_file_name);
 std::string NothingFound(std::string_view path);
 std::string Finished(std::string_view path);
-std::string UnexpectedError(std::string_view error_text);
+// The error number and the system's text, for a failure other than a missing file or folder.
+std::string UnexpectedError(int error_number, std::string_view error_text);
 }  // namespace file_command_messages
 
 }  // namespace vorn::tools

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -154,7 +153,8 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
       ui_(ui),
       host_(std::move(host)),
       model_(new CaptureListModel(this)),
-      view_(new QListView),
+      view_(new CapturedLineView([this](int line) { HandOver(line); },
+                                 [this] { CopyHandleOfSelectedLine(); })),
       count_(new QLabel),
       caption_(new QLabel) {
   setObjectName("frmCONECTLIST");
@@ -171,8 +171,6 @@ CaptureListWindow::CaptureListWindow(AppState& state, platform::Prompter& prompt
   view_->setObjectName("lstCONECT");
   view_->setModel(model_);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  SetUpCapturedLineView(*view_, [this](int line) { HandOver(line); },
-                        [this] { CopyHandleOfSelectedLine(); });
 
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
@@ -217,6 +215,15 @@ void CaptureListWindow::BuildMenus() {
   connect(AddMenuItem(*help, "mnuCONECTHELP", "ヘルプ(&H&ｸ)"), &QAction::triggered, this, [this] {
     if (host_.show_help) host_.show_help(kHelpContext);
   });
+}
+
+std::optional<QRect> CaptureListWindow::AreaBoxesLeaveUncovered() const {
+  return platform::CurrentRowArea(*view_);
+}
+
+void CaptureListWindow::BringToFront() {
+  raise();
+  activateWindow();
 }
 
 void CaptureListWindow::Open(bool idpick_read) {

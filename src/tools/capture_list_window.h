@@ -12,15 +12,16 @@
 
 #include "capture/capture_list.h"
 #include "platform/prompter.h"
+#include "platform/qt_box_placement.h"
 #include "platform/ui_hooks.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
 #include "tools/capture_file_command.h"
 #include "tools/captured_line_host.h"
+#include "tools/qt_captured_line_view.h"
 
 class QAction;
 class QLabel;
-class QListView;
 
 namespace vorn::tools {
 
@@ -83,7 +84,9 @@ struct CaptureListHost {
   std::function<std::unique_ptr<ProgressMeter>()> make_meter;
 };
 
-class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
+class CaptureListWindow final : public QMainWindow,
+                                public CaptureListSurface,
+                                public platform::BoxAvoidingWindow {
   Q_OBJECT
 
  public:
@@ -93,7 +96,10 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   CaptureListModel& model() { return *model_; }
   // The windows a bulk registration disables, when they are made after this one.
   void SetRunWindows(RunWindows& windows) { host_.run_windows = &windows; }
-  QListView& view() { return *view_; }
+  CapturedLineView& view() { return *view_; }
+  void BringToFront() override;
+  // BoxAvoidingWindow: the questions of the list are about its current line.
+  std::optional<QRect> AreaBoxesLeaveUncovered() const override;
 
   // Shows the window; on the first showing since it was closed it reads its placement and
   // goes on top when TopWindowOn is 1. For an ID PICK read the delete command is disabled
@@ -136,7 +142,7 @@ class CaptureListWindow final : public QMainWindow, public CaptureListSurface {
   platform::UiHooks& ui_;
   CaptureListHost host_;
   CaptureListModel* model_;
-  QListView* view_;
+  CapturedLineView* view_;
   QLabel* count_;
   QLabel* caption_;
   QAction* delete_action_ = nullptr;

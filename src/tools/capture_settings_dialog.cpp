@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/qt_tab_order.h"
 #include "ledger/marks.h"
 
 namespace vorn::tools {
@@ -133,6 +134,10 @@ CaptureSettingsDialog::CaptureSettingsDialog(ledger::Settings& settings,
   auto* top = new QHBoxLayout(this);
   top->addLayout(left);
   top->addLayout(right);
+
+  for (const auto* options : {&date_save_, &memo_save_, &group_, &pre_save_, &han_over_, &date_opt_, &pre_memo_}) {
+    platform::TabToCheckedOption(*options);
+  }
 
   form_.Open(in_memory_, idpick_source);
   Sync();

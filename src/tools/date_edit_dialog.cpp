@@ -62,7 +62,6 @@ DateEditDialog::DateEditDialog(AppState& state, platform::Prompter& prompter,
   }
 
   const platform::ButtonRow buttons = platform::OkCancelRow(*this, "cmdMAKEDATE");
-  buttons.ok->setDefault(true);
   connect(buttons.ok, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
@@ -51,7 +50,8 @@ OnlineListWindow::OnlineListWindow(AppState& state, platform::Prompter& prompter
       prompter_(prompter),
       host_(std::move(host)),
       model_(new CaptureListModel(this)),
-      view_(new QListView),
+      view_(new CapturedLineView([this](int line) { HandOver(line); },
+                                 [this] { CopyHandleOfSelectedLine(); })),
       timer_(new QTimer(this)),
       meter_(std::make_unique<OnlineMeter>(keys::OnlineBill.default_value, false, 0)) {
   setObjectName("frmONLINELIST");
@@ -61,8 +61,6 @@ OnlineListWindow::OnlineListWindow(AppState& state, platform::Prompter& prompter
   view_->setParent(central);
   view_->setObjectName("lstCONECTONLINE");
   view_->setModel(model_);
-  SetUpCapturedLineView(*view_, [this](int line) { HandOver(line); },
-                        [this] { CopyHandleOfSelectedLine(); });
   const char* panel_texts[] = {"", "0 分", "¥0"};
   for (size_t i = 0; i < panels_.size(); ++i) {
     panels_[i] = new QLabel(platform::FromUtf8(panel_texts[i]), central);

@@ -16,10 +16,10 @@
 #include "tools/capture_list_window.h"
 #include "tools/captured_line_host.h"
 #include "tools/online_meter.h"
+#include "tools/qt_captured_line_view.h"
 
 class QAction;
 class QLabel;
-class QListView;
 class QTimer;
 
 namespace vorn::tools {
@@ -46,7 +46,7 @@ class OnlineListWindow final : public QMainWindow {
   ~OnlineListWindow() override;
 
   CaptureListModel& model() { return *model_; }
-  QListView& view() { return *view_; }
+  CapturedLineView& view() { return *view_; }
   const OnlineMeter& meter() const { return *meter_; }
   // pnlONLINETIME(0..2).
   QLabel& Panel(int index) const { return *panels_[static_cast<size_t>(index)]; }
@@ -87,7 +87,7 @@ class OnlineListWindow final : public QMainWindow {
   platform::Prompter& prompter_;
   OnlineListHost host_;
   CaptureListModel* model_;
-  QListView* view_;
+  CapturedLineView* view_;
   std::array<QLabel*, 3> panels_{};
   QTimer* timer_;
   std::unique_ptr<OnlineMeter> meter_;

@@ -16,8 +16,10 @@
 #include "ledger/record_selection.h"
 #include "platform/qt_button_row.h"
 #include "platform/qt_printer.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_hooks.h"
+#include "tools/last_folder.h"
 #include "tools/qt_print_painter.h"
 
 namespace vorn::tools {
@@ -94,6 +96,7 @@ PrintDialog::PrintDialog(AppState& state, platform::Prompter& prompter,
   layout->addLayout(fields);
   layout->addLayout(tools);
   layout->addLayout(row.layout);
+  platform::SetTabOrder({page_, memo_, date_, defaults, font, printer_setup, help, preview, row.ok, row.cancel});
 
   connect(page_, &QLineEdit::textChanged, this, [this] { CheckPage(); });
   connect(defaults, &QPushButton::clicked, this, [this] { Show(DefaultPrintForm()); });
@@ -165,11 +168,15 @@ bool PrintDialog::EnsureDestination() {
   const bool has_destination = printer_.outputFormat() == QPrinter::PdfFormat ||
                                !QPrinterInfo::availablePrinters().isEmpty();
   if (has_destination) return true;
+  const QString start = QString::fromStdString(
+      StartFolder(state_.settings, ledger::keys::PdfFolder, QDir::homePath().toStdString()).string());
   const QString file = QFileDialog::getSaveFileName(
-      this, platform::FromUtf8(platform::kBoxTitle), QDir::home().filePath("list.pdf"),
+      this, platform::FromUtf8(platform::kBoxTitle), QDir(start).filePath("list.pdf"),
       QStringLiteral("PDF (*.pdf)"));
   if (file.isEmpty()) return false;
   printer_.setOutputFileName(file);
+  // A failed settings write is told by the settings themselves; the print goes on.
+  RememberFolderOf(state_.settings, ledger::keys::PdfFolder, file.toStdString());
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "ledger/settings.h"
 #include "ledger/settings_keys.h"
@@ -18,10 +19,16 @@ void CentreOnScreen(QWidget& window);
 int TwipsToPixels(const QWidget& window, int twips);
 int PixelsToTwips(const QWidget& window, int pixels);
 
+// Where a window of `size` opens for the first time: in the middle of `area`, unless that
+// covers one of the program's other open windows (`open`, frames); then beside one of them
+// (below, right, above, left), kept in the area, where it covers none; failing that, in the
+// middle.
+QPoint FirstPlace(QSize size, const QRect& area, const std::vector<QRect>& open);
+
 // The saved size, then the saved position, kept on a screen the user can reach. A window
 // whose size was never saved opens at `first_size` (twips) when one is given, instead of the
-// keys' defaults; one whose position was never saved opens in the middle of its screen,
-// clear of the main window at the top left.
+// keys' defaults; one whose position was never saved opens at its FirstPlace among the
+// program's open windows.
 void RestorePlacement(QWidget& window, const ledger::Settings& settings,
                       const ledger::PlacementKeys& keys, QSize first_size = {});
 // The window's position and size in twips, as a batch the caller may add to.
@@ -31,10 +38,13 @@ bool SavePlacement(const QWidget& window, ledger::Settings& settings,
                    const ledger::PlacementKeys& keys);
 
 // A small dialog: topmost from the start when TopWindowOn is 1, and centred on the screen
-// whenever it is shown or resized in the normal state.
+// whenever it is shown or resized in the normal state. When it closes, the window it was
+// opened from has the focus again (the window manager might hand it to another one).
 class SmallDialog : public QDialog {
  public:
   SmallDialog(int top_window_on, QWidget* parent);
+
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

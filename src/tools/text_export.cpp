@@ -20,11 +20,18 @@ std::string Quoted(std::string_view field) {
   return out;
 }
 
-// A name the file system cannot take as one file of the chosen folder, or the file pattern
-// the name box starts with.
+// A name whose last part names no file, or the file pattern the name box starts with.
 bool IsBadFileName(std::string_view name) {
-  return name.empty() || name == "." || name == ".." || name.back() == '/' ||
+  const std::string_view last = name.substr(name.find_last_of('/') + 1);
+  return last.empty() || last == "." || last == ".." || name == "~" ||
          name.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos;
+}
+
+// The folder with one "/" after it.
+std::string FolderPrefix(const std::filesystem::path& folder) {
+  std::string path = folder.string();
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return path + '/';
 }
 
 }  // namespace
@@ -74,18 +81,18 @@ std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& in
   return out;
 }
 
-std::filesystem::path ExportPath(const std::filesystem::path& folder, std::string_view name) {
-  std::string path = folder.string();
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  path += '/';
-  path += text::Trim(name);
-  return path;
+std::filesystem::path ExportPath(const std::filesystem::path& folder, std::string_view name,
+                                 const std::filesystem::path& home) {
+  const std::string_view trimmed = text::Trim(name);
+  if (trimmed.starts_with('/')) return std::string(trimmed);
+  if (trimmed.starts_with("~/")) return FolderPrefix(home) + std::string(trimmed.substr(2));
+  return FolderPrefix(folder) + std::string(trimmed);
 }
 
 bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
                  platform::Prompter& prompter, platform::UiHooks& ui) {
   const platform::BusyScope busy(ui);
-  const std::filesystem::path path = ExportPath(request.folder, request.name);
+  const std::filesystem::path path = ExportPath(request.folder, request.name, request.home);
   const std::string shown = path.string();
   if (shown.find(' ') != std::string::npos) {
     prompter.Warn(messages::kBlankInPath);
@@ -97,8 +104,9 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
   }
   const std::vector<int> indexes =
       lists::SelectRecords(ledger, request.list_kind, request.search_text);
-  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form))) {
-    prompter.Warn(messages::ExportNotWritten(shown));
+  if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form),
+                                      ledger::FileRole::Output)) {
+    prompter.Warn(messages::ExportNotWritten(shown, ledger::ErrorText(errno)));
     return false;
   }
   return true;
@@ -108,8 +116,10 @@ namespace messages {
 std::string BadFileName(std::string_view path) {
   return std::string(path) + "\nファイル名が正しくありません。";
 }
-std::string ExportNotWritten(std::string_view path) {
-  return std::string(path) + "\nファイルに書き込めませんでした。";
+std::string ExportNotWritten(std::string_view path, std::string_view reason) {
+  std::string text = std::string(path) + "\nファイルに書き込めませんでした。";
+  if (!reason.empty()) text += "\n" + std::string(reason);
+  return text;
 }
 }  // namespace messages
 

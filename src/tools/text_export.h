@@ -32,9 +32,11 @@ std::string format_export_line(const ledger::IdRecord& record, std::string_view 
 std::string ExportBytes(const ledger::Ledger& ledger, const std::vector<int>& indexes,
                         ExportForm form);
 
-// The file the dialog writes: the chosen folder, one "/", the trimmed name. The root folder
-// gives "/" + name, never "//".
-std::filesystem::path ExportPath(const std::filesystem::path& folder, std::string_view name);
+// The file the dialog writes for the trimmed name: an absolute name as it stands, "~/…" in
+// `home`, any other name (with or without folders of its own) in the chosen folder. The root
+// folder gives "/" + name, never "//".
+std::filesystem::path ExportPath(const std::filesystem::path& folder, std::string_view name,
+                                 const std::filesystem::path& home);
 
 struct ExportRequest {
   std::filesystem::path folder;  // the folder of the file list
@@ -42,10 +44,11 @@ struct ExportRequest {
   ExportForm form = ExportForm::Plain;
   int list_kind = 0;
   std::string search_text;  // cp932
+  std::filesystem::path home;  // what "~" stands for
 };
 
-// "OK" of the text export dialog: refuses a path with a blank and a name that is no file
-// name, then writes the records of the view atomically (an existing file is replaced only
+// "OK" of the text export dialog: refuses a path with a blank and a name that names no file
+// (its last part empty, ".", ".." or a pattern), then writes the records of the view atomically (an existing file is replaced only
 // once the new one is complete). True when the file was written; otherwise the user has been
 // told why and nothing was changed.
 bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
@@ -54,7 +57,8 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
 namespace messages {
 inline constexpr std::string_view kBlankInPath = "ファイル名に空白字は使えません。";
 std::string BadFileName(std::string_view path);
-std::string ExportNotWritten(std::string_view path);
+// With the system's reason on a line of its own, when there is one.
+std::string ExportNotWritten(std::string_view path, std::string_view reason);
 }  // namespace messages
 
 }  // namespace vorn::tools

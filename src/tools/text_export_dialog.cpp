@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include "platform/qt_button_row.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_ui_hooks.h"
+#include "tools/last_folder.h"
 
 namespace vorn::tools {
 namespace {
@@ -107,7 +109,6 @@ TextExportDialog::TextExportDialog(AppState& state, platform::Prompter& prompter
   auto* help = new QPushButton("ﾍﾙﾌﾟ", this);
   help->setObjectName("cmdTEXT(2)");
   row.layout->addWidget(help);
-  for (QPushButton* b : {row.ok, row.cancel, help}) b->setAutoDefault(false);
 
   auto* grid = new QGridLayout;
   grid->addWidget(Caption("labTEXT1", "ファイル名", this), 0, 0);
@@ -136,15 +137,23 @@ TextExportDialog::TextExportDialog(AppState& state, platform::Prompter& prompter
     if (show_help_) show_help_(kHelpContext);
   });
 
-  const QModelIndex home = folder_model_->index(QDir::homePath());
-  folders_->setCurrentIndex(home);
-  folders_->expand(home);
+  const QString start = QString::fromStdString(
+      StartFolder(state_.settings, ledger::keys::TextFolder, QDir::homePath().toStdString()).string());
+  const QModelIndex start_index = folder_model_->index(start);
+  folders_->setCurrentIndex(start_index);
+  folders_->expand(start_index);
   // The tree fills in as its folders are read; keep the chosen one in sight meanwhile.
   connect(folder_model_, &QFileSystemModel::directoryLoaded, this,
           [this] { folders_->scrollTo(folders_->currentIndex()); });
-  ShowFolder(QDir::homePath());
+  ShowFolder(start);
   drives_->setCurrentIndex(DriveOf(*drives_, folder_));
   drive_ = drives_->currentIndex();
+
+  platform::TabToCheckedOption({plain_, csv_});
+  // The user types the name first: typed text replaces the pattern.
+  platform::SetTabOrder({name_, files_, folders_, drives_, plain_, csv_, row.ok, row.cancel, help});
+  name_->setFocus();
+  name_->selectAll();
 }
 
 void TextExportDialog::ChooseDrive(int index) {
@@ -172,8 +181,13 @@ void TextExportDialog::Export() {
                                        : ExportForm::Plain;
   request.list_kind = state_.list.ListKind;
   request.search_text = state_.list.SearchText;
+  request.home = QDir::homePath().toStdString();
   platform::QtUiHooks hooks;
-  if (export_text(state_.ledger, request, prompter_, hooks)) accept();
+  if (!export_text(state_.ledger, request, prompter_, hooks)) return;
+  // A failed settings write is told by the settings themselves; the file is written.
+  RememberFolderOf(state_.settings, ledger::keys::TextFolder,
+                   ExportPath(request.folder, request.name, request.home));
+  accept();
 }
 
 }  // namespace vorn::tools

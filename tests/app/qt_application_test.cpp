@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QListView>
 #include <QTableView>
 #include <QTimer>
 #include <QElapsedTimer>

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "capture/capture_fixture.h"
 #include "ledger/id_record.h"
@@ -144,12 +147,27 @@ TEST_F(Acceptance, ANoteThatCannotBeWrittenIsReported) {
   app.options.AutoSaveData = 1;
   const auto detail = app.ledger.DetailFilePath("KNOWN001");
   ASSERT_TRUE(detail);
-  std::filesystem::create_directory(*detail);  // a folder where the detail file belongs
-  FeedOnline({ConferenceLine("KNOWN001", "一")});
-  ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-  EXPECT_EQ(prompter.MessageTexts()[0],
-            "詳細データ 1 件を書き込めませんでした。\n" + detail->string() + "\n" + std::strerror(EISDIR));
-  EXPECT_EQ(OnlineLines().size(), 1u);
+  WriteBytes(dir / "passwd", "root:x:0:0\n");
+  struct Case {
+    std::function<void()> make;  // what stands where the detail file belongs
+    std::string reason;
+  };
+  const Case cases[] = {
+      {[&] { std::filesystem::create_directory(*detail); }, std::strerror(EISDIR)},
+      {[&] { std::filesystem::create_symlink(dir / "passwd", *detail); }, std::strerror(ELOOP)},
+      {[&] { ::mkfifo(detail->c_str(), 0600); }, "Not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(*detail);
+    c.make();
+    prompter.Clear();
+    FeedOnline({ConferenceLine("KNOWN001", "一")});
+    EXPECT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"詳細データ 1 件を書き込めませんでした。\n" + detail->string() + "\n" +
+                                       c.reason});
+  }
+  EXPECT_EQ(ReadBytes(dir / "passwd"), "root:x:0:0\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(*detail));
 }
 
 TEST_F(Acceptance, NoNoteForAnIdWhoseDetailFileWouldLeaveTheFolder) {

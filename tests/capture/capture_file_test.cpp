@@ -1,5 +1,6 @@
 // Reading a capture file: the mode by extension, line ends, encodings, progress, data files,
 // and input that must not make the read fall over.
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <random>
@@ -75,6 +76,52 @@ TEST_F(CaptureFile, ReadsEveryLineAndReportsProgressToOneHundred) {
   EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
   EXPECT_EQ(app.capture.CallMode, 0);
   EXPECT_EQ(app.capture.CurrentLine, "");
+}
+
+// Bytes that are not a file: handed out a few at a time, their size not known ahead, and a
+// read error after `fail_after` bytes (-1: none).
+class TrickleSource final : public ByteSource {
+ public:
+  TrickleSource(std::string bytes, long long fail_after)
+      : bytes_(std::move(bytes)), fail_after_(fail_after) {}
+  const std::string& error() const override { return error_; }
+  std::uint64_t size() const override { return 0; }
+  std::uint64_t position() const override { return at_; }
+  long long ReadBlock(char* buffer, size_t n) override {
+    if (fail_after_ >= 0 && at_ >= static_cast<std::uint64_t>(fail_after_)) return -1;
+    // Short reads are the end: each block is filled as far as the bytes go.
+    const size_t count = std::min(n, bytes_.size() - at_);
+    std::copy_n(bytes_.data() + at_, count, buffer);
+    at_ += count;
+    return static_cast<long long>(count);
+  }
+
+ private:
+  std::string bytes_;
+  long long fail_after_;
+  std::uint64_t at_ = 0;
+  std::string error_ = "stream broke";
+};
+
+TEST_F(CaptureFile, BytesFromAnySourceAreReadAsAFileOfThemWouldBe) {
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += ConferenceLine("ID" + std::to_string(100000 + i % 700), "名前") + "\r\n";
+  for (const int mode : {call_mode::kFileMerge, call_mode::kFileAll, call_mode::kIdPick}) {
+    ASSERT_EQ(Read("log.txt", bytes, mode).status, ReadStatus::Done);
+    const auto from_file = CaptureLines();
+    TrickleSource source(bytes, -1);
+    percents.clear();
+    EXPECT_EQ(ReadCaptureContents(ctx, source, mode, [this](int p) { percents.push_back(p); }).status,
+              ReadStatus::Done);
+    EXPECT_EQ(CaptureLines(), from_file) << mode;
+    // Of a source of unknown size only the start and the end are known.
+    EXPECT_EQ(percents, (std::vector<int>{0, 100})) << mode;
+  }
+  TrickleSource broken(bytes, 100000);
+  const ReadResult result = ReadCaptureContents(ctx, broken, call_mode::kFileAll);
+  EXPECT_EQ(result.status, ReadStatus::ReadError);
+  EXPECT_EQ(result.error_text, "stream broke");
+  EXPECT_FALSE(CaptureLines().empty());  // what was listed before the error stays
 }
 
 TEST_F(CaptureFile, ClearsTheListAndPickMemosAtTheStart) {

@@ -2,6 +2,7 @@
 // threads, block and piece sizes, it must list exactly what parsing the lines one by one lists
 // and leave the same state. The logs here mix every rule's samples, the line sequences whose
 // state crosses lines, repeated IDs, noise and every kind of line end.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,33 @@ TEST_F(LogRead, LinesAcrossBlocksAndALastLineWithoutItsEnd) {
   ASSERT_EQ(expected.listed.size(), 3U);
   for (const size_t block : {size_t{7}, log.find('\r') + 1, size_t{64}}) {
     EXPECT_EQ(Read(log, ParseMode::All, false, {block, 16, 2}).listed, expected.listed) << block;
+  }
+}
+
+// The workers follow the processors the process may run on, not those the machine has.
+TEST(LogReadWorkers, CountTheProcessorsTheProcessMayRunOn) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> processors;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
+  }
+  // Processors allowed, workers expected.
+  const std::pair<int, int> cases[] = {{1, 0}, {2, 0}, {3, 2}, {4, 3}, {9, kMaxLogReadWorkers}};
+  for (const auto& [count, workers] : cases) {
+    if (static_cast<size_t>(count) > processors.size()) continue;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      for (int k = 0; k < count; ++k) CPU_SET(processors[static_cast<size_t>(k)], &set);
+      if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(3);
+      _exit(DefaultLogReadWorkers() == workers ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << count << " processors";
   }
 }
 

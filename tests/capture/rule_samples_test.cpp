@@ -36,7 +36,8 @@ class RuleSamples : public CaptureFixture {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
       const RuleRow& row = *LogRules()[k];
-      Given out(mode, taker);
+      std::string buffer;
+      Given out(mode, taker, buffer);
       std::uint8_t written = 0;
       InOrder state{list, carried.PendingText, carried.BulletinHandlePending, carried.Bulletin};
       if (row.run.list ? row.run.list(in, state, out) : row.run.step(in, carried, out, written)) {

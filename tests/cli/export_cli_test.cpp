@@ -4,6 +4,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+
 #include "../ledger/ledger_test_support.h"
 #include "ledger/ledger.h"
 #include "ledger/record_selection.h"
@@ -89,7 +96,47 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, "vornbook-cli: " + (dir_ / "missing" / "x.txt").string() +
-                            "\nファイルに書き込めませんでした。 (No such file or directory)\n");
+                            "\nファイルに書き込めませんでした。\n" + std::strerror(ENOENT) + "\n");
+}
+
+TEST_F(ExportCli, TheOutputIsWrittenThroughALinkIntoAFifoOrADeviceAndNeverReplacesThem) {
+  const std::string csv = DialogBytes(lists::kListAll, "", tools::ExportForm::Csv);
+  std::filesystem::create_directory(dir_ / "sync");
+  std::filesystem::create_symlink("sync/list.csv", dir_ / "link.csv");
+  auto result = Export({"--format", "csv", "--output", (dir_ / "link.csv").string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.csv"));
+  EXPECT_EQ(ReadBytes(dir_ / "sync" / "list.csv"), csv);
+
+  const auto fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto received = std::async(std::launch::async, [&] { return ReadBytes(fifo); });
+  result = Export({"--format", "csv", "--output", fifo.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(received.get(), csv);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  if (::geteuid() != 0) return;  // private device nodes need root
+  const auto full = dir_ / "full";
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  result = Export({"--output", full.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "vornbook-cli: " + full.string() + "\nファイルに書き込めませんでした。\n" +
+                            std::strerror(ENOSPC) + "\n");
+  EXPECT_TRUE(std::filesystem::is_character_file(full));
+}
+
+TEST_F(ExportCli, ANewOutputFileGets0666LessTheUmask) {
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}}) {
+    const mode_t old = ::umask(mask);
+    const auto out = dir_ / ("list" + std::to_string(mask) + ".txt");
+    const auto result = Export({"--output", out.string()});
+    ::umask(old);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << "umask " << mask;
+  }
 }
 
 TEST_F(ExportCli, AnOldFormatLedgerIsConvertedFirst) {

@@ -184,11 +184,24 @@ TEST(DesktopProgramHelp, HelpAndVersionWithoutADisplay) {
     EXPECT_NE(man.find(line.substr(2, line.find(' ', 4) - 2)), std::string::npos) << line;
   }
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const auto wrong = RunProgram(VORN_APP_PATH, {"--frobnicate"});
-  EXPECT_EQ(wrong.exit_code, 2);
-  EXPECT_EQ(wrong.out, "");
-  EXPECT_TRUE(wrong.err.ends_with(UsageLines(help.out))) << wrong.err;
+  EXPECT_EQ(RunProgram(VORN_APP_PATH, {"-V"}).out, version.out);
+  EXPECT_EQ(RunProgram(VORN_APP_PATH, {"-h"}).out, help.out);
+
+  // A usage error, still without a display: the reason, then the usage.
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } kWrong[] = {{{"--frobnicate"}, "vornbook: unknown option '--frobnicate'\n"},
+                {{"--frobnicate=1"}, "vornbook: unknown option '--frobnicate'\n"},
+                {{"-platform", "xcb"}, "vornbook: unknown option '-platform'\n"},
+                {{"--dir"}, "vornbook: option '--dir' needs a value\n"},
+                {{"--dir=/tmp", "extra"}, "vornbook: extra operand 'extra'\n"}};
+  for (const auto& c : kWrong) {
+    const auto wrong = RunProgram(VORN_APP_PATH, c.args);
+    EXPECT_EQ(wrong.exit_code, 2) << c.reason;
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.err, c.reason + UsageLines(help.out));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+
+#include <regex>
 
 #include "../ledger/ledger_test_support.h"
 #include "support/pdf_reading.h"
@@ -55,6 +59,24 @@ TEST_F(PrintCli, OneHundredRecordsMakeThreePagesNumberedRightOn) {
   EXPECT_EQ(PdfLineNumbers(pdf_, 3), Range(91, 100));
   EXPECT_NE(PdfText(pdf_, 1).find("PCA10001"), std::string::npos);
   EXPECT_NE(PdfText(pdf_, 1).find("☆"), std::string::npos);
+}
+
+// A PDF viewer shows what the file holds, and what made it.
+TEST_F(PrintCli, ThePdfIsTitledWithTheListAndItsView) {
+  Ledger(3);
+  for (const auto& [args, title] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, "Vornbook ～データリスト～ all"},
+           {{"--view=id:PCA1"}, "Vornbook ～データリスト～ id:PCA1"}}) {
+    WriteBytes(pdf_, "");
+    ASSERT_EQ(Print(args).exit_code, 0);
+    const std::string info = RunProgram("pdfinfo", {pdf_.string()}).out;
+    const auto field = [&info](const std::string& name) {
+      std::smatch m;
+      return std::regex_search(info, m, std::regex(name + R"(:\s+(.*)\n)")) ? m[1].str() : "";
+    };
+    EXPECT_EQ(field("Title"), title) << info;
+    EXPECT_EQ(field("Creator"), "Vornbook " VORN_VERSION) << info;
+  }
 }
 
 TEST_F(PrintCli, TheColumnsStandAtTheirCharacterCells) {
@@ -129,7 +151,7 @@ TEST_F(PrintCli, AViewOfItsOwnAnEmptyViewAndUsage) {
   EXPECT_EQ(unwritten.exit_code, 1);
   // The message of the export, with the system's reason.
   EXPECT_EQ(unwritten.err, "vornbook-cli: " + missing.string() +
-                               "\nファイルに書き込めませんでした。 (No such file or directory)\n");
+                               "\nファイルに書き込めませんでした。\n" + std::strerror(ENOENT) + "\n");
 }
 
 TEST(PrintHelper, OnlyTheHelperLoadsQtLibraries) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "ledger/id_record.h"
 #include "ledger/settings.h"
@@ -146,8 +149,43 @@ TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: " + (dir / "vorn.dat").string() +
                             " に書き込めませんでした。\n"
-                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n");
+                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+                            std::strerror(EFBIG) + "\n");
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
+}
+
+TEST_F(RegisterCliTest, ALinkedLedgerIsWrittenThroughAndStaysALink) {
+  std::filesystem::create_directory(dir / "sync");
+  std::filesystem::rename(dir / "vorn.dat", dir / "sync" / "vorn.dat");
+  std::filesystem::create_symlink("sync/vorn.dat", dir / "vorn.dat");
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
+  const auto result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "vorn.dat"));
+  EXPECT_EQ(ReadBytes(dir / "sync" / "vorn.dat").size(), 148u);
+}
+
+TEST_F(RegisterCliTest, AReadOnlyOrSpecialLedgerIsRefusedWithTheReason) {
+  const std::string before = ReadBytes(dir / "vorn.dat");
+  ::chmod((dir / "vorn.dat").c_str(), 0444);
+  const auto log = dir / "today.log";
+  WriteBytes(log, Sjis("-------- [12:034:NEW00001:new\n"));
+  auto result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: " + (dir / "vorn.dat").string() +
+                            " に書き込めませんでした。\n"
+                            "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+                            std::strerror(EACCES) + "\n");
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat"), before);
+
+  std::filesystem::remove(dir / "vorn.dat");
+  ASSERT_EQ(::mkfifo((dir / "vorn.dat").c_str(), 0600), 0);
+  result = Register({log.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "vornbook-cli: " + (dir / "vorn.dat").string() +
+                            " を読み込めません。\nNot a regular file\nデータファイルは変更されません。\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "vorn.dat"));
 }
 
 TEST_F(RegisterCliTest, HalfWidthKatakanaAreRegisteredAsTheyStand) {

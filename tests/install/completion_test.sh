@@ -40,6 +40,10 @@ register --answer no p>picked.lst
 count -->--help 
 help >capture count export feed help link print register session 
 help e>export 
+export --format = c>csv 
+export --format =>csv json plain table 
+export --format = >csv json plain table 
+--dir = logs c>capture count 
 CASES
 
 finish

@@ -35,12 +35,33 @@ portable=$scratch/portable
 mkdir "$portable"
 cp "$bin/vornbook-cli" "$portable/"
 printf '[System]\r\n' >"$portable/VORN_E.INI"
-"$portable/vornbook-cli" count >/dev/null
+"$portable/vornbook-cli" count >"$scratch/count.txt"
 [ -f "$portable/vorn.dat" ] || fail "the portable copy did not keep its ledger beside it"
 
 for page in vornbook.1 vornbook-cli.1; do
-  warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man1/$page" 2>&1)
+  installed_page=$prefix/share/man/man1/$page.gz
+  expect_eq "$page as installed" "$(zcat "$installed_page")" "$(cat "$build/man/$page")"
+  warnings=$(zcat "$installed_page" | groff -man -ww -z -Tutf8 2>&1)
   expect_eq "groff warnings of $page" "$warnings" ""
 done
+
+# What software centres and menus read of the program.
+metainfo=$prefix/share/metainfo/io.github.vornbook.Vornbook.metainfo.xml
+desktop=$prefix/share/applications/io.github.vornbook.Vornbook.desktop
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata names no release $version"
+if [ -n "$(command -v appstreamcli)" ]; then
+  appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.txt" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$scratch/appstream.txt")"
+else
+  echo "appstreamcli is not installed: the metadata was not validated"
+fi
+if [ -n "$(command -v desktop-file-validate)" ]; then
+  # A hint is advice only (two main categories); errors and warnings fail.
+  problems=$(desktop-file-validate "$desktop" | grep -v ': hint: ' || true)
+  expect_eq "desktop-file-validate" "$problems" ""
+else
+  echo "desktop-file-validate is not installed: the desktop entry was not validated"
+fi
+grep -q '^Keywords=' "$desktop" || fail "the desktop entry has no Keywords"
 
 finish

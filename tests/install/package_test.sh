@@ -17,8 +17,9 @@ expect_eq Architecture "$(field Architecture)" "$arch"
 expect_eq Maintainer "$(field Maintainer)" "$maintainer"
 # Named ones and some of those computed from the binaries' libraries.
 depends=", $(field Depends),"
-for dep in fonts-ipafont-gothic qt6-translations-l10n libc6 libqt6widgets6 libqt6network6 \
-           libxdo3 libx11-6 libstdc++6; do
+for dep in fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n libqt6gui6 \
+           libqt6svg6 libxcursor1 libc6 libqt6widgets6 libqt6network6 libxdo3 libx11-6 \
+           libstdc++6; do
   [[ $depends == *", $dep "* || $depends == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
 done
 description=$(field Description)
@@ -28,6 +29,34 @@ expect_eq "short description" "$(head -n 1 <<<"$description")" \
 while IFS= read -r line; do
   [ "${#line}" -le 80 ] || fail "description line longer than 80 columns: $line"
 done <<<"$description"
+
+# Every Qt plugin and library the desktop program opens at run time on a display comes from a
+# package it depends on.
+if [ -n "$(command -v xvfb-run)" ]; then
+  mkdir "$scratch/gui"
+  # Until the picture buttons are drawn (the svg plugin loaded, at most 20 s), and a second more.
+  xvfb-run -a bash -c 'QT_DEBUG_PLUGINS=1 "$0" --dir "$1" >"$2" 2>&1 & program=$!
+    for _ in $(seq 200); do grep -q "libqsvg.so\" loaded" "$2" && break; sleep 0.1; done
+    sleep 1; kill "$program"; wait "$program"' \
+    "$build/vornbook" "$scratch/gui" "$scratch/plugins.log" || true
+  loaded=$(grep -o '"/[^"]*" loaded library' "$scratch/plugins.log" | cut -d'"' -f2 | sort -u)
+  [[ $loaded == *libqxcb.so* && $loaded == *libqsvg.so* ]] ||
+    fail "the program did not load its platform and svg plugins: $loaded"
+  for file in $loaded; do
+    owner=$(dpkg -S "$file" | cut -d: -f1)
+    [[ $depends == *", $owner "* || $depends == *", $owner,"* ]] ||
+      fail "$file comes from $owner, which is not in Depends: $depends"
+  done
+fi
+
+# lintian, as Debian's archive checks a package: no tag at all, down to the pedantic ones.
+if [ -n "$(command -v lintian)" ]; then
+  # Standard error carries only lintian's own notes (such as running as root).
+  tags=$(lintian --display-level '>=pedantic' --display-experimental "$deb" 2>"$scratch/lintian.err" || true)
+  expect_eq "lintian" "$tags" ""
+else
+  echo "lintian is not installed: the package was not checked"
+fi
 
 files=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
 expect_eq "files of the package" "$files" "$(LC_ALL=C sort "$here/installed-files.txt")"

@@ -29,5 +29,5 @@ finish() {
 
 # Installs the build into $scratch/root under the prefix.
 install_into_scratch() {
-  DESTDIR="$scratch/root" cmake --install "$build" --prefix "$1" >/dev/null
+  DESTDIR="$scratch/root" cmake --install "$build" --prefix "$1" >"$scratch/install.log"
 }

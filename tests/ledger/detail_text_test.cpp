@@ -59,6 +59,21 @@ TEST(LoadDetailText, SomethingThatCannotBeReadIsNotAnEmptyText) {
   EXPECT_EQ(LoadDetailText(dir / "A.TXT").status, DetailLoadStatus::Unreadable);
 }
 
+TEST(DetailText, ALinkInTheFolderIsNeitherReadNorWrittenThrough) {
+  TempDir dir;
+  WriteBytes(dir / "passwd", "root:x:0:0\n");
+  std::filesystem::create_directory(dir / "vorn");
+  std::filesystem::create_symlink("../passwd", dir / "vorn" / "A.TXT");
+  std::filesystem::create_symlink("../new", dir / "vorn" / "B.TXT");
+  EXPECT_EQ(LoadDetailText(dir / "vorn" / "A.TXT").status, DetailLoadStatus::Unreadable);
+  EXPECT_EQ(LoadDetailText(dir / "vorn" / "B.TXT").status, DetailLoadStatus::Unreadable);
+  EXPECT_EQ(save_detail_text(dir / "vorn" / "A.TXT", "text"), DetailSaveStatus::WriteFailed);
+  EXPECT_EQ(save_detail_text(dir / "vorn" / "B.TXT", "text"), DetailSaveStatus::WriteFailed);
+  EXPECT_EQ(ReadBytes(dir / "passwd"), "root:x:0:0\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "vorn" / "A.TXT"));
+}
+
 TEST(SaveDetailText, WritesTheTextAndOneMoreCrLf) {
   TempDir dir;
   EXPECT_EQ(save_detail_text(dir / "A.TXT", "one\r\ntwo\r\n"), DetailSaveStatus::Saved);

@@ -105,6 +105,25 @@ TEST(ConvertOldFormat, ConvertsOnceAndKeepsTheBackup) {
   EXPECT_EQ(again.RecordCount(), 2);
 }
 
+TEST(ConvertOldFormat, AWorkingFileThatIsALinkIsNeverWrittenThrough) {
+  TempDir dir;
+  const std::string old = OldRecord("AAA", "", "", '0');
+  WriteBytes(dir / "VORN.DAT", old);
+  std::filesystem::create_directory(dir / "elsewhere");
+  WriteBytes(dir / "elsewhere" / "important.conf", "important");
+  std::filesystem::create_symlink("elsewhere/important.conf", dir / "VORN.$A$");
+  platform::ScriptedPrompter prompter;
+  Ledger ledger(dir.path(), "vorn.dat");
+  ledger.Open(prompter, platform::NoUiHooks());
+  const auto texts = prompter.MessageTexts();
+  ASSERT_GE(texts.size(), 2u);  // then the stray bytes of the unconverted file
+  EXPECT_EQ(texts[0], kConversionWarning);
+  EXPECT_EQ(texts[1], (dir / "VORN.DAT").string() + " を変換できませんでした。\nデータファイルは変更されていません。");
+  EXPECT_EQ(ReadBytes(dir / "elsewhere" / "important.conf"), "important");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "VORN.DAT"));
+  EXPECT_EQ(ReadBytes(dir / "VORN.DAT"), old);
+}
+
 TEST(ConvertOldFormat, OnlyTheDefaultFileIsConverted) {
   TempDir dir;
   const std::string old = OldRecord("AAA", "", "", '0') + OldRecord("BBB", "", "", '0');

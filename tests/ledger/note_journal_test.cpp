@@ -1,6 +1,8 @@
 // The journal that makes a bulk run's detail notes part of the data file's replacement.
 #include "ledger/note_journal.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "ledger/ledger.h"
@@ -29,6 +31,13 @@ class NoteJournalTest : public ::testing::Test {
     ledger.Open(prompter, platform::NoUiHooks());
   }
   std::string Detail(const std::string& name) { return ReadBytes(dir / "vorn" / name); }
+  // A bulk run's commit of `notes` (detail file name, bytes) with the data file `committed`.
+  bool Commit(const std::vector<std::pair<std::string, std::string>>& notes, NoteFailures& failures) {
+    PlannedNotes planned;
+    for (const auto& [name, bytes] : notes) planned.Add(name, bytes);
+    return CommitWithNotes({dir / "vorn.dat", dir / "vorn.dat.journal", dir / "vorn"}, committed,
+                           planned, failures);
+  }
   bool Exists(const std::string& name) { return std::filesystem::exists(dir / name); }
 
   TempDir dir;
@@ -100,6 +109,62 @@ TEST_F(NoteJournalTest, AFileChangedByOthersIsLeftAsItIsAndReported) {
             std::vector<std::string>{"詳細データ 3 件を書き込めませんでした。\n" +
                                      (dir / "vorn" / "AAA.TXT").string()});
   EXPECT_FALSE(Exists("vorn.dat.journal"));
+}
+
+TEST_F(NoteJournalTest, ADetailLinkIsNeverFollowedAndItsNoteWaitsForALaterStart) {
+  std::filesystem::create_directory(dir / "elsewhere");
+  WriteBytes(dir / "elsewhere" / "passwd", "root:x:0:0\n");
+  std::filesystem::create_symlink("../elsewhere/passwd", dir / "vorn" / "K0000001.TXT");
+  std::filesystem::create_symlink("../elsewhere/new", dir / "vorn" / "K0000002.TXT");  // dangling
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA", "old")}));
+  NoteFailures failures;
+  ASSERT_TRUE(Commit({{"K0000001.TXT", "handle1\r\n"}, {"K0000002.TXT", "handle2\r\n"},
+                      {"K0000003.TXT", "handle3\r\n"}},
+                     failures));
+  EXPECT_EQ(ReadBytes(dir / "vorn.dat"), committed);
+  EXPECT_EQ(ReadBytes(dir / "elsewhere" / "passwd"), "root:x:0:0\n");
+  EXPECT_FALSE(Exists("elsewhere/new"));
+  EXPECT_EQ(Detail("K0000003.TXT"), "handle3\r\n");
+  EXPECT_EQ(failures.count, 2);
+  EXPECT_EQ(failures.first, (dir / "vorn" / "K0000001.TXT").string());
+
+  // The links' notes stay in the journal; once the links are gone a start writes them.
+  Start();
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"詳細データ 2 件を書き込めませんでした。\n" +
+                                     (dir / "vorn" / "K0000001.TXT").string()});
+  EXPECT_TRUE(Exists("vorn.dat.journal"));
+  std::filesystem::remove(dir / "vorn" / "K0000001.TXT");
+  std::filesystem::remove(dir / "vorn" / "K0000002.TXT");
+  Start();
+  EXPECT_EQ(Detail("K0000001.TXT"), "handle1\r\n");
+  EXPECT_EQ(Detail("K0000002.TXT"), "handle2\r\n");
+  EXPECT_EQ(Detail("K0000003.TXT"), "handle3\r\n");
+  EXPECT_FALSE(Exists("vorn.dat.journal"));
+  EXPECT_EQ(prompter.boxes().size(), 1u);
+}
+
+TEST_F(NoteJournalTest, AFifoInTheFolderIsRefusedWithoutWaitingForAReader) {
+  ASSERT_EQ(::mkfifo((dir / "vorn" / "K0000001.TXT").c_str(), 0600), 0);
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA", "old")}));
+  NoteFailures failures;
+  ASSERT_TRUE(Commit({{"K0000001.TXT", "handle1\r\n"}}, failures));
+  EXPECT_EQ(failures.count, 1);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "vorn" / "K0000001.TXT"));
+  EXPECT_FALSE(Exists("vorn.dat.journal"));
+}
+
+TEST_F(NoteJournalTest, AnExistingFileIsFoundInAnyCaseAndItsNamesMakeOneEntry) {
+  WriteBytes(dir / "vorn" / "k0000001.txt", "a\r\n");
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA", "old")}));
+  NoteFailures failures;
+  ASSERT_TRUE(Commit({{"K0000001.TXT", "1\r\n"}, {"k0000001.TXT", "2\r\n"}, {"K0000001.TXT", "3\r\n"}},
+                     failures));
+  EXPECT_EQ(failures.count, 0);
+  EXPECT_EQ(Detail("k0000001.txt"), "a\r\n1\r\n3\r\n2\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "vorn"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(NoteJournal, RoundTripsAndGroupsNotesByFile) {

@@ -61,6 +61,31 @@ TEST_F(RecordSelection, SearchIsExactCaseSensitiveAndKeepsInnerBlanks) {
   EXPECT_EQ(Select(kListDateHits, "1996-05"), (std::vector<int>{1, 2, 3}));
 }
 
+// Every view that searches (the list, the count, printing, export) takes a hit only where a
+// character of the field starts: "A" is the trail byte of "ア" (83 41).
+TEST_F(RecordSelection, SearchMatchesWholeCharactersOnly) {
+  for (const char* handle : {"hb1", "hA2", "ha3", "アイ", "hA0"}) Add(Rec("x", handle));
+  Add(Rec("y", "", "会議室"));  // 89 EF 8B 63 8E BA
+  Add(Rec(testing::Sjis("ＩＤ")));  // 82 68 82 63
+  struct Case {
+    int kind;
+    std::string text;
+    std::vector<int> hits;
+  } cases[] = {
+      {kListHandleHits, "A", {2, 5}},
+      {kListHandleHits, testing::Sjis("イ"), {4}},
+      {kListMemoHits, "c", {}},
+      {kListMemoHits, testing::Sjis("議室"), {6}},
+      {kListIdHits, "c", {}},
+      {kListIdHits, "h", {}},
+      {kListIdHits, testing::Sjis("Ｄ"), {7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Select(c.kind, c.text), c.hits);
+  }
+}
+
 // The list and the printout must agree: an empty text is not "every record" but every record
 // whose field holds something.
 TEST_F(RecordSelection, EmptySearchTextTakesTheRecordsWhoseFieldIsNotBlank) {

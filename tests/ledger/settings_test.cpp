@@ -1,5 +1,8 @@
 #include "ledger/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -84,6 +87,40 @@ TEST(Settings, AFailedWriteIsReportedOnceWithTheSystemsReason) {
                             "\n変更した設定は、次回の起動時には元に戻ります。");
   EXPECT_FALSE(s.Write(keys::TipHelp, 0));
   EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST(Settings, ALinkedFileIsWrittenThroughAndAnUnreadableOneIsNeverReplaced) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "sync");
+  WriteBytes(dir / "sync" / "VORN_E.INI", "[Window]\r\nMainLeft=5\r\n");
+  std::filesystem::create_symlink("sync/VORN_E.INI", dir / "VORN_E.INI");
+  Settings s(dir / "VORN_E.INI");
+  EXPECT_TRUE(s.Write(keys::MainTop, 7));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "VORN_E.INI"));
+  EXPECT_EQ(ReadBytes(dir / "sync" / "VORN_E.INI"), "[Window]\r\nMainLeft=5\r\nMainTop=7\r\n");
+
+  std::vector<std::string> reports;
+  const auto failure = [](std::string_view reason) {
+    return "設定ファイル「VORN_E.INI」に書き込めませんでした。\n" + std::string(reason) +
+           "\n変更した設定は、次回の起動時には元に戻ります。";
+  };
+  std::filesystem::remove(dir / "sync" / "VORN_E.INI");
+  ASSERT_EQ(::mkfifo((dir / "sync" / "VORN_E.INI").c_str(), 0600), 0);
+  s.OnWriteFailure([&](const std::string& message) { reports.push_back(message); });
+  EXPECT_FALSE(s.Write(keys::MainTop, 8));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "sync" / "VORN_E.INI"));
+
+  // Unreadable only for another user: root reads whatever the mode says.
+  if (::geteuid() != 0) {
+    std::filesystem::remove(dir / "sync" / "VORN_E.INI");
+    WriteBytes(dir / "sync" / "VORN_E.INI", "[Window]\r\nMainLeft=5\r\n");
+    ::chmod((dir / "sync" / "VORN_E.INI").c_str(), 0200);
+    EXPECT_FALSE(s.Write(keys::MainTop, 9));
+    ::chmod((dir / "sync" / "VORN_E.INI").c_str(), 0600);
+    EXPECT_EQ(ReadBytes(dir / "sync" / "VORN_E.INI"), "[Window]\r\nMainLeft=5\r\n");
+    EXPECT_EQ(reports.back(), failure(std::strerror(EACCES)));
+  }
+  EXPECT_EQ(reports.front(), failure("Not a regular file"));
 }
 
 TEST(Settings, AFontRoundTripsThroughItsKeys) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include "platform/color_value.h"
 #include "platform/qt_color.h"
 #include "platform/qt_fonts.h"
+#include "platform/qt_prompter.h"
+#include "support/qt_window_checks.h"
 #include "tools/qt_window_placement.h"
 
 namespace vorn::lists {
@@ -220,6 +223,54 @@ TEST_F(DataListWindowTest, DoubleClickRunsTheSelectedOption) {
   Click("optDATALIST(5)");
   DoubleClickCell(1, kMemoColumn);
   EXPECT_EQ(handed, std::vector<std::string>{"4 memo"});
+}
+
+// The keys go on from a listing: the grid has the focus on row 1's ID, the arrows move and
+// Enter runs the selected option as a double click does.
+TEST_F(DataListWindowTest, AListingGivesTheGridTheFocusOnItsFirstIdAndEnterRunsTheOption) {
+  Load({Rec("A1", "han"), Rec("B2", "other")});
+  Make();
+  testing::Activate(*window);
+  ListAll();
+  EXPECT_EQ(QApplication::focusWidget(), &window->grid());
+  EXPECT_EQ(window->CurrentRow(), 1);
+  EXPECT_EQ(window->CurrentColumn(), kIdColumn);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(clipboard.Text(), "A1\r\n");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(clipboard.Text(), "other\r\n");
+  EXPECT_EQ(Child<QLabel>("pnlDATAWINDOW")->text(), "other");
+}
+
+// The question about a row stands beside that row, not over it.
+TEST_F(DataListWindowTest, BoxesLeaveTheCurrentRowInSight) {
+  std::vector<ledger::IdRecord> records;
+  for (int i = 1; i <= 12; ++i) records.push_back(Rec("PCA0000" + std::to_string(i % 10)));
+  Load(records);
+  Make();
+  window->resize(600, 420);
+  testing::Activate(*window);
+  ListAll();
+  window->grid().setCurrentIndex(window->model().index(7, kIdColumn));
+  const std::optional<QRect> row = window->AreaBoxesLeaveUncovered();
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->top(), window->grid().viewport()->mapToGlobal(CellRect(8, kIdColumn).topLeft()).y());
+  EXPECT_EQ(row->height(), CellRect(8, kIdColumn).height());
+
+  platform::QtPrompter boxes;
+  QRect box;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      box = modal->frameGeometry();
+      qobject_cast<QDialog*>(modal)->reject();
+    }
+  });
+  boxes.AskYesNo("表示リストの 8 列目データを、データファイルから削除します。\nよろしいですか？");
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_FALSE(box.intersects(*row));
+  EXPECT_TRUE(window->frameGeometry().intersects(box));  // still over the list
 }
 
 TEST_F(DataListWindowTest, TheEditMenuWorksOnTheCurrentCell) {

@@ -1,6 +1,7 @@
 #include "lists/detail_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "ledger/detail_text.h"
 #include "platform/scripted_prompter.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 #include "tools/qt_window_placement.h"
 
@@ -146,7 +148,7 @@ TEST_F(DetailWindowTest, SavingAfterAnEditEndsEveryLineWithCrLfAndOneMore) {
   EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{std::string(kChangedQuestion)}));
   EXPECT_EQ(prompter_.boxes()[0].icon, Icon::Question);
   EXPECT_EQ(prompter_.boxes()[0].buttons, platform::Buttons::YesNoCancel);
-  EXPECT_EQ(ReadBytes(DetailPath()), "xone\r\ntwo\r\n\r\n");
+  EXPECT_EQ(ReadBytes(DetailPath()), "one\r\ntwo\r\nx\r\n");  // typed at the end
 }
 
 TEST_F(DetailWindowTest, TheCloseQuestionNoCloses_CancelStays) {
@@ -156,7 +158,7 @@ TEST_F(DetailWindowTest, TheCloseQuestionNoCloses_CancelStays) {
   prompter_.QueueAnswers({Answer::Cancel});
   w->close();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->Text(), "xkeep\n");
+  EXPECT_EQ(w->Text(), "keep\nx");
   prompter_.QueueAnswers({Answer::No});
   w->close();
   EXPECT_FALSE(w->isVisible());
@@ -175,7 +177,16 @@ TEST_F(DetailWindowTest, RunIsModalAndEndsWithTheClose) {
   });
   EXPECT_EQ(w.Run(), QDialog::Rejected);
   EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{std::string(kChangedQuestion)}));
-  EXPECT_EQ(ReadBytes(DetailPath()), "xtext\r\n\r\n");
+  EXPECT_EQ(ReadBytes(DetailPath()), "text\r\nx\r\n");
+}
+
+TEST_F(DetailWindowTest, OpensWithTheFocusInTheTextAtItsEnd) {
+  WriteBytes(DetailPath(), "one\r\ntwo\r\n");
+  auto w = Make();
+  testing::Activate(*w);
+  EXPECT_EQ(QApplication::focusWidget(), TextBox(*w));
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  EXPECT_EQ(w->Text(), "one\ntwo\nx");
 }
 
 TEST_F(DetailWindowTest, TheSaveButtonWritesAndTheTextCountsAsSaved) {
@@ -262,7 +273,7 @@ TEST_F(DetailWindowTest, AUtf8FileIsShownAsItIsAndSavedAsCp932) {
   EXPECT_EQ(w->Text(), QString::fromUtf8("会議室で会った\n"));
   Type(*w, "x");
   ASSERT_TRUE(w->Save());
-  EXPECT_EQ(ReadBytes(DetailPath()), "x" + Sjis("会議室で会った") + "\r\n\r\n");
+  EXPECT_EQ(ReadBytes(DetailPath()), Sjis("会議室で会った") + "\r\nx\r\n");
 }
 
 TEST_F(DetailWindowTest, UndoRestoresTheTextBeforeTheLatestKeyOnce) {

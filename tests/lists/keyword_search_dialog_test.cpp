@@ -1,5 +1,6 @@
 #include "lists/keyword_search_dialog.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,16 +96,43 @@ TEST_F(KeywordSearchDialogTest, CancelEscapeAndTheCloseBoxListNothing) {
   }
 }
 
-TEST_F(KeywordSearchDialogTest, EnterIsSwallowedAndAnOptionGivesTheFocusBack) {
+// Enter in the text is OK: it counts, asks, and stays open on Cancel; no line break is typed.
+TEST_F(KeywordSearchDialogTest, EnterInTheTextIsOkAndAnOptionGivesTheFocusBack) {
+  Load({Rec("PCA00001", "abc")});
   Make();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-  Box()->setText("abc");
+  testing::Activate(*dialog);
+  EXPECT_EQ(QApplication::focusWidget(), Box());
+  QTest::keyClicks(Box(), "abc");
+  prompter.QueueAnswers({Answer::Cancel});
   QTest::keyClick(Box(), Qt::Key_Return);
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"「abc」が含まれているデータは 1 件です。\nリストアップしますか？"});
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_TRUE(prompter.boxes().empty());
+  EXPECT_EQ(Box()->text(), "abc");
   QTest::mouseClick(Option(0), Qt::LeftButton);
   EXPECT_TRUE(Option(0)->isChecked());
   EXPECT_EQ(QApplication::focusWidget(), Box());
+}
+
+// Tab goes down the layout: the text, the checked field option, OK, ｷｬﾝｾﾙ; Enter presses the
+// button that has the focus.
+TEST_F(KeywordSearchDialogTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton) {
+  Load({Rec("PCA00001", "abc")});
+  Make();
+  testing::ExpectTabOrder(*dialog, {"txtKENLIST", "optKENLI(1)", "cmdKENLIST(0)", "cmdKENLIST(1)"});
+  Box()->setText("abc");
+  dialog->findChild<QPushButton*>("cmdKENLIST(0)")->setFocus(Qt::TabFocusReason);
+  prompter.QueueAnswers({Answer::Ok});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(prompter.MessageTexts().size(), 1u);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+  Make();
+  testing::Activate(*dialog);
+  dialog->findChild<QPushButton*>("cmdKENLIST(1)")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
 TEST_F(KeywordSearchDialogTest, TopmostWithTopWindowOnAndCentred) {

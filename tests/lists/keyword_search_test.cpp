@@ -43,6 +43,14 @@ TEST_F(KeywordSearchTest, CaseAndInnerBlanksCount) {
   EXPECT_EQ(CountSearchHits(state.ledger, kListMemoHits, "b c"), 1);
 }
 
+TEST_F(KeywordSearchTest, TheCountTakesNoHalfCharacter) {
+  Load({Rec("A", "hb1"), Rec("B", "hA2"), Rec("C", "ha3"), Rec("D", "アイ"), Rec("E", "hA0")});
+  prompter.QueueAnswers({Answer::Ok});
+  EXPECT_TRUE(Ok(kHandle, "A"));
+  EXPECT_EQ(prompter.MessageTexts(),
+            std::vector<std::string>{"「A」が含まれているデータは 2 件です。\nリストアップしますか？"});
+}
+
 TEST_F(KeywordSearchTest, AnEmptyTextFindsTheRecordsWhoseFieldIsNotBlank) {
   Load({Rec("A", "han"), Rec("B"), Rec("C", "x")});
   prompter.QueueAnswers({Answer::Ok});

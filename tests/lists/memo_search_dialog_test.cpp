@@ -1,5 +1,6 @@
 #include "lists/memo_search_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,13 +83,24 @@ TEST_F(MemoSearchDialogTest, CancelAndEscapeLeaveNoSearch) {
   EXPECT_EQ(state_.MemoSearchText, "");
 }
 
-TEST_F(MemoSearchDialogTest, EnterInTheTextBoxIsSwallowed) {
+// Enter, of the main keys or the keypad, in the text is OK; on a focused button it presses
+// that button; Tab goes text, OK, ｷｬﾝｾﾙ.
+TEST_F(MemoSearchDialogTest, EnterInTheTextIsOkAndOnAButtonPressesIt) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto d = Make();
+    testing::Activate(*d);
+    EXPECT_EQ(QApplication::focusWidget(), Box(*d));
+    QTest::keyClicks(Box(*d), "abc");
+    QTest::keyClick(Box(*d), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(Box(*d)->text(), "abc");
+    EXPECT_EQ(state_.MemoSearchText, "abc");
+  }
   auto d = Make();
-  Box(*d)->setText("abc");
-  QTest::keyClick(Box(*d), Qt::Key_Return);
-  QTest::keyClick(Box(*d), Qt::Key_Enter);
-  EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(Box(*d)->text(), "abc");
+  testing::ExpectTabOrder(*d, {"txtMEMOKEN", "cmdMEMOKEN(0)", "cmdMEMOKEN(1)"});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // on ｷｬﾝｾﾙ
+  EXPECT_EQ(d->result(), QDialog::Rejected);
+  EXPECT_EQ(state_.MemoSearchText, "");
   EXPECT_TRUE(prompter_.boxes().empty());
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "capture/capture_line.h"
 #include "capture/capture_state.h"
 #include "mainwin/field_clear.h"
@@ -228,17 +230,20 @@ TEST(Clear, EachArgumentEmptiesItsFields) {
     return f.strip.id + "|" + f.strip.handle + "|" + f.strip.memo + "|" + Utf8(f.strip.group_label) + "|" +
            f.strip.date_label + "|" + f.strip.detail + "|" + std::to_string(f.strip.group);
   };
-  const std::pair<int, std::string> cases[] = {
-      {kClearAll, "||||||0"},
-      {kClearId, "|han|memo|☆|1996-05-03 09:05:00||1"},  // the ID's change rule empties the view
-      {kClearHandle, "AAA||memo|☆|1996-05-03 09:05:00|text|1"},
-      {kClearMemo, "AAA|han||☆|1996-05-03 09:05:00|text|1"},
-      {7, "AAA|han||☆|1996-05-03 09:05:00|text|1"},
+  // The focus goes where the next text is typed.
+  const std::tuple<int, std::string, std::string> cases[] = {
+      {kClearAll, "||||||0", "ID"},
+      {kClearId, "|han|memo|☆|1996-05-03 09:05:00||1", "ID"},  // the ID's change rule empties the view
+      {kClearHandle, "AAA||memo|☆|1996-05-03 09:05:00|text|1", "HAN"},
+      {kClearMemo, "AAA|han||☆|1996-05-03 09:05:00|text|1", "MEMO"},
+      {7, "AAA|han||☆|1996-05-03 09:05:00|text|1", "MEMO"},
   };
-  for (const auto& [k, expected] : cases) {
+  for (const auto& [k, expected, focus] : cases) {
     fill();
+    f.strip.focus = "elsewhere";
     f.commands.Clear(k);
     EXPECT_EQ(fields(), expected) << k;
+    EXPECT_EQ(f.strip.focus, focus) << k;
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "capture/capture_state.h"
 #include "records_test_support.h"
 
@@ -362,7 +365,8 @@ TEST_F(Update, AFailedWriteIsReportedAndMemoryKeepsTheFile) {
   f.strip.Fill("AAA", "別の名前", "メモ");
   f.prompter.QueueAnswers({Answer::Yes});
   f.records.RegisterCommand();
-  EXPECT_EQ(f.Messages().back(), (f.dir / "vorn.dat").string() + " に書き込めません。\nデータは更新されていません。");
+  EXPECT_EQ(f.Messages().back(), (f.dir / "vorn.dat").string() + " に書き込めません。\n" +
+                                     std::strerror(EISDIR) + "\nデータは更新されていません。");
   EXPECT_EQ(f.state.ledger.Record(2), old);
 }
 
@@ -410,12 +414,14 @@ TEST(Delete, RemovesTheRecordAndClearsTheFields) {
   f.strip.Fill("AAA", "h", "m");
   f.strip.group_label = Sjis("☆");
   f.strip.group = 1;
+  f.strip.focus = "HAN";
   f.prompter.QueueAnswers({Answer::Yes});
   f.records.Delete();
   EXPECT_EQ(f.Messages(), Texts{"データを削除します。よろしいですか？"});
   EXPECT_EQ(f.DataFile(), Rec("BBB", "b").ToBytes());
   EXPECT_EQ(f.strip.id + f.strip.handle + f.strip.memo + f.strip.group_label, "");
   EXPECT_EQ(f.strip.group, 0);
+  EXPECT_EQ(f.strip.focus, "ID");
 }
 
 TEST(Delete, NoKeepsRecordAndFields) {
@@ -448,6 +454,16 @@ TEST(MemoSearch, AfterTheLastHitSaysSoAndForgetsTheText) {
   EXPECT_EQ(f.strip.id + f.strip.memo, "");
   EXPECT_EQ(f.strip.focus, "ID");
   EXPECT_EQ(f.state.MemoSearchText, "");
+}
+
+// "A" is the trail byte of "ア" (83 41): that memo is no hit.
+TEST(MemoSearch, TakesNoHalfCharacter) {
+  RecordsFixture f({Rec("A1", "a", "アイ"), Rec("B2", "b", "xAy")});
+  f.memo_search_answer = "A";
+  f.prompter.QueueAnswers({Answer::Yes});
+  f.records.MemoSearch();
+  EXPECT_EQ(f.Messages(), Texts{std::string(kIsThisTheRecord)});
+  EXPECT_EQ(f.strip.id, "B2");
 }
 
 TEST(MemoSearch, ACancelledDialogSearchesNothing) {

@@ -1,14 +1,18 @@
 #include "platform/help_viewer_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/qt_resources.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::platform {
@@ -76,6 +80,31 @@ TEST_F(HelpViewerTest, BackAndContentsButtons) {
   help.ShowContext(70000);
   contents->click();
   EXPECT_EQ(viewer.CurrentPage(), QStringLiteral("index.html"));
+}
+
+// Esc closes the viewer from any of its parts, as it closes a dialog.
+TEST_F(HelpViewerTest, EscClosesTheViewer) {
+  QtHelp help(Root());
+  for (const bool keyword_index : {false, true}) {
+    keyword_index ? help.ShowKeywordSearch("") : help.ShowContents();
+    testing::Activate(*help.viewer());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(help.viewer()->isVisible()) << keyword_index;
+  }
+}
+
+// Placed partly below the screen (as a window manager may centre it over a low dialog), the
+// viewer moves up into it; one larger than the screen is made to fit.
+TEST_F(HelpViewerTest, TheViewerStaysInsideTheScreen) {
+  QtHelp help(Root());
+  help.ShowContents();
+  HelpViewerWindow& viewer = *help.viewer();
+  const QRect area = viewer.screen()->availableGeometry();
+  viewer.move(area.left() + 10, area.bottom() - 100);
+  EXPECT_TRUE(area.contains(viewer.frameGeometry())) << viewer.frameGeometry().y();
+  viewer.resize(area.width() + 200, area.height() + 200);
+  EXPECT_TRUE(area.contains(viewer.frameGeometry()));
 }
 
 TEST_F(HelpViewerTest, AMissingPageSaysSo) {

@@ -36,6 +36,18 @@ TEST(WindowGeometry, APlaceOffEveryScreenMovesToThePrimaryScreen) {
   EXPECT_EQ(OnSomeScreen(QPoint(area.right() - 3, 10), size), area.topLeft());
 }
 
+TEST(WindowGeometry, AFrameIsKeptInsideTheArea) {
+  const QRect area(0, 0, 1280, 1000);
+  const std::pair<QRect, QRect> cases[] = {
+      {QRect(100, 100, 720, 520), QRect(100, 100, 720, 520)},  // inside: unchanged
+      {QRect(100, 700, 720, 520), QRect(100, 480, 720, 520)},  // below: moved up
+      {QRect(-50, -20, 720, 520), QRect(0, 0, 720, 520)},
+      {QRect(900, 100, 720, 520), QRect(560, 100, 720, 520)},
+      {QRect(10, 10, 1500, 1100), QRect(0, 0, 1280, 1000)},   // larger: made to fit
+  };
+  for (const auto& [frame, kept] : cases) EXPECT_EQ(KeptInside(frame, area), kept) << frame.y();
+}
+
 TEST(WindowGeometry, TopmostKeepsTheWindowWhereItIs) {
   QWidget window;
   window.setGeometry(40, 50, 200, 100);

@@ -1,4 +1,5 @@
 #include "platform/qt_prompter.h"
+#include "platform/qt_box_placement.h"
 #include "platform/qt_translations.h"
 
 #include <QAbstractButton>
@@ -7,7 +8,9 @@
 #include <QScreen>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -201,6 +204,46 @@ TEST(QtPrompter, BoxesRaisedByAnotherWindowStandOverIt) {
   ASSERT_EQ(QApplication::activeWindow(), &list);
   box = BoxFrameWhile([&] { prompter.AskYesNo("一括登録しますか？"); });
   EXPECT_LE((box.center() - list.frameGeometry().center()).manhattanLength(), 2) << "over the list";
+}
+
+// Between two boxes of one command no window may be active (the window manager has not yet
+// given the focus back): the second still stands over the window that raised the first, and
+// each gives that window the focus back.
+TEST(QtPrompter, BoxesFollowTheWindowThatHadTheFocusAndGiveItBack) {
+  QtPrompter prompter;
+  MainWithStrip window(prompter);
+  QWidget list;
+  auto* field = new QLineEdit(&list);
+  list.setGeometry(520, 380, 300, 250);
+  list.show();
+  list.activateWindow();
+  field->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &list);
+
+  QApplication::setActiveWindow(nullptr);
+  const QRect first = BoxFrameWhile([&] { prompter.AskYesNo("削除しますか？"); });
+  EXPECT_LE((first.center() - list.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }));
+  EXPECT_EQ(QApplication::focusWidget(), field);
+
+  QApplication::setActiveWindow(nullptr);
+  const QRect second = BoxFrameWhile([&] { prompter.Inform("削除しました。"); });
+  EXPECT_LE((second.center() - list.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }));
+
+  // A window that names the area its boxes leave uncovered.
+  struct Avoiding : QWidget, BoxAvoidingWindow {
+    std::optional<QRect> AreaBoxesLeaveUncovered() const override {
+      return QRect(mapToGlobal(QPoint(0, 100)), QSize(width(), 20));
+    }
+  } rows;
+  rows.setGeometry(300, 200, 400, 300);
+  rows.show();
+  rows.activateWindow();
+  QCoreApplication::processEvents();
+  const QRect box = BoxFrameWhile([&] { prompter.AskYesNo("この行を削除しますか？"); });
+  EXPECT_FALSE(box.intersects(*rows.AreaBoxesLeaveUncovered()));
 }
 
 TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {

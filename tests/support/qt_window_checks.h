@@ -1,6 +1,7 @@
 // Checks on windows and the finding of their controls, shared by the Qt tests.
 #pragma once
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRect>
@@ -9,6 +10,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace vorn::testing {
@@ -48,6 +52,37 @@ T* Child(QWidget& window, const char* name) {
 
 inline void ClickButton(QWidget& window, const char* name) {
   QTest::mouseClick(Child<QPushButton>(window, name), Qt::LeftButton);
+}
+
+// Shows and activates the window; a test failure when the platform does not make it active.
+inline void Activate(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+}
+
+// The object name of the widget with the keyboard focus ("" when none has it).
+inline std::string FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus->objectName().toStdString() : std::string();
+}
+
+// From the first of `names`, Tab visits the others in order and comes back to the first;
+// Shift+Tab goes back.
+inline void ExpectTabOrder(QWidget& window, std::initializer_list<const char*> names) {
+  Activate(window);
+  const std::vector<std::string> order(names.begin(), names.end());
+  Child<QWidget>(window, order.front().c_str())->setFocus(Qt::TabFocusReason);
+  std::vector<std::string> visited{FocusName()};
+  for (size_t i = 1; i <= order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(FocusName());
+  }
+  std::vector<std::string> expected = order;
+  expected.push_back(order.front());
+  EXPECT_EQ(visited, expected);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(FocusName(), order.back());
 }
 
 }  // namespace vorn::testing

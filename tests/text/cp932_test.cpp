@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,34 @@ TEST(Cp932Codec, TextWithoutACp932FormIsAnError) {
 TEST(Cp932Codec, BytesThatAreNotCp932AreShownAsReplacementCharacters) {
   EXPECT_EQ(Cp932ToUtf8("A\x81"), "A\xEF\xBF\xBD");
   EXPECT_EQ(Cp932ToUtf8(std::string("\xA0", 1) + "B"), "\xEF\xBF\xBD" "B");
+}
+
+// A hit starts on a character: a single byte never matches the trail byte of a double-byte
+// character ("ア" is 83 41, "会議室" is 89 EF 8B 63 8E BA), nor a pair the halves of two.
+TEST(Cp932Text, FindsALiteralOnlyWhereACharacterStarts) {
+  struct Case {
+    std::string text;
+    std::string literal;
+    std::optional<size_t> at;
+  } cases[] = {
+      {Cp932("アイ"), "A", std::nullopt},
+      {Cp932("アA"), "A", 2},
+      {Cp932("hA2"), "A", 1},
+      {Cp932("会議室"), "c", std::nullopt},  // 8B 63: trail byte "c"
+      {Cp932("会議室"), "\xEF\x8B", std::nullopt},  // the halves of 会 and 議
+      {Cp932("会議室"), Cp932("議"), 2},
+      {Cp932("ｶﾅ会議") + "c", "c", 6},  // single-byte kana before
+      {"\x81\x81" "A", "\x81" "A", std::nullopt},  // 81 81 | 41
+      {"\x81\x81\x81" "A", "\x81" "A", 2},       // 81 81 | 81 41
+      {"\x81\x81\x81\x81" "A", "A", 4},
+      {Cp932("アイ"), "", 0},
+      {"", "A", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " / " + c.literal);
+    EXPECT_EQ(FindOnCharBoundary(c.text, c.literal), c.at);
+    EXPECT_EQ(ContainsText(c.text, c.literal), c.at.has_value());
+  }
 }
 
 TEST(Cp932Text, CountsDoubleByteCharactersOnce) {

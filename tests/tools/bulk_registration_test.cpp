@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <set>
 
 #include "bulk_registration_fixture.h"
@@ -532,7 +534,8 @@ TEST_F(BulkRegistrationTest, ADataFileThatCannotBeWrittenLeavesMemoryAsTheDiskHo
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          kAllQuestion, (dir / "vorn.dat").string() +
                                            " に書き込めませんでした。\n"
-                                           "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。"}));
+                                           "今回の登録内容は保存されていません。取込リストは登録前の状態に戻しました。\n" +
+                                           std::strerror(EFBIG)}));
   EXPECT_EQ(prompter.boxes()[1].icon, Icon::Stop);
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), Bytes(records));
   ASSERT_EQ(Ledger().RecordCount(), 1);

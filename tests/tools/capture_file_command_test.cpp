@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "bulk_registration_fixture.h"
@@ -41,6 +43,7 @@ class FakeCaptureListWindow final : public CaptureListSurface {
     calls.push_back("close");
     open = false;
   }
+  void BringToFront() override { calls.push_back("front"); }
 
   TestCaptureList own;
   TestCaptureList* list = &own;
@@ -141,7 +144,7 @@ TEST_F(CaptureFileCommandTest, ALogIsReadWithTheDuplicateQuestion) {
   EXPECT_EQ(testing::Utf8(window.own.lines[0]).substr(0, 4), "■ ");
   EXPECT_EQ(window.own.lines[1].substr(0, 3), "   ");
   EXPECT_EQ(window.caption, log.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open"});
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open", "front"}));
   EXPECT_EQ(windows.calls,
             (std::vector<std::string>{"disable main", "disable capture", "untop main", "untop capture",
                                       "top main", "top capture", "enable main", "enable capture"}));
@@ -182,7 +185,7 @@ TEST_F(CaptureFileCommandTest, AConfirmedIdPickListIsReadInItsMode) {
   EXPECT_EQ(prompter.boxes()[1].buttons, Buttons::YesNo);
   EXPECT_EQ(prompter.boxes()[2].buttons, Buttons::OkCancel);
   EXPECT_EQ(window.caption, "(IDPICKﾌｧｲﾙ) " + pick.string());
-  EXPECT_EQ(window.calls, std::vector<std::string>{"open ID PICK"});  // delete is greyed
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"open ID PICK", "front"}));  // delete is greyed
   ASSERT_EQ(window.own.lines.size(), 1u);
   ASSERT_EQ(state.capture.PickMemos.size(), 1u);
   EXPECT_EQ(state.capture.CallMode, 0);
@@ -230,6 +233,26 @@ TEST_F(CaptureFileCommandTest, AMissingFileGivesTheSystemsText) {
   EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
   EXPECT_EQ(state.capture.CallMode, 0);  // no mode is left behind for the main window
   EXPECT_TRUE(window.calls.empty());
+}
+
+// Anything but a missing file or folder is unexpected: its number comes first, as the text
+// asks for it.
+TEST_F(CaptureFileCommandTest, AnOtherErrorShowsItsNumberBeforeTheSystemsText) {
+  const auto folder = dir / "logs.log";
+  std::filesystem::create_directory(folder);
+  Run(folder, {Answer::No});
+  EXPECT_EQ(Texts().back(), std::to_string(EISDIR) + " " + std::strerror(EISDIR) +
+                                "\n予期しないエラーです。この番号と状況を明記の上、"
+                                "作者へ電子メールでご報告ください。");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Stop);
+  EXPECT_EQ(state.capture.CallMode, 0);
+  EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(CaptureFileCommandTest, AMissingFolderIsNoUnexpectedError) {
+  Run(dir / "none" / "x.log", {Answer::No});
+  EXPECT_EQ(Texts().back(), "No such file or directory");
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
 }
 
 TEST_F(CaptureFileCommandTest, OutOfMemoryKeepsWhatWasListed) {

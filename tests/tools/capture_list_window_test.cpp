@@ -4,7 +4,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -121,7 +120,6 @@ TEST_F(CaptureListWindowTest, ShowsLinesCountAndSource) {
   EXPECT_TRUE(window->ShowsIdPickList());
   EXPECT_EQ(window->model().data(window->model().index(0), Qt::DisplayRole).toString(),
             QString::fromStdString(testing::Utf8(New("NEW00001", "はんどる"))));
-  EXPECT_TRUE(window->view().uniformItemSizes());
   EXPECT_EQ(window->view().selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/help_viewer_window.h"
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::tools {
@@ -91,6 +92,19 @@ TEST_F(CaptureSettingsDialogTest, CarriesEveryCaption) {
   }
   EXPECT_EQ(Get<QLabel>(*d, "labPRESAVE(1)")->text(),
             QString::fromUtf8("注）ハンドルのないデータは登録の対象になりません。"));
+}
+
+TEST_F(CaptureSettingsDialogTest, TabFollowsTheLayout) {
+  auto d = Make();
+  // Down the left column, then the right, then the buttons; the disabled controls are passed.
+  testing::ExpectTabOrder(*d, {"optDATESAVE(0)", "optMEMOSAVE(0)", "optGPSAVE(0)", "optPRESAVE(0)",
+                               "optDATEOPT(0)", "cmdCOLISTSAVE(0)", "cmdCOLISTSAVE(1)",
+                               "cmdCOLISTSAVE(2)"});
+  // Tab into a group lands on its checked option.
+  Opt(*d, "optMEMOSAVE", 1)->click();
+  Opt(*d, "optDATESAVE", 0)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(testing::FocusName(), "optMEMOSAVE(1)");
 }
 
 TEST_F(CaptureSettingsDialogTest, OpensWithTheDefaults) {

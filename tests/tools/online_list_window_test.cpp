@@ -1,9 +1,9 @@
 #include "tools/online_list_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFontInfo>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -73,7 +73,7 @@ TEST_F(OnlineListWindowTest, OpensWithTheMeterStartedAndItsCaptions) {
   window->Open();
   EXPECT_TRUE(state.flags.OnlineListOpen);
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Vornbook ～連動リスト～"));
-  EXPECT_EQ(QFontInfo(window->findChild<QListView*>("lstCONECTONLINE")->font()).family(),
+  EXPECT_EQ(QFontInfo(window->findChild<QAbstractItemView*>("lstCONECTONLINE")->font()).family(),
             QFontInfo(platform::FixedColumnFont(9)).family());
   EXPECT_EQ(PanelText(0), QString::fromUtf8("23:59:30  2026-12-20"));
   EXPECT_EQ(PanelText(1), QString::fromUtf8("0 分"));
@@ -216,7 +216,6 @@ TEST_F(OnlineListWindowTest, AHundredThousandLinesStayAModel) {
   const std::string line = New("NEW00001", "a");
   for (int i = 0; i < 100000; ++i) window->model().Append(line);
   EXPECT_EQ(window->view().model()->rowCount(), 100000);
-  EXPECT_TRUE(window->view().uniformItemSizes());
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ class PrintDialogTest : public ::testing::Test {
   std::vector<int> help_;
 };
 
+TEST_F(PrintDialogTest, TabFollowsTheLayout) {
+  auto d = Make();
+  testing::ExpectTabOrder(*d, {"txtPAGE", "chkPMEMO", "chkPDATE", "cmdPRINT1ST", "cmdPRINTFONT",
+                               "cmdPRINTERSET", "cmdPHELP", "cmdPREVIEW", "cmdPFOK(0)", "cmdPFOK(1)"});
+}
+
 TEST_F(PrintDialogTest, OpensFromThePrintSettings) {
   WriteBytes(dir_ / "VORN_E.INI",
              testing::Sjis("[Print]\r\nPage=30\r\nFontName=ＭＳ 明朝\r\nFontSize=10.5\r\n"

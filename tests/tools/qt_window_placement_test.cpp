@@ -1,12 +1,16 @@
 #include "tools/qt_window_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
 namespace vorn::tools {
@@ -69,6 +73,57 @@ TEST(RestorePlacement, ASavedSizeOrPlaceWinsOverTheFirstShowing) {
   RestorePlacement(window, settings, ledger::keys::LogListPlacement, QSize(7200, 4320));
   EXPECT_EQ(window.size(), QSize(TwipsToPixels(window, 3972), TwipsToPixels(window, 3000)));
   EXPECT_EQ(window.pos(), QPoint(0, TwipsToPixels(window, 720)));
+}
+
+// A first showing does not cover another open window of the program where the screen has room:
+// the online list beside the capture list, not on it.
+TEST(FirstPlace, AnOpenWindowIsLeftUncoveredWhereTheScreenAllows) {
+  const QRect area(0, 0, 1280, 1000);
+  const QSize size(560, 280);
+  const QPoint centred(360, 360);
+  const QRect main(0, 0, 330, 120);
+  const QRect capture(360, 360, 560, 300);
+  struct Case {
+    std::vector<QRect> open;
+    QPoint at;
+  } cases[] = {
+      {{}, centred},
+      {{main}, centred},                                  // the middle is clear of it
+      {{main, capture}, QPoint(360, 660)},                // below the capture list
+      {{QRect(360, 360, 560, 640)}, QPoint(360, 80)},     // no room below or beside: above
+      {{QRect(0, 0, 1280, 1000)}, centred},               // no room anywhere: the middle
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstPlace(size, area, c.open), c.at) << c.open.size();
+  }
+}
+
+TEST(RestorePlacement, AWindowNeverPlacedOpensClearOfTheOpenOnes) {
+  testing::TempDir dir;
+  ledger::Settings settings(dir / "VORN_E.INI");
+  QWidget capture;
+  RestorePlacement(capture, settings, ledger::keys::LogListPlacement, QSize(3000, 2000));
+  capture.show();
+  QWidget online;
+  RestorePlacement(online, settings, ledger::keys::OnlineListPlacement, QSize(3000, 2000));
+  EXPECT_FALSE(QRect(online.pos(), online.size()).intersects(capture.frameGeometry()))
+      << capture.frameGeometry().y() << " " << online.pos().y();
+}
+
+// Whichever window the window manager would pick, the focus goes back to the opener.
+TEST(SmallDialog, ClosingGivesTheOpenerTheFocusBack) {
+  QWidget opener;
+  QWidget other;
+  other.show();
+  testing::Activate(opener);
+  SmallDialog dialog(0, &opener);
+  QTimer::singleShot(0, [&] {
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }));
 }
 
 }  // namespace

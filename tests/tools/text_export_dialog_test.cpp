@@ -1,5 +1,6 @@
 #include "tools/text_export_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileSystemModel>
@@ -174,6 +175,34 @@ TEST_F(TextExportDialogTest, RefusalsKeepTheDialogOpenAndWriteNothing) {
   testing::ClickButton(*d, "cmdTEXT(1)");
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Rejected);
+}
+
+// The keyboard alone: the name has the focus with its text selected, a typed full path
+// replaces it and Enter writes there; the next dialog opens at that folder.
+TEST_F(TextExportDialogTest, ATypedPathAndEnterWriteThereAndTheFolderIsKept) {
+  const std::filesystem::path out = dir_ / "x";
+  std::filesystem::create_directory(out);
+  auto d = Make();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  QLineEdit* name = testing::Child<QLineEdit>(*d, "txtTEXT");
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_EQ(name->selectedText(), "*.txt");
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString((out / "export.csv").string()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(prompter_.boxes().empty());
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_TRUE(ReadBytes(out / "export.csv").starts_with("0001 "));
+  EXPECT_EQ(state_.settings.Read(ledger::keys::TextFolder), out.string());
+
+  auto again = Make();
+  EXPECT_EQ(again->Folder().toStdString(), out.string());
+}
+
+TEST_F(TextExportDialogTest, TabFollowsTheLayout) {
+  auto d = Make();
+  testing::ExpectTabOrder(*d, {"txtTEXT", "filTEXT", "dirTEXT", "driTEXT", "optTEXT(0)",
+                               "cmdTEXT(0)", "cmdTEXT(1)", "cmdTEXT(2)"});
 }
 
 TEST_F(TextExportDialogTest, ADriveThatCannotBeReadGoesBackToTheDriveBefore) {

@@ -1,6 +1,8 @@
 #include "tools/text_export.h"
 
 #include <signal.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -68,8 +70,8 @@ class TextExportFile : public ::testing::Test {
   }
   bool Export(const std::filesystem::path& folder, std::string name,
               ExportForm form = ExportForm::Plain, int list_kind = lists::kListAll) {
-    return export_text(ledger_, {folder, std::move(name), form, list_kind, ""}, prompter_,
-                       platform::NoUiHooks());
+    return export_text(ledger_, {folder, std::move(name), form, list_kind, "", dir_ / "home"},
+                       prompter_, platform::NoUiHooks());
   }
 
   TempDir dir_;
@@ -108,10 +110,36 @@ TEST_F(TextExportFile, TheViewDecidesWhatIsWritten) {
   EXPECT_LT(sorted.find(",a3,"), sorted.find(",b1,"));
 }
 
-TEST_F(TextExportFile, TheRootFolderTakesOneSlash) {
-  EXPECT_EQ(ExportPath("/", " list.txt"), std::filesystem::path("/list.txt"));
-  EXPECT_EQ(ExportPath("/home/taro/", "list.txt"), std::filesystem::path("/home/taro/list.txt"));
-  EXPECT_EQ(ExportPath("/home/taro", "list.txt"), std::filesystem::path("/home/taro/list.txt"));
+// A name with a folder part of its own is taken as that path: absolute, from home, or under
+// the chosen folder.
+TEST_F(TextExportFile, TheNameIsAPathAsTheUserTypedIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" list.txt", "/home/taro/list.txt"},
+      {"/tmp/x/export.csv", "/tmp/x/export.csv"},
+      {"  /tmp/x/export.csv ", "/tmp/x/export.csv"},
+      {"~/out/list.txt", "/root/out/list.txt"},
+      {"sub/list.txt", "/home/taro/sub/list.txt"},
+      {"~list.txt", "/home/taro/~list.txt"},
+  };
+  for (const auto& [name, path] : cases) {
+    EXPECT_EQ(ExportPath("/home/taro", name, "/root"), std::filesystem::path(path)) << name;
+  }
+  EXPECT_EQ(ExportPath("/", " list.txt", "/root"), std::filesystem::path("/list.txt"));
+  EXPECT_EQ(ExportPath("/home/taro/", "list.txt", "/root"), std::filesystem::path("/home/taro/list.txt"));
+  EXPECT_EQ(ExportPath("/home/taro", "~/a.txt", "/root/"), std::filesystem::path("/root/a.txt"));
+}
+
+TEST_F(TextExportFile, AFullPathIsWrittenWhereItPoints) {
+  Add(1);
+  std::filesystem::create_directories(dir_ / "x");
+  std::filesystem::create_directories(dir_ / "home" / "out");
+  ASSERT_TRUE(Export("/", (dir_ / "x" / "export.csv").string(), ExportForm::Csv));
+  EXPECT_EQ(ReadBytes(dir_ / "x" / "export.csv"), "0001,,ID1,\"h1\",\"\",\"1996-05-03 09:05:00\"\r\n");
+  ASSERT_TRUE(Export(dir_ / "x", "~/out/a.txt"));
+  ASSERT_TRUE(Export(dir_.path(), "x/b.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "home" / "out" / "a.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "x" / "b.txt"));
+  EXPECT_TRUE(prompter_.boxes().empty());
 }
 
 TEST_F(TextExportFile, ABlankInThePathOrABadNameIsRefusedAndNothingIsWritten) {
@@ -125,11 +153,11 @@ TEST_F(TextExportFile, ABlankInThePathOrABadNameIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(prompter_.boxes()[0].icon, platform::Icon::Warning);
   EXPECT_EQ(ReadBytes(dir_ / "my folder" / "a.txt"), "old");
 
-  for (const char* name : {"*.txt", "", "   ", "..", "sub/"}) {
+  for (const char* name : {"*.txt", "", "   ", "..", "sub/", "sub/..", "/", "~", "~/", "sub/*.txt"}) {
     prompter_.Clear();
     EXPECT_FALSE(Export(dir_.path(), name)) << name;
     EXPECT_EQ(prompter_.MessageTexts(),
-              std::vector<std::string>{(ExportPath(dir_.path(), name).string() +
+              std::vector<std::string>{(ExportPath(dir_.path(), name, dir_ / "home").string() +
                                         "\nファイル名が正しくありません。")})
         << name;
   }
@@ -168,7 +196,8 @@ TEST_F(TextExportFile, AnExistingFileIsReplacedOnlyWhenTheExportSucceeds) {
     EXPECT_FALSE(Export(dir_.path(), "list.txt"));
   }
   EXPECT_EQ(prompter_.MessageTexts(),
-            std::vector<std::string>{(dir_ / "list.txt").string() + "\nファイルに書き込めませんでした。"});
+            std::vector<std::string>{(dir_ / "list.txt").string() + "\nファイルに書き込めませんでした。\n" +
+                                     std::strerror(EFBIG)});
   EXPECT_EQ(ReadBytes(dir_ / "list.txt"), "the earlier export");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),
