@@ -6,7 +6,7 @@
 
 namespace vorn::platform {
 
-QString RunFileDialog(QFileDialog& dialog) {
+void FitFileDialog(QFileDialog& dialog) {
   // The same dialog on every desktop, so that its columns can be fitted.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -17,6 +17,10 @@ QString RunFileDialog(QFileDialog& dialog) {
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
   }
+}
+
+QString RunFileDialog(QFileDialog& dialog) {
+  FitFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }

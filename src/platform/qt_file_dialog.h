@@ -10,5 +10,7 @@ namespace vorn::platform {
 
 // Runs the dialog; the chosen file, or "" when it was cancelled.
 QString RunFileDialog(QFileDialog& dialog);
+// Qt's own dialog with its columns fitted, as RunFileDialog shows it.
+void FitFileDialog(QFileDialog& dialog);
 
 }  // namespace vorn::platform

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -212,6 +213,34 @@ std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request
   const QString file = RunFileDialog(dialog);
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
+}
+
+std::optional<std::vector<std::string>> QtPrompter::OpenFiles(const FileDialogRequest& request) {
+  QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
+  QFileDialog dialog(owner, Title(), FromUtf8(request.initial_dir),
+                     FromUtf8(ToQtFileFilter(request.filter)));
+  FitFileDialog(dialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  QString folder;
+  auto* whole_folder = new QPushButton(QStringLiteral("このフォルダ全体(&W)"), &dialog);
+  whole_folder->setObjectName("cmdFOLDER");
+  QObject::connect(whole_folder, &QPushButton::clicked, &dialog, [&dialog, &folder] {
+    folder = dialog.directory().absolutePath();
+    static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+  });
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addWidget(whole_folder, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::string> paths;
+  if (!folder.isEmpty()) {
+    paths.push_back(folder.toStdString());
+  } else {
+    for (const QString& file : dialog.selectedFiles()) paths.push_back(file.toStdString());
+  }
+  if (paths.empty()) return std::nullopt;
+  return paths;
 }
 
 std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
+#include <QPushButton>
 #include <QString>
 
 #include "tools/app_state.h"
@@ -24,14 +26,25 @@ class ProgressMeterWindow final : public SmallDialog, public ProgressMeter {
   void Show(MeterColor color) override;
   // Clamped to 0..100.
   void SetPercent(int percent) override;
-  void Close() override { close(); }
+  void Close() override;
+  // Above the bar, the input being read; below it, a ｷｬﾝｾﾙ button that stops the run between
+  // inputs. Neither is shown for a read of one file or a registration.
+  void ShowInput(std::string_view name) override;
+  void OfferCancel() override;
+  bool CancelAsked() const override { return cancel_asked_; }
 
   int Percent() const;
   QString PercentText() const;
   QColor BarColor() const;
+  QString InputText() const { return input_->text(); }
 
  private:
+  void FitHeight();
+
+  QLabel* input_;
   PercentBar* bar_;
+  QPushButton* cancel_;
+  bool cancel_asked_ = false;
 };
 
 }  // namespace vorn::tools

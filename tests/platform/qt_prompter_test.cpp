@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QFontDialog>
 #include <QDialogButtonBox>
@@ -23,6 +25,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "support/test_support.h"
 
 namespace vorn::platform {
 namespace {
@@ -347,6 +351,32 @@ TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {
   EXPECT_EQ(prompter.InputBox("入力", "初期"), "ことば");
   WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(prompter.InputBox("入力", ""), std::nullopt);
+}
+
+TEST(QtPrompter, TheFileDialogTakesSeveralFilesOrTheFolderShown) {
+  vorn::testing::TempDir dir;
+  vorn::testing::WriteBytes(dir / "a.log", "a");
+  vorn::testing::WriteBytes(dir / "b.log", "b");
+  QtPrompter prompter;
+  const FileDialogRequest request{"ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.log", dir.path().string()};
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vornbook"));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    dialog->findChild<QPushButton*>("cmdFOLDER")->click();
+  });
+  EXPECT_EQ(prompter.OpenFiles(request), (std::vector<std::string>{dir.path().string()}));
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    // Typed, as the folder's listing may still be on its way.
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QStringLiteral("\"a.log\" \"b.log\""));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(prompter.OpenFiles(request),
+            (std::vector<std::string>{(dir / "a.log").string(), (dir / "b.log").string()}));
+  WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(prompter.OpenFiles(request), std::nullopt);
 }
 
 }  // namespace
