@@ -170,9 +170,9 @@ class SessionRun {
 TEST_F(LinkSessionTest, ASessionIsTheTerminalBothWays) {
   app->state().options.AutoSave = 1;
   SessionRun session(dir.path(), "echo", {QStringLiteral("--log"), QString::fromStdString((dir / "session.log").string())});
-  // Its first line arrives once it is attached.
-  ASSERT_TRUE(ServeUntil([this] { return app->link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
-  EXPECT_TRUE(app->link_endpoint().Attached());
+  // Ready, it has attached (at its start, since the program runs).
+  ASSERT_TRUE(session.Ready());
+  ASSERT_TRUE(ServeUntil([this] { return app->link_endpoint().Attached(); }));
   MainWindow& w = app->main_window();
   w.RunCommand(Command::TerminalLink);  // no terminal window anywhere: the session serves
   EXPECT_TRUE(app->state().flags.OnlineListOpen);
@@ -309,7 +309,8 @@ TEST(LinkSessionWithoutDisplay, TheSessionIsTheOnlyTerminal) {
             std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
 
   SessionRun session(dir.path(), "echo");
-  ASSERT_TRUE(ServeUntil([&] { return app.link_items().Get(kMainTopic, kDeliveryItem) == "ready"; }));
+  ASSERT_TRUE(session.Ready());
+  ASSERT_TRUE(ServeUntil([&] { return app.link_endpoint().Attached(); }));
   app.main_window().RunCommand(Command::SendId);
   EXPECT_EQ(session.Report()["exit"].toInt(), 3);
   EXPECT_EQ(app.link_items().Get(kMainTopic, kDeliveryItem), Sjis(" 012 CH01  NIF00002 かいぎ太郎"));

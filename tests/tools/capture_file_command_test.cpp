@@ -312,6 +312,23 @@ TEST_F(CaptureFileCommandTest, SeveralFilesAndAFolderAreOneRunUnderOneQuestion) 
   EXPECT_EQ(state.capture.CallMode, 0);
 }
 
+TEST_F(CaptureFileCommandTest, OneArchiveChosenIsReadMemberByMemberUnderItsQuestions) {
+  const auto zip = dir / "old.zip";
+  vorn::testing::WriteArchive(zip, vorn::testing::Packing::Zip,
+                              {{"a.log", ChatLine("NEW00001", "a") + "\n"},
+                               {"b.log", ChatLine("NEW00002", "b") + "\n"}});
+  Run(zip, {Answer::No});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(zip), Finished(zip),
+                                               "読み込んだファイル: 2 件\n読み込めなかったファイル: 0 件"}));
+  ASSERT_EQ(window.own.lines.size(), 2u);
+  EXPECT_EQ(window.own.lines[1].substr(7, 8), "NEW00002");
+  EXPECT_EQ(window.caption, zip.string());
+  // One file chosen: the meter shows its percent alone, without names or ｷｬﾝｾﾙ.
+  for (const std::string& call : meter.calls) {
+    EXPECT_FALSE(call.starts_with("input ") || call == "offer cancel") << call;
+  }
+}
+
 TEST_F(CaptureFileCommandTest, InputsThatCannotBeReadAreNamedAtTheEnd) {
   std::filesystem::create_directories(dir / "logs");
   WriteBytes(dir / "logs/a.log", ChatLine("NEW00001", "a") + "\n");
