@@ -1,8 +1,9 @@
 // Kills `vornbook-cli register` at random moments of a registration that moves old handles
 // to the detail files, starts the program again (which finishes or discards what the kill
 // left), and checks that the folder then holds either the old ledger with none of the notes
-// or the new ledger with all of them. Prints the rounds, how they ended and the number of
-// inconsistent outcomes.
+// or the new ledger with all of them. Then the same for a deletion, a text export and an
+// old-format conversion. After every next start no working or temporary file may be left.
+// Prints the rounds of each kind, how they ended and the number of inconsistent outcomes.
 //   register_kill CLI WORK_DIR [ROUNDS]
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -20,7 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "ledger/file_io.h"
 #include "ledger/id_record.h"
+#include "ledger/ledger.h"
+#include "platform/scripted_prompter.h"
 #include "text/cp932.h"
 
 namespace fs = std::filesystem;
@@ -61,10 +66,11 @@ void MakeBase(const fs::path& base, const fs::path& log) {
   Write(log, lines);
 }
 
+// The lock file is left out: its generation count differs with how far a run got.
 Snapshot Take(const fs::path& dir) {
   Snapshot files;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
+    if (!e.is_regular_file() || e.path().filename() == "vorn.dat.lock") continue;
     std::ifstream in(e.path(), std::ios::binary);
     files[fs::relative(e.path(), dir).string()] = {std::istreambuf_iterator<char>(in), {}};
   }
@@ -72,6 +78,7 @@ Snapshot Take(const fs::path& dir) {
 }
 
 pid_t Spawn(const std::string& cli, const std::vector<std::string>& args) {
+  std::fflush(nullptr);  // a child must not print what the parent still buffers
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::freopen("/dev/null", "w", stdout);
@@ -91,6 +98,95 @@ int Wait(pid_t pid) {
   return status;
 }
 
+// A working or temporary file of the program that a next start should have removed.
+bool IsLeftover(const fs::path& name) {
+  const std::string text = name.filename().string();
+  return vorn::ledger::TempFileTarget(text) || text == "VORN.$A$" || text == "VORN.$B$" ||
+         text.starts_with("VORN.BAK.");
+}
+
+int CountLeftovers(const fs::path& dir) {
+  int found = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) found += IsLeftover(e.path()) ? 1 : 0;
+  return found;
+}
+
+// The same ledger in the old 55-byte format, for the conversion rounds.
+void MakeOldBase(const fs::path& base) {
+  fs::create_directories(base);
+  std::string old;
+  for (int k = 0; k < 3000; ++k) {
+    old += vorn::ledger::IdRecord::Make(Id('K', k), "handle" + std::to_string(k), "memo", "0", "")
+               .ToBytes()
+               .substr(0, 55);
+  }
+  Write(base / "vorn.dat", old);
+}
+
+// Deletes record 1500 (it has a detail file, which is kept) as the main window does.
+pid_t SpawnDeletion(const fs::path& run) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    vorn::platform::ScriptedPrompter prompter;
+    prompter.QueueAnswers({vorn::platform::Answer::No});
+    vorn::ledger::Ledger ledger(run, "vorn.dat");
+    ledger.Open(prompter, vorn::platform::NoUiHooks());
+    ::_exit(ledger.DeleteRecord(1500, prompter, vorn::platform::NoUiHooks()) ? 0 : 1);
+  }
+  return pid;
+}
+
+struct Kind {
+  const char* name;
+  fs::path base;
+  std::function<pid_t(const fs::path& run)> start;
+};
+
+// Rounds of one kind; false when an outcome was inconsistent or a leftover stayed.
+bool KillRounds(const std::string& cli, const Kind& kind, const fs::path& run, int rounds) {
+  fs::remove_all(run);
+  fs::copy(kind.base, run, fs::copy_options::recursive);
+  const Snapshot before = Take(run);
+  const auto start = std::chrono::steady_clock::now();
+  Wait(kind.start(run));
+  const auto clean = std::chrono::steady_clock::now() - start;
+  Wait(Spawn(cli, {"--dir", run.string(), "count"}));
+  const Snapshot after = Take(run);
+
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(clean).count() * 6 / 5);
+  int killed = 0, old_state = 0, new_state = 0, inconsistent = 0, leftovers = 0;
+  for (int r = 0; r < rounds; ++r) {
+    fs::remove_all(run);
+    fs::copy(kind.base, run, fs::copy_options::recursive);
+    const pid_t pid = kind.start(run);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ::kill(pid, SIGKILL);
+    if (WIFSIGNALED(Wait(pid))) ++killed;
+    Wait(Spawn(cli, {"--dir", run.string(), "count"}));  // the next start
+    const Snapshot now = Take(run);
+    if (now == before) {
+      ++old_state;
+    } else if (now == after) {
+      ++new_state;
+    } else {
+      ++inconsistent;
+      std::fprintf(stderr, "%s round %d: inconsistent\n", kind.name, r + 1);
+    }
+    if (const int left = CountLeftovers(run); left > 0) {
+      leftovers += left;
+      std::fprintf(stderr, "%s round %d: %d leftover files\n", kind.name, r + 1, left);
+    }
+  }
+  std::printf("%s: rounds %d (killed %d, finished %d): as before %d, as after %d, inconsistent %d, "
+              "leftovers %d (clean run %.0f ms, %zu files)\n",
+              kind.name, rounds, killed, rounds - killed, old_state, new_state, inconsistent,
+              leftovers, std::chrono::duration<double, std::milli>(clean).count(), after.size());
+  return inconsistent == 0 && leftovers == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,45 +202,25 @@ int main(int argc, char** argv) {
   const fs::path log = work / "today.log";
   fs::remove_all(work);
   MakeBase(base, log);
-  const Snapshot before = Take(base);
-
-  fs::copy(base, run, fs::copy_options::recursive);
-  const auto start = std::chrono::steady_clock::now();
-  Wait(Spawn(cli, {"--dir", run.string(), "register", log.string()}));
-  const auto clean = std::chrono::steady_clock::now() - start;
-  const Snapshot after = Take(run);
-  if (after == before) {
-    std::fprintf(stderr, "the registration changed nothing\n");
-    return 1;
-  }
-
-  std::mt19937 random(20261220);
-  std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(clean).count() * 6 / 5);
-  int killed = 0;
-  int old_state = 0;
-  int new_state = 0;
-  int inconsistent = 0;
-  for (int r = 0; r < rounds; ++r) {
-    fs::remove_all(run);
-    fs::copy(base, run, fs::copy_options::recursive);
-    const pid_t pid = Spawn(cli, {"--dir", run.string(), "register", log.string()});
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ::kill(pid, SIGKILL);
-    if (WIFSIGNALED(Wait(pid))) ++killed;
-    Wait(Spawn(cli, {"--dir", run.string(), "count"}));  // the next start
-    const Snapshot now = Take(run);
-    if (now == before) {
-      ++old_state;
-    } else if (now == after) {
-      ++new_state;
-    } else {
-      ++inconsistent;
-      std::fprintf(stderr, "round %d: inconsistent\n", r + 1);
-    }
-  }
-  std::printf("rounds %d (killed %d, finished %d): old ledger without the notes %d, "
-              "new ledger with all notes %d, inconsistent %d (clean run %.0f ms, %zu files)\n",
-              rounds, killed, rounds - killed, old_state, new_state, inconsistent,
-              std::chrono::duration<double, std::milli>(clean).count(), after.size());
-  return inconsistent == 0 ? 0 : 1;
+  const fs::path old_base = work / "old_base";
+  MakeOldBase(old_base);
+  const auto cli_run = [&cli](std::vector<std::string> args) {
+    return [&cli, args](const fs::path& dir) {
+      std::vector<std::string> all = {"--dir", dir.string()};
+      all.insert(all.end(), args.begin(), args.end());
+      for (auto& a : all) {
+        if (a == "@OUT@") a = (dir / "out.txt").string();
+      }
+      return Spawn(cli, all);
+    };
+  };
+  const std::vector<Kind> kinds = {
+      {"register", base, cli_run({"register", log.string()})},
+      {"delete", base, SpawnDeletion},
+      {"export", base, cli_run({"export", "--output", "@OUT@"})},
+      {"conversion", old_base, cli_run({"count"})},
+  };
+  bool sound = true;
+  for (const Kind& kind : kinds) sound = KillRounds(cli, kind, run, rounds) && sound;
+  return sound ? 0 : 1;
 }

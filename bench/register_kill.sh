@@ -1,5 +1,6 @@
 #!/bin/sh
-# The kill test of the bulk registration with detail notes (see register_kill.cpp).
+# The kill test of the bulk registration with detail notes, a deletion, a text export and an
+# old-format conversion (see register_kill.cpp).
 #   bench/register_kill.sh BUILD_DIR [ROUNDS]
 set -eu
 build=${1:?usage: register_kill.sh BUILD_DIR [ROUNDS]}

@@ -62,6 +62,11 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
   companions_.Register(tools::Companion::OnlineList, *online_list_);
   ServeMainItems();
   WireCommands();
+  // What another process changed shows in the list as soon as it is read in.
+  state_.ledger.OnReloaded([this] {
+    if (data_list_->isVisible()) data_list_->rules().FollowLedger();
+  });
+  follower_ = std::make_unique<LedgerFollower>(state_.ledger);
 }
 
 Application::~Application() = default;

@@ -15,6 +15,7 @@
 #include "mainwin/link_endpoint.h"
 #include "mainwin/link_items.h"
 #include "mainwin/main_window.h"
+#include "mainwin/qt_ledger_follower.h"
 #include "mainwin/record_commands.h"
 #include "mainwin/terminal_commands.h"
 #include "platform/clipboard.h"
@@ -98,6 +99,7 @@ class Application {
   TerminalCommands terminal_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
   std::unique_ptr<lists::DataListWindow> data_list_;
+  std::unique_ptr<LedgerFollower> follower_;
   std::unique_ptr<tools::OnlineListWindow> online_list_;
   LinkItems link_items_;
   LinkEndpoint endpoint_;

@@ -125,7 +125,7 @@ void AppendCaptureNote(CaptureContext& ctx) {
     std::string note = text::DateStamp(ctx.clock.Now());
     note.append("   ").append(text::FixedField(text::Columns(entry, 17, 36), 20));
     note.append("   ").append(ctx.state.CaptureNote).append("\r\n");
-    if (!ledger::AppendToFile(*path, note, ledger::FileRole::Inside)) {
+    if (!ctx.ledger.AppendNote(*path, note)) {
       ctx.prompter.Warn(ledger::messages::NotesNotWritten(1, path->string() + "\n" + ledger::ErrorText(errno)));
     }
   }

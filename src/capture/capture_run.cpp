@@ -17,6 +17,12 @@ class Run final : public InputVisitor {
     if (stopped_) return;
     if (!entry.problem.empty()) return Skip({entry.name, entry.problem});
     if (IsOpenDataFile(ctx_.ledger, entry.path)) return Skip({entry.name, OpenDataFileRefusal(entry.name)});
+    // The open data file's lock file, found in a folder, is the program's own: passed over.
+    if (!entry.named && entry.path.extension() == ".lock" &&
+        IsOpenDataFile(ctx_.ledger, entry.path.parent_path() / entry.path.stem())) {
+      done_bytes_ += entry.size;
+      return;
+    }
     FileStream file(entry.path);
     if (!file.ok()) return Skip({entry.name, file.error()});
     file_ = &file;

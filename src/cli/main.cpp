@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/help_text.h"
+#include "cli/lock_wait.h"
 #include "cli/terminal_output.h"
 #include "ledger/file_io.h"
 #include "ledger/program_dir.h"
@@ -45,6 +46,7 @@ int Run(const Parsed& parsed, const char* argv0) {
     run.program_dir = vorn::ledger::ProgramDir(
         ExecutablePath(argv0), dir ? std::optional<std::filesystem::path>(*dir) : std::nullopt);
   }
+  UseLockWait(run.Has("--no-wait"));
   return run.command->run(run);
 }
 

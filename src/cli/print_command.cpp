@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/lock_wait.h"
 #include "cli/view_options.h"
 
 namespace vorn::cli {
@@ -42,6 +43,7 @@ int RunPrint(const Invocation& cmd) {
   }
   const auto folders = HelperFolders(self);
   std::vector<std::string> args = {kHelperName, "--dir", cmd.program_dir.string()};
+  if (NoWait()) args.insert(args.begin() + 1, "--no-wait");
   args.insert(args.end(), cmd.args.begin(), cmd.args.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());

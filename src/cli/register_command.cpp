@@ -76,6 +76,12 @@ int RunRegister(const Invocation& cmd) {
   RegisterPrompter prompter(answer);
   app.WarnOfSettingsFailures(prompter);
   if (RefusesOpenDataFile(app.ledger, files, prompter)) return kExitFailed;
+  // Held from the load to the rewrite, so a second run registers into this one's result.
+  const ledger::FolderLock::Hold hold(app.ledger.Lock(), ledger::LockMode::Exclusive);
+  if (!hold) {
+    prompter.Stop(app.ledger.Lock().RefusalMessage(hold));
+    return kExitFailed;
+  }
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }

@@ -227,6 +227,9 @@ const std::vector<OptionUsage>& GlobalOptions() {
        .placeholder = "DIR",
        .text = "Keep the ledger, the detail texts and the settings in DIR instead of the program "
                "folder. DIR must exist."},
+      {.name = "--no-wait",
+       .text = "While another process is changing the ledger, refuse at once (exit status 1) "
+               "instead of waiting for it to finish."},
   };
   return kOptions;
 }

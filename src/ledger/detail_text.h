@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "ledger/folder_lock.h"
+#include "platform/prompter.h"
+
 namespace vorn::lists {
 
 // A detail file of this many bytes or more is neither read nor written.
@@ -20,6 +23,7 @@ enum class DetailLoadStatus { NoFile, Loaded, TooLarge, Unreadable };
 struct DetailLoad {
   DetailLoadStatus status = DetailLoadStatus::NoFile;
   std::string text;  // cp932; every line followed by CR LF
+  std::optional<std::string> file;  // the file's bytes as read (nothing: no file)
 };
 
 // Reads the detail file line by line (a line ends at CR LF, LF or CR; the last one may lack
@@ -34,13 +38,27 @@ DetailLoad LoadDetailText(const std::filesystem::path& path);
 // every file that is saved can be read again.
 bool DetailTextTooLarge(std::string_view cp932_text);
 
-enum class DetailSaveStatus { Saved, TooLarge, WriteFailed };
+enum class DetailSaveStatus { Saved, TooLarge, WriteFailed, TookTheirs, NotSaved };
 
 // Writes the text followed by one CR LF over the detail file: a temporary file in the same
 // folder, flushed and renamed over the old one, so a crash leaves the old text or the new
 // one, never half of it. Nothing is written when the text is too large, nor through a
 // symbolic link.
 DetailSaveStatus save_detail_text(const std::filesystem::path& path, std::string_view cp932_text);
+
+// A save from a window that read the file as `known` (nothing: there was none), under the
+// exclusive lock of the ledger. When another process changed the file meanwhile, the user is
+// asked: Yes keeps the window's text (written over theirs), No takes theirs (nothing written;
+// `theirs` holds it, loaded as LoadDetailText loads), Cancel saves nothing. `written` is what
+// the file holds afterwards, for the next save to compare with.
+struct DetailSave {
+  DetailSaveStatus status = DetailSaveStatus::NotSaved;
+  DetailLoad theirs;
+  std::optional<std::string> written;
+};
+DetailSave SaveDetailTextChecked(ledger::FolderLock& lock, const std::filesystem::path& path,
+                                 std::string_view cp932_text, const std::optional<std::string>& known,
+                                 platform::Prompter& prompter);
 
 // Line ends of a text shown in a widget ("\n") made into CR LF, and back (CR LF, LF and a
 // lone CR all become "\n").
@@ -56,7 +74,9 @@ namespace messages {
 std::string DetailFileTooLarge(const std::filesystem::path& path);
 inline constexpr std::string_view kDetailTextTooLarge = "サイズが大きすぎます。";
 std::string DetailFileUnreadable(const std::filesystem::path& path);
-std::string DetailFileNotWritten(const std::filesystem::path& path);
+std::string DetailFileNotWritten(const std::filesystem::path& path, std::string_view reason);
+// The question of a save whose file another process changed since the window read it.
+std::string DetailFileChangedQuestion(const std::filesystem::path& path);
 // A typed or pasted character that the cp932 files cannot hold.
 std::string NoCp932Form(std::string_view character);
 // Why the detail window refuses an ID (cp932) that gets no detail file: a blank in it, or a

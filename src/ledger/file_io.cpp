@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -17,7 +18,8 @@
 namespace vorn::ledger {
 namespace {
 
-constexpr std::string_view kTempSuffix = ".XXXXXX";
+constexpr std::string_view kTempMarker = ".vbtmp-";
+constexpr size_t kTempRandomChars = 6;
 
 FileFaults* g_faults = nullptr;
 
@@ -207,11 +209,12 @@ int OpenRegularForWriting(const std::filesystem::path& path, int flags) {
 
 bool ReplaceResolved(const Target& target, std::string_view bytes) {
   const std::filesystem::path& path = target.path;
-  std::string temp =
-      (path.parent_path() / ("." + path.filename().string() + std::string(kTempSuffix))).string();
+  std::string temp = (path.parent_path() / TempFileTemplate(path.filename().string())).string();
   if (Faulted(FileOp::Open)) return false;
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
+  // Held until the file is renamed or removed: a clean-up never takes it for a leftover.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   return FinishReplace(fd, WriteAll(fd, bytes), temp, target);
 }
 
@@ -285,6 +288,10 @@ bool SyncFileSystemOf(const std::filesystem::path& folder) {
   return ok;
 }
 
+std::string TempFileTemplate(std::string_view name) {
+  return "." + std::string(name) + std::string(kTempMarker) + std::string(kTempRandomChars, 'X');
+}
+
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileRole role) {
   Target target;
   if (!ResolveTarget(path, role, target)) return false;
@@ -293,12 +300,25 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
 }
 
 std::optional<std::string> TempFileTarget(std::string_view temp_name) {
-  if (temp_name.size() < 2 + kTempSuffix.size() || temp_name.front() != '.') return std::nullopt;
-  const std::string_view suffix = temp_name.substr(temp_name.size() - kTempSuffix.size());
-  if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), IsTempSuffixChar)) {
+  const size_t tail = kTempMarker.size() + kTempRandomChars;
+  if (temp_name.size() < 2 + tail || temp_name.front() != '.') return std::nullopt;
+  const std::string_view marker = temp_name.substr(temp_name.size() - tail, kTempMarker.size());
+  const std::string_view random = temp_name.substr(temp_name.size() - kTempRandomChars);
+  if (marker != kTempMarker || !std::all_of(random.begin(), random.end(), IsTempSuffixChar)) {
     return std::nullopt;
   }
-  return std::string(temp_name.substr(1, temp_name.size() - 1 - kTempSuffix.size()));
+  return std::string(temp_name.substr(1, temp_name.size() - 1 - tail));
+}
+
+bool RemoveAbandonedTempFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool abandoned =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool removed = abandoned && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
 }
 
 bool ReplaceFileVia(const std::filesystem::path& path, const std::filesystem::path& working,

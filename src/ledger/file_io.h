@@ -36,10 +36,17 @@ enum class FileRole {
 // what is done with a link or a file that is not a regular one.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileRole role);
 
-// The name ReplaceFileAtomically's temporary file for `name` takes: "." + name + ".XXXXXX".
-// The file `name` a temporary file was made for, or nothing when `temp_name` is not of that
-// pattern.
+// The name of a temporary file for `name`: "." + name + ".vbtmp-" + six letters or digits
+// (mkstemp's pattern, "XXXXXX" in the template), a name no user chooses. Its maker holds a
+// lock on it while it exists, so a leftover is told from a file a running process still
+// writes.
+std::string TempFileTemplate(std::string_view name);
+// The file `name` a temporary file was made for, or nothing when `temp_name` is not exactly
+// of that form.
 std::optional<std::string> TempFileTarget(std::string_view temp_name);
+// Removes a temporary file that a killed process left: only a regular file (not a link) whose
+// maker no longer holds it. True when it was removed.
+bool RemoveAbandonedTempFile(const std::filesystem::path& path);
 
 // The same for a Store file through a working file of a given name, made in the folder of
 // the file that is replaced: a stale working file that is a plain file is removed first, and

@@ -3,13 +3,16 @@
 // file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ledger/data_file_name.h"
+#include "ledger/folder_lock.h"
 #include "ledger/id_index.h"
 #include "ledger/id_record.h"
 #include "ledger/note_journal.h"
@@ -18,7 +21,22 @@
 
 namespace vorn::ledger {
 
-enum class LoadResult { Loaded, TooManyRecords, Failed };
+// NotesWaiting: loaded, but the notes of an interrupted bulk run could not all be written and
+// wait in its journal for the next start (the user was told).
+enum class LoadResult { Loaded, NotesWaiting, TooManyRecords, Failed };
+
+// What the data file was when memory last matched it: another process's write changes one
+// of these (the generation count of the lock file, raised by every write, even where the
+// file system's times are coarse).
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t mtime_ns = 0;
+  std::uint64_t generation = 0;
+  bool exists = false;
+  bool operator==(const FileStamp&) const = default;
+};
+
+enum class FollowResult { Same, Reloaded, Failed };
 
 class Ledger {
  public:
@@ -37,9 +55,26 @@ class Ledger {
   const std::vector<IdRecord>& Records() const { return records_; }
 
   // The start-up order: a name that is no safe data file name is replaced by the default
-  // (with a warning naming it), the removal of leftover temporary files, ConvertOldFormat for
-  // the default name, the detail folder, the journal of an interrupted bulk run, LoadLedger.
+  // (with a warning naming it), then under the exclusive lock (only when one of them has
+  // work to do, else under the shared one) the removal of leftover temporary files,
+  // ConvertOldFormat for the default name, the detail folder, the journal of an interrupted
+  // bulk run; LoadLedger. A lock that is not granted is told and fails the load.
   LoadResult Open(platform::Prompter& prompter, platform::UiHooks& ui);
+
+  // The lock of the data file. Every write below takes the exclusive lock itself; a caller
+  // that reads, decides and writes holds it around all of that.
+  FolderLock& Lock() { return lock_; }
+
+  // Makes memory follow the file: when another process changed the data file since memory
+  // last matched it, reads it again (under the shared lock, or the caller's hold) and tells
+  // the reload hook. Every write below follows the file first and re-applies its change to
+  // what it reads: an append lands after the new last record, an update or a deletion finds
+  // its record by ID (RecordGone() when it is no longer there).
+  FollowResult FollowFile();
+  // Told after memory was read again because another process changed the file.
+  void OnReloaded(std::function<void()> hook) { on_reloaded_.fn = std::move(hook); }
+  // The last UpdateRecord or DeleteRecord failed because, after a reload, its ID was gone.
+  bool RecordGone() const { return record_gone_; }
   // Makes the detail folder when it is missing; a folder that cannot be made shows when a
   // detail text is written into it.
   void CreateDetailFolder() const;
@@ -56,9 +91,7 @@ class Ledger {
   bool AppendRecord(const IdRecord& record);
   // Replaces record k in memory only.
   void SetRecord(int k, const IdRecord& record);
-  // Writes Records(k) over record k of the file.
-  bool WriteRecord(int k);
-  // SetRecord and WriteRecord together; when the write fails, memory keeps the old record.
+  // Replaces record k in memory and file; when the write fails, memory keeps the old record.
   bool UpdateRecord(int k, const IdRecord& record);
   // Appends in memory only (the bulk registration rewrites the whole file at its end).
   void AppendInMemory(const IdRecord& record);
@@ -80,6 +113,10 @@ class Ledger {
   // delete the detail file. False, with nothing changed, when the file cannot be written.
   bool DeleteRecord(int k, platform::Prompter& prompter, platform::UiHooks& ui);
 
+  // Appends a note to a detail file under the exclusive lock; false (errno set) when it could
+  // not be written.
+  bool AppendNote(const std::filesystem::path& detail_file, std::string_view bytes);
+
   // The detail file of a trimmed ID: nothing for an ID with a half-width or full-width blank,
   // one that could leave the detail folder ("/", "\", "..", NUL, control bytes), or one
   // whose bytes are not cp932 (two such IDs could otherwise share a file name).
@@ -90,11 +127,32 @@ class Ledger {
 
  private:
   void RebuildIndex();
+  // After every write of the data file, under the exclusive lock.
+  void Wrote();
+  // Before every write of the data file, under the exclusive lock: notes an earlier run left
+  // waiting go first, since the write would make their journal no longer match the data
+  // file. False (errno set) while they still cannot be written.
+  bool SettleJournal();
+  // Start-up work is waiting: leftovers, a journal, no data file or detail folder, an old
+  // default data file.
+  bool NeedsTidy() const;
+  bool Tidy(platform::Prompter& prompter);  // false when notes still wait
+  // An old default data file to convert, or damaged records to name.
+  bool NeedsConversion() const;
+  // Where leftovers of killed runs are looked for: the program folder and the detail folder.
+  std::vector<std::filesystem::path> TidiedFolders() const;
   NoteCommit CommitPaths() const;
   // Applies the journal of a registration whose data file was committed; drops any other.
-  void FinishInterruptedRegistration(platform::Prompter& prompter);
+  // False when notes of it still wait.
+  bool FinishInterruptedRegistration(platform::Prompter& prompter);
   // Refuses writes after a load that failed, so an unreadable ledger is never overwritten.
   bool Writable() const { return !load_failed_; }
+  FileStamp CurrentStamp() const;
+  // Writes Records(k) over record k of the file, memory having followed it.
+  bool WriteRecord(int k);
+  // Follows the file under the caller's exclusive hold, for a write; the index of the record
+  // with `id` afterwards, when `id` is given (nothing when it is gone).
+  bool FollowForWrite(std::string_view id, int& k);
 
 
   std::filesystem::path program_dir_;
@@ -102,6 +160,18 @@ class Ledger {
   std::vector<IdRecord> records_;
   IdIndex first_index_by_id_;  // trimmed Id -> lowest index
   bool load_failed_ = false;
+  FolderLock lock_;
+  FileStamp stamp_;
+  // The hook stays with this object when another ledger is moved into it: the windows keep
+  // listening when the user chooses another data file.
+  struct StayingHook {
+    std::function<void()> fn;
+    StayingHook() = default;
+    StayingHook(StayingHook&&) noexcept {}
+    StayingHook& operator=(StayingHook&&) noexcept { return *this; }
+  };
+  StayingHook on_reloaded_;
+  bool record_gone_ = false;
 };
 
 // The messages of the ledger, shared with the commands that show them (UTF-8).
@@ -112,6 +182,11 @@ inline constexpr std::string_view kOverListLimitAdvice =
     "別ファイルにわけて登録しておく事をお薦めします。";
 std::string LedgerFull(std::string_view data_file_name);
 std::string TooManyRecords(std::string_view data_file_name);
+// A file that could not be written, with the system's reason and what did not happen.
+std::string NotWritten(const std::filesystem::path& path, std::string_view reason,
+                       std::string_view what_did_not_happen);
+// The record of an ID that another process deleted meanwhile, and what did not happen.
+std::string RecordGone(std::string_view id, std::string_view what_did_not_happen);
 // A data file that cannot be created or read, with the system's reason.
 std::string CannotCreate(const std::filesystem::path& path, std::string_view reason);
 std::string CannotRead(const std::filesystem::path& path, std::string_view reason);
@@ -120,6 +195,8 @@ std::string CountReport(std::string_view data_file_name, int record_count);
 std::string NoData(std::string_view data_file_name);
 // Detail notes that could not be written: their number and the first one's file.
 std::string NotesNotWritten(int count, std::string_view first);
+// The same with the system's reason and, when the journal keeps them, that they wait there.
+std::string NotesNotWritten(const NoteFailures& failures);
 }  // namespace messages
 
 // The delete command of the main window with the texts of its three fields (cp932).

@@ -43,16 +43,18 @@ bool IsPlainName(std::string_view name) {
 class OpenFolder {
  public:
   explicit OpenFolder(const std::filesystem::path& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), error_(fd_ < 0 ? errno : 0) {}
   ~OpenFolder() {
     if (fd_ >= 0) ::close(fd_);
   }
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
   int fd() const { return fd_; }
+  int error() const { return error_; }  // why it could not be opened
 
  private:
   int fd_;
+  int error_;
 };
 
 // The names in the open folder by their lower-case form, read once for a whole run.
@@ -148,7 +150,13 @@ bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
   return ok;
 }
 
-// Notes a journal kept for files that were links, still to be made.
+// A note whose file holds what the run did not write, or that is no file to append to, is
+// someone else's business: it is reported and not tried again.
+bool IsConflict(int error) {
+  return error == EEXIST || error == EISDIR || error == ENXIO || error == kNotRegularFile;
+}
+
+// Notes a journal kept for files that could not be written, still to be made.
 std::vector<Journal::Entry> WaitingNotes(const NoteCommit& where) {
   const auto stored = ReadWholeFile(where.journal);
   auto journal = stored ? ParseJournal(*stored) : std::nullopt;
@@ -156,27 +164,41 @@ std::vector<Journal::Entry> WaitingNotes(const NoteCommit& where) {
   return std::move(journal->entries);
 }
 
-// Keeps committed notes for a later start; without any, no journal is left.
+// Keeps committed notes for a later start; without any, no journal is left. When even that
+// rewrite fails, the journal stays as it is: it holds these notes and more, and applying it
+// again appends nothing twice.
 void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
-  if (entries.empty() ||
-      !ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working)) {
+  if (entries.empty()) {
     ::unlink(where.journal.c_str());
+    return;
   }
+  [[maybe_unused]] const bool kept =
+      ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working);
 }
 
-// Applies every entry; the journal is deleted once the notes are on disk. Entries whose file
-// is a link stay in it for a later start (or run), when the link may be gone.
+// Applies every entry; the journal is deleted once the notes are on disk. An entry that
+// could not be written (a full disk, a link in its place that may be gone later) stays in it
+// for a later start (or run); a failed flush keeps all of it.
 void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& journal,
            NoteFailures& failures) {
   std::vector<Journal::Entry> kept;
+  int written = 0;  // notes made now, which still need the flush
   for (const auto& entry : journal.entries) {
-    if (folder.fd() >= 0 && ApplyEntry(folder, entry)) continue;
-    if (folder.fd() >= 0 && errno == ELOOP) kept.push_back(entry);
-    failures.Add(entry.notes, (where.detail_folder / entry.name).string());
+    if (folder.fd() >= 0 && ApplyEntry(folder, entry)) {
+      written += entry.notes;
+      continue;
+    }
+    const int error = folder.fd() < 0 ? folder.error() : errno;
+    const bool conflict = folder.fd() >= 0 && IsConflict(error);
+    if (!conflict) kept.push_back(entry);
+    failures.Add(entry.notes, (where.detail_folder / entry.name).string(), conflict ? 0 : error);
   }
-  // Without the flush the journal stays, and the next start applies it again; without a
-  // detail folder nothing was written that could be flushed.
-  if (folder.fd() >= 0 && !SyncFileSystemOf(where.detail_folder)) return;
+  if (folder.fd() >= 0 && !journal.entries.empty() && !SyncFileSystemOf(where.detail_folder)) {
+    failures.Add(written, (where.detail_folder / journal.entries.front().name).string(), errno);
+    failures.waiting_in = where.journal;
+    return;
+  }
+  if (!kept.empty()) failures.waiting_in = where.journal;
   KeepNotes(where, std::move(kept));
 }
 

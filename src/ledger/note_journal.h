@@ -35,13 +35,17 @@ class PlannedNotes {
 };
 
 // Notes that could not be written: how many, and the first one's file (or, for an ID that
-// has no detail file, its ID as text).
+// has no detail file, its ID as text), the system's reason for the first that failed in a
+// write, and the journal when it was kept for the next start to finish.
 struct NoteFailures {
   int count = 0;
   std::string first;  // UTF-8
+  int error = 0;
+  std::filesystem::path waiting_in;
 
-  void Add(int notes, std::string_view what) {
+  void Add(int notes, std::string_view what, int why = 0) {
     if (count == 0) first = std::string(what);
+    if (error == 0) error = why;
     count += notes;
   }
 };
@@ -59,7 +63,9 @@ bool CommitWithNotes(const NoteCommit& where, std::string_view data, const Plann
                      NoteFailures& failures);
 
 // At start: a journal whose data file was committed, or one of notes already committed, is
-// applied; any other is deleted.
+// applied; any other is deleted. A journal is deleted only once all its notes are on disk:
+// while a write of one fails (a full disk), it stays and the next start tries again. A note
+// whose file someone else changed is left alone and reported, and does not keep the journal.
 void FinishJournal(const NoteCommit& where, NoteFailures& failures);
 
 // The journal as it is stored, and read back; nothing when the bytes are not a whole journal.

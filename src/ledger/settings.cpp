@@ -167,14 +167,21 @@ bool Settings::write_setting(std::string_view section, std::string_view key,
 }
 
 bool Settings::Write(const SettingsBatch& batch) {
-  // A file that is there but cannot be read is not replaced by one holding the batch alone.
-  auto old = ReadWholeFile(path_);
-  if (old || errno == ENOENT) {
-    std::string bytes = std::move(old).value_or(std::string());
-    for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
-    if (ReplaceFileAtomically(path_, bytes, FileRole::Store)) return true;
+  std::optional<FolderLock::Hold> hold;
+  if (lock_) hold.emplace(*lock_, LockMode::Exclusive);
+  std::string reason;
+  if (hold && !*hold) {
+    reason = lock_->RefusalMessage(*hold);
+  } else {
+    // A file that is there but cannot be read is not replaced by one holding the batch alone.
+    auto old = ReadWholeFile(path_);
+    if (old || errno == ENOENT) {
+      std::string bytes = std::move(old).value_or(std::string());
+      for (const auto& entry : batch.entries()) bytes = WithEntry(bytes, entry.section, entry.key, entry.value);
+      if (ReplaceFileAtomically(path_, bytes, FileRole::Store)) return true;
+    }
+    reason = ErrorText(errno);
   }
-  const std::string reason = ErrorText(errno);
   if (report_failure_) report_failure_(SettingsWriteFailedMessage(path_, reason));
   return false;
 }

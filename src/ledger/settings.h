@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/folder_lock.h"
 #include "ledger/settings_keys.h"
 
 namespace vorn::ledger {
@@ -40,6 +41,10 @@ class Settings {
   explicit Settings(std::filesystem::path path) : path_(std::move(path)) {}
 
   const std::filesystem::path& path() const { return path_; }
+
+  // Every write then happens under the exclusive hold of this lock (the ledger's), so that
+  // two processes never lose each other's keys.
+  void UseLock(FolderLock* lock) { lock_ = lock; }
 
   // Told of every write that fails, once per write, with the system's message (UTF-8). The
   // windows warn the user through it; the values in memory change all the same.
@@ -73,6 +78,7 @@ class Settings {
  private:
   std::filesystem::path path_;
   std::function<void(const std::string&)> report_failure_;
+  FolderLock* lock_ = nullptr;
 };
 
 // The warning a failed settings write gives (UTF-8).

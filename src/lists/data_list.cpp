@@ -110,6 +110,14 @@ void DataList::fill_list() {
   }
 }
 
+// The same selection again, without the questions and notices of a request.
+void DataList::FollowLedger() {
+  if (ListKind() == kListNothing) return;
+  std::vector<int> rows = SelectRecords(env_.state.ledger, ListKind(), env_.state.list.SearchText);
+  if (static_cast<int>(rows.size()) > kListRowLimit) rows.resize(kListRowLimit);
+  ShowRecords(rows);
+}
+
 void DataList::NoticeRowLimit() {
   env_.prompter.Inform(env_.state.ledger.DataFileName() +
                        " は、登録件数が2000件を越えています。\n"

@@ -87,6 +87,8 @@ class DataList {
 
   // Lists what ListKind asks for.
   void fill_list();
+  // The ledger was read again: what is listed is listed afresh.
+  void FollowLedger();
 
   // The commands on the current cell.
   void RunCellCommand(CellCommand command);

@@ -1,5 +1,8 @@
 #include "lists/detail_window.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
@@ -279,6 +282,7 @@ bool DetailWindow::Open() {
       text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ToLf(loaded.text))));
       break;
   }
+  file_bytes_ = loaded.file;
   saved_text_ = Text();
   undo_text_.reset();
   // Typing goes on where the text ends.
@@ -302,19 +306,31 @@ bool DetailWindow::Save() {
     prompter_.Warn(messages::NoCp932Form(*bad));
     return false;
   }
-  DetailSaveStatus status;
+  DetailSave save;
+  int error = 0;
   {
     platform::BusyScope busy(ui_);
-    status = save_detail_text(*path_, ToCrLf(*text::Utf8ToCp932(utf8)));
+    save = SaveDetailTextChecked(state_.ledger.Lock(), *path_, ToCrLf(*text::Utf8ToCp932(utf8)),
+                                 file_bytes_, prompter_);
+    error = errno;
   }
-  switch (status) {
+  switch (save.status) {
+    case DetailSaveStatus::NotSaved:
+      return false;
+    case DetailSaveStatus::TookTheirs:
+      text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ToLf(save.theirs.text))));
+      file_bytes_ = save.written;
+      saved_text_ = Text();
+      undo_text_.reset();
+      return false;
     case DetailSaveStatus::TooLarge:
       prompter_.Warn(messages::kDetailTextTooLarge);
       return false;
     case DetailSaveStatus::WriteFailed:
-      prompter_.Warn(messages::DetailFileNotWritten(*path_));
+      prompter_.Warn(messages::DetailFileNotWritten(*path_, std::strerror(error)));
       return false;
     case DetailSaveStatus::Saved:
+      file_bytes_ = save.written;
       saved_text_ = shown;
       return true;
   }

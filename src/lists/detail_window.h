@@ -78,6 +78,7 @@ class DetailWindow final : public QDialog {
   platform::Clipboard& clipboard_;
   platform::QtUiHooks ui_;
   std::string id_;  // cp932
+  std::optional<std::string> file_bytes_;  // the file as last read or written here
   std::optional<std::filesystem::path> path_;
 
   QMenuBar* menu_bar_;

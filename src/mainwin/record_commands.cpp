@@ -42,9 +42,9 @@ constexpr std::string_view kDetailTooLargeAdvice = " をエディタ等を使っ
 
 std::string Trimmed(std::string_view s) { return std::string(text::Trim(s)); }
 
+// Called right after the failed write, while errno still tells why.
 std::string WriteFailed(const ledger::Ledger& ledger, std::string_view what_did_not_happen) {
-  return ledger.DataFilePath().string() + " に書き込めません。\n" + ledger::ErrorText(errno) + "\n" +
-         std::string(what_did_not_happen);
+  return ledger::messages::NotWritten(ledger.DataFilePath(), ledger::ErrorText(errno), what_did_not_happen);
 }
 
 }  // namespace
@@ -215,6 +215,7 @@ void RecordCommands::ShowRecord(int k, bool with_id) {
 void RecordCommands::Register(RegisterCause cause, LookUpMode mode) {
   Hourglass glass(ui_);
   ledger::Ledger& ledger = state_.ledger;
+  ledger.FollowFile();  // new or known is decided on the file as it is now
   const std::string now = text::DateStamp(state_.clock.Now());
   // A new ID of a capture-list line: the line loses its mark once the record is written.
   const bool follow_up = cause == RegisterCause::NewIdOffered && mode.source == LookUpSource::CaptureList;
@@ -271,8 +272,11 @@ void RecordCommands::UpdateExisting(int k, const std::string& now, bool ask_same
 
 bool RecordCommands::WriteUpdated(int k, const ledger::IdRecord& updated) {
   ledger::Ledger& ledger = state_.ledger;
+  const std::string id(ledger.Record(k).TrimmedId());
   if (ledger.UpdateRecord(k, updated)) return true;
-  prompter_.Warn(WriteFailed(ledger, "データは更新されていません。"));
+  prompter_.Warn(ledger.RecordGone()
+                     ? ledger::messages::RecordGone(text::Cp932ToUtf8(id), "データは更新されていません。")
+                     : WriteFailed(ledger, "データは更新されていません。"));
   return false;
 }
 
@@ -308,6 +312,7 @@ bool RecordCommands::IsIdPickList() const {
 }
 
 void RecordCommands::Delete() {
+  state_.ledger.FollowFile();
   if (ledger::RunDeleteCommand(state_.ledger, strip_.IdText(), strip_.HandleText(),
                                strip_.MemoText(), prompter_, ui_)) {
     ClearFields(strip_, kClearAll);
@@ -387,9 +392,8 @@ void RecordCommands::AppendPickMemo() {
   const auto row = capture_list_.SelectedRow();
   const auto& memos = state_.capture.PickMemos;
   if (!path || !row || *row < 0 || static_cast<size_t>(*row) >= memos.size()) return;
-  if (!ledger::AppendToFile(*path, std::string(memos[static_cast<size_t>(*row)]) + "\r\n",
-                            ledger::FileRole::Inside)) {
-    prompter_.Warn(path->string() + " に書き込めません。\n詳細データは書き出されていません。");
+  if (!state_.ledger.AppendNote(*path, std::string(memos[static_cast<size_t>(*row)]) + "\r\n")) {
+    prompter_.Warn(ledger::messages::NotWritten(*path, ledger::ErrorText(errno), "詳細データは書き出されていません。"));
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/lock_wait.h"
 #include "cli/terminal_output.h"
 #include "cli/view_options.h"
 #include "ledger/file_io.h"
@@ -91,9 +92,13 @@ int main(int argc, char** argv) {
   using namespace vorn::cli;
   vorn::ledger::IgnoreFileSizeLimitSignal();
   const CommandUsage& print = *FindCommand("print");
-  if (argc < 3 || std::string_view(argv[1]) != "--dir") return UsageError(print, "no --dir");
-  Parsed parsed = ParseCommandArguments(print, std::vector<std::string>(argv + 3, argv + argc));
+  // The CLI hands its --no-wait on before the folder.
+  const bool no_wait = argc > 1 && std::string_view(argv[1]) == "--no-wait";
+  UseLockWait(no_wait);
+  const int at = no_wait ? 2 : 1;
+  if (argc < at + 2 || std::string_view(argv[at]) != "--dir") return UsageError(print, "no --dir");
+  Parsed parsed = ParseCommandArguments(print, std::vector<std::string>(argv + at + 2, argv + argc));
   if (parsed.outcome != Parsed::Outcome::kRun) return UsageError(print, parsed.problem);
-  parsed.invocation.program_dir = argv[2];
+  parsed.invocation.program_dir = argv[at + 1];
   return PrintToPdf(parsed.invocation);
 }

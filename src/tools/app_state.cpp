@@ -12,7 +12,9 @@ AppState::AppState(std::filesystem::path dir, text::Clock& clock_in)
       settings(ledger::MigrateSettingsFile(program_dir)),
       options(ledger::ReadOptions(settings)),
       ledger(program_dir, text::Cp932ToUtf8(settings.Read(ledger::keys::DataFileName))),
-      clock(clock_in) {}
+      clock(clock_in) {
+  settings.UseLock(&ledger.Lock());
+}
 
 void AppState::WarnOfSettingsFailures(platform::Prompter& prompter) {
   settings.OnWriteFailure([&prompter](const std::string& message) { prompter.Warn(message); });

@@ -1,5 +1,6 @@
 #include "tools/bulk_registration.h"
 
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -139,6 +140,15 @@ RegistrationResult Registration::Run() {
       !TakeRunDate()) {
     return result_;
   }
+  // One unit from the first look-up to the rewrite: no other process changes the ledger in
+  // between, and the run starts from what the file holds now.
+  std::optional<ledger::FolderLock::Hold> hold;
+  hold.emplace(run_.ledger.Lock(), ledger::LockMode::Exclusive);
+  if (!*hold) {
+    run_.prompter.Stop(run_.ledger.Lock().RefusalMessage(*hold));
+    return result_;
+  }
+  run_.ledger.FollowFile();
   const int before = run_.ledger.RecordCount();
   idpick_details_ = CaptionIsIdPick(run_.source_caption) && run_.rules.LogListIdpickOpt != 0;
 
@@ -150,6 +160,7 @@ RegistrationResult Registration::Run() {
   WalkLines();
   result_.outcome = RegistrationResult::Outcome::Finished;
   Save();
+  hold.reset();  // the end report waits for the user, not the other processes
   run_.meter.Close();
   run_.ui.EndBusy();
   result_.added = run_.ledger.RecordCount() - before;
@@ -334,7 +345,7 @@ void Registration::Save() {
 
 void Registration::Report() {
   if (result_.detail_failures > 0) {
-    run_.prompter.Warn(ledger::messages::NotesNotWritten(result_.detail_failures, unwritten_.first));
+    run_.prompter.Warn(ledger::messages::NotesNotWritten(unwritten_));
   }
   if (result_.outcome == RegistrationResult::Outcome::SaveFailed) {
     run_.prompter.Stop(registration_messages::SaveFailed(run_.ledger.DataFilePath(), save_error_));

@@ -1,5 +1,8 @@
 #include "tools/date_edit.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "text/byte_text.h"
 #include "text/date_text.h"
 
@@ -47,7 +50,7 @@ DateEditResult ApplyDateEdit(ledger::Ledger& ledger, std::string_view id, const 
     found = true;
     ledger::IdRecord after = ledger.Record(k);
     after.SetDate(*date);
-    if (!ledger.UpdateRecord(k, after)) return {DateEditStatus::WriteFailed, {}};
+    if (!ledger.UpdateRecord(k, after)) return {DateEditStatus::WriteFailed, {}, errno};
   }
   if (!found) return {DateEditStatus::NoRecord, {}};
   return {DateEditStatus::Written, *date};
@@ -55,8 +58,8 @@ DateEditResult ApplyDateEdit(ledger::Ledger& ledger, std::string_view id, const 
 
 namespace messages {
 
-std::string DateNotWritten(std::string_view data_file_name) {
-  return std::string(data_file_name) + " に書き込めませんでした。";
+std::string DateNotWritten(std::string_view data_file_name, std::string_view reason) {
+  return std::string(data_file_name) + " に書き込めませんでした。\n" + std::string(reason);
 }
 
 }  // namespace messages

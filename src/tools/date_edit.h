@@ -29,6 +29,7 @@ enum class DateEditStatus { Invalid, NoRecord, Written, WriteFailed };
 struct DateEditResult {
   DateEditStatus status = DateEditStatus::Invalid;
   std::string date;  // the normalised stamp when Written
+  int error = 0;     // why the write failed
 };
 
 // Sets the normalised date into every record whose trimmed Id equals the trimmed `id` and
@@ -39,7 +40,7 @@ DateEditResult ApplyDateEdit(ledger::Ledger& ledger, std::string_view id, const 
 namespace messages {
 inline constexpr std::string_view kInvalidDate =
     "入力値が不正です。\n正しい日付・時刻を入力してください。";
-std::string DateNotWritten(std::string_view data_file_name);
+std::string DateNotWritten(std::string_view data_file_name, std::string_view reason);
 }  // namespace messages
 
 }  // namespace vorn::tools

@@ -1,5 +1,8 @@
 #include "tools/date_edit_dialog.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +94,7 @@ void DateEditDialog::Confirm() {
     case DateEditStatus::NoRecord:
       return;
     case DateEditStatus::WriteFailed:
-      prompter_.Warn(messages::DateNotWritten(state_.ledger.DataFileName()));
+      prompter_.Warn(messages::DateNotWritten(state_.ledger.DataFileName(), std::strerror(result.error)));
       return;
     case DateEditStatus::Written:
       if (on_written_) on_written_(result.date);

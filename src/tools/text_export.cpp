@@ -1,5 +1,8 @@
 #include "tools/text_export.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/file_io.h"
 #include "ledger/marks.h"
 #include "ledger/record_selection.h"

@@ -342,6 +342,26 @@ TEST_F(ApplicationTest, TheListCommandOpensTheListWindowWhichHandsCellsOver) {
   EXPECT_FALSE(app->state().flags.ListWindowOpen);
 }
 
+// Another process registers while the list shows the ledger: when the program looks again
+// (idle after the change, or activated) the list shows the merged ledger.
+TEST_F(ApplicationTest, TheListFollowsWhatAnotherProcessWrote) {
+  app->main_window().RunCommand(Command::ListWindow);
+  prompter.QueueAnswers({Answer::No});  // in registration order
+  app->data_list_window().rules().list_all();
+  ASSERT_EQ(app->data_list_window().model().rowCount(), 1);
+  prompter.Clear();
+  {
+    platform::ScriptedPrompter other_prompter;
+    ledger::Ledger other(dir.path(), "vorn.dat");
+    other.Open(other_prompter, platform::NoUiHooks());
+    ASSERT_TRUE(other.AppendRecord(ledger::IdRecord::Make("CLI00001", "c", "", "0", "1996-05-03 09:05:00")));
+  }
+  ASSERT_EQ(app->state().ledger.FollowFile(), ledger::FollowResult::Reloaded);
+  EXPECT_EQ(app->data_list_window().model().rowCount(), 2);
+  EXPECT_TRUE(prompter.boxes().empty());  // listed afresh without asking again
+  EXPECT_EQ(app->state().ledger.Record(2).TrimmedId(), "CLI00001");
+}
+
 // The plus-word, print and export items of the list window open their dialogs.
 TEST_F(ApplicationTest, TheListWindowsMenusOpenTheirDialogs) {
   app->main_window().RunCommand(Command::ListWindow);

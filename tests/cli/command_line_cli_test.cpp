@@ -18,7 +18,7 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 // The usage line of `command` as --help lists it.
 std::string UsageLineOf(const std::string& command) {
   const std::string help = RunCli({"--help"}).out;
-  const std::regex line("(?:usage:| ) (vornbook-cli \\[--dir DIR\\] " + command + "(?: .*)?)\n");
+  const std::regex line("(?:usage:| ) (vornbook-cli \\[--dir DIR\\] \\[--no-wait\\] " + command + "(?: .*)?)\n");
   std::smatch m;
   return std::regex_search(help, m, line) ? "usage: " + m[1].str() : "(none)";
 }

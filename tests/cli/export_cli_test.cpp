@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>

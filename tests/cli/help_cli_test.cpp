@@ -39,10 +39,10 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // The usage lines: the help up to its first empty line.
 std::string UsageLines(const std::string& help) { return help.substr(0, help.find("\n\n") + 1); }
 
-// The commands of the usage lines, "vornbook-cli [--dir DIR] NAME [--opt a|b] FILE [FILE]".
+// The commands of the usage lines, "vornbook-cli [--dir DIR] [--no-wait] NAME [--opt a|b] FILE [FILE]".
 std::vector<HelpCommand> CommandsOfHelp(const std::string& help) {
   static const std::regex kToken(R"(\[(--[^\] ]+)(?: ([^\]]+))?\]|(\S+))");
-  static const std::string kLead = "vornbook-cli [--dir DIR] ";
+  static const std::string kLead = "vornbook-cli [--dir DIR] [--no-wait] ";
   std::vector<HelpCommand> commands;
   for (const std::string& line : Split(UsageLines(help), '\n')) {
     const size_t lead = line.find(kLead);
@@ -85,7 +85,7 @@ TEST(CliHelp, TheHelpAndTheVersionGoToStandardOutput) {
   const auto help = RunCli({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("usage: vornbook-cli [--dir DIR] count\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("usage: vornbook-cli [--dir DIR] [--no-wait] count\n")) << help.out;
   EXPECT_NE(help.out.find("       vornbook-cli --help | --version\n"), std::string::npos);
   EXPECT_NE(help.out.find("\nExit status:\n  0  done\n"), std::string::npos);
   std::vector<std::string> names;
@@ -119,7 +119,7 @@ TEST(CliHelp, EveryCommandOfTheHelpTakesTheOptionsItNames) {
     };
     const auto help = RunCli(with({"--help"}));
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_TRUE(help.out.starts_with("usage: vornbook-cli [--dir DIR] " + command.name))
+    EXPECT_TRUE(help.out.starts_with("usage: vornbook-cli [--dir DIR] [--no-wait] " + command.name))
         << help.out;
 
     const std::vector<std::string> operands(command.operands, missing);

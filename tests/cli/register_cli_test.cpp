@@ -125,9 +125,23 @@ TEST_F(RegisterCliTest, NotesThatCannotBeWrittenFailTheRun) {
   const auto result = Register({pick.string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, Report(1));  // the ledger itself was saved
-  EXPECT_EQ(result.err, kAllQuestion + "vornbook-cli: 詳細データ 1 件を書き込めませんでした。\n" +
-                            (dir / "vorn" / "NEW00001.TXT").string() + "\n");
+  const std::string waiting = "vornbook-cli: 詳細データ 1 件を書き込めませんでした。\n" +
+                              (dir / "vorn" / "NEW00001.TXT").string() + "\n" + std::strerror(ENOTDIR) +
+                              "\n書き込めなかった詳細データは vorn.dat.journal に残してあり、"
+                              "次回の起動時に書き込みます。\n";
+  EXPECT_EQ(result.err, kAllQuestion + waiting);
   EXPECT_EQ(ReadBytes(dir / "vorn.dat").size(), 148u);
+
+  // Every start tries again and fails until the folder can take the notes.
+  const auto blocked = RunCli({"--dir", dir.path().string(), "count"});
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_EQ(blocked.err, waiting);
+  std::filesystem::remove(dir / "vorn");
+  const auto freed = RunCli({"--dir", dir.path().string(), "count"});
+  EXPECT_EQ(freed.exit_code, 0) << freed.err;
+  EXPECT_EQ(freed.err, "");
+  EXPECT_TRUE(testing::Utf8(ReadBytes(dir / "vorn" / "NEW00001.TXT")).starts_with("Memo1 : m1\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "vorn.dat.journal"));
 }
 
 TEST_F(RegisterCliTest, AFileSizeLimitFailsTheWriteWithItsMessage) {

@@ -1,6 +1,6 @@
 // The journal of a bulk run's notes as found at start: any bytes as the journal, over a data
 // file it may or may not name. Nothing may crash, nothing may be written outside the detail
-// folder, and the journal is gone afterwards.
+// folder, and the journal is gone afterwards unless the start says that its notes wait.
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,11 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::ScriptedPrompter prompter;
   ledger::Ledger ledger(dir, "vorn.dat");
-  ledger.Open(prompter, platform::NoUiHooks());
-  if (std::filesystem::exists(dir / "vorn.dat.journal")) std::abort();
+  const bool waiting = ledger.Open(prompter, platform::NoUiHooks()) == ledger::LoadResult::NotesWaiting;
+  if (std::filesystem::exists(dir / "vorn.dat.journal") != waiting) std::abort();
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const auto name = e.path().filename();
-    if (name != "vorn.dat" && name != "vorn") std::abort();
+    if (name != "vorn.dat" && name != "vorn" && name != "vorn.dat.lock" &&
+        !(waiting && name == "vorn.dat.journal")) {
+      std::abort();
+    }
   }
   return 0;
 }

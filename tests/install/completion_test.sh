@@ -20,7 +20,7 @@ while IFS='>' read -r words expected; do
   [[ $words == *' ' ]] && typed+=("")
   expect_eq "completion of [$words]" "$(complete_words "${typed[@]}")" "$expected"
 done <<'CASES'
- >--dir --help --version capture count export feed help link print register session 
+ >--dir --help --no-wait --version capture count export feed help link print register session 
 c>capture count 
 export --format >csv json plain table 
 feed -->--follow --help 

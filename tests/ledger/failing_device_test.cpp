@@ -3,6 +3,9 @@
 // temporary stays behind, and the user is told when the change did not happen.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/ledger.h"
 #include "ledger/program_dir.h"
 #include "ledger/settings.h"
@@ -40,7 +43,7 @@ TEST(FailingDevice, ADeletionIsMadeWholeOrNotAtAll) {
     const bool deleted = ledger.DeleteRecord(1, prompter, platform::NoUiHooks());
     EXPECT_EQ(ReadBytes(dir / "vorn.dat"), deleted ? after : before) << "k=" << k;
     EXPECT_EQ(prompter.MessageTexts().empty(), deleted) << "k=" << k;
-    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"vorn", "vorn.dat"})) << "k=" << k;
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"vorn", "vorn.dat", "vorn.dat.lock"})) << "k=" << k;
     return device.Failed();
   });
   EXPECT_GE(failing, 3);  // open, write, flush, rename
@@ -64,8 +67,10 @@ TEST(FailingDevice, AConversionKeepsTheOldFileUntilTheNewOneIsWhole) {
       EXPECT_EQ(ReadBytes(dir / "VORN.BAK"), old) << "k=" << k;
     }
     if (now == old) {
-      EXPECT_EQ(prompter.MessageTexts().back(),
-                (dir / "vorn.dat").string() + " を変換できませんでした。\nデータファイルは変更されていません。")
+      // The reason is the failed operation's: a full disk for a write, else an I/O error.
+      const std::string reason = std::strerror(device.LastFailure() == ledger::FileOp::Write ? ENOSPC : EIO);
+      EXPECT_EQ(prompter.MessageTexts().back(), (dir / "vorn.dat").string() + " を変換できませんでした。\n" +
+                                                    reason + "\nデータファイルは変更されていません。")
           << "k=" << k;
     }
     for (const auto& name : FolderNames(dir.path())) {
@@ -93,8 +98,9 @@ TEST(FailingDevice, AConversionNeverWritesOverAnEarlierBackup) {
     const bool kept_aside = std::filesystem::exists(dir / "VORN.BAK.1");
     EXPECT_EQ(ReadBytes(dir / (kept_aside ? "VORN.BAK.1" : "VORN.BAK")), "earlier backup") << "k=" << k;
     if (ReadBytes(dir / "vorn.dat") == old) {
-      EXPECT_EQ(prompter.MessageTexts().back(),
-                (dir / "vorn.dat").string() + " を変換できませんでした。\nデータファイルは変更されていません。")
+      const std::string reason = std::strerror(device.LastFailure() == ledger::FileOp::Write ? ENOSPC : EIO);
+      EXPECT_EQ(prompter.MessageTexts().back(), (dir / "vorn.dat").string() + " を変換できませんでした。\n" +
+                                                    reason + "\nデータファイルは変更されていません。")
           << "k=" << k;
     }
     return device.Failed();

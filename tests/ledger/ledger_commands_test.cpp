@@ -2,6 +2,9 @@
 // messages the user sees.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/ledger.h"
 #include "ledger_test_support.h"
 #include "platform/scripted_prompter.h"
@@ -118,7 +121,8 @@ TEST(ConvertOldFormat, AWorkingFileThatIsALinkIsNeverWrittenThrough) {
   const auto texts = prompter.MessageTexts();
   ASSERT_GE(texts.size(), 2u);  // then the stray bytes of the unconverted file
   EXPECT_EQ(texts[0], kConversionWarning);
-  EXPECT_EQ(texts[1], (dir / "VORN.DAT").string() + " を変換できませんでした。\nデータファイルは変更されていません。");
+  EXPECT_EQ(texts[1], (dir / "VORN.DAT").string() + " を変換できませんでした。\n" + std::strerror(EEXIST) +
+                         "\nデータファイルは変更されていません。");
   EXPECT_EQ(ReadBytes(dir / "elsewhere" / "important.conf"), "important");
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "VORN.DAT"));
   EXPECT_EQ(ReadBytes(dir / "VORN.DAT"), old);
@@ -146,6 +150,21 @@ TEST(ConvertOldFormat, AnEarlierBackupIsNeverLost) {
   EXPECT_EQ(ReadBytes(dir / "VORN.BAK.1"), "earlier backup");
 }
 
+TEST(ConvertOldFormat, AConversionKilledAfterItsBackupLeavesNoSecondBackup) {
+  TempDir dir;
+  const std::string old = OldRecord("AAA", "", "", '0');
+  WriteBytes(dir / "vorn.dat", old);
+  WriteBytes(dir / "VORN.BAK", old);        // made before the kill
+  WriteBytes(dir / "VORN.$A$", "partial");  // the working file it was writing
+  platform::ScriptedPrompter prompter;
+  Ledger ledger(dir.path(), "vorn.dat");
+  ASSERT_EQ(ledger.Open(prompter, platform::NoUiHooks()), LoadResult::Loaded);
+  EXPECT_EQ(ledger.RecordCount(), 1);
+  EXPECT_EQ(ReadBytes(dir / "VORN.BAK"), old);
+  EXPECT_FALSE(std::filesystem::exists(dir / "VORN.BAK.1"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "VORN.$A$"));
+}
+
 TEST(ConvertOldFormat, ACurrentLedgerWithAForeignFirstDateSurvivesRestarts) {
   TempDir dir;
   // A registration copies a foreign date into record 1: it is stored blank, so the ledger
@@ -166,6 +185,45 @@ TEST(ConvertOldFormat, ACurrentLedgerWithAForeignFirstDateSurvivesRestarts) {
   EXPECT_TRUE(prompter.boxes().empty());
   EXPECT_EQ(ReadBytes(dir / "vorn.dat"), bytes);
   EXPECT_FALSE(std::filesystem::exists(dir / "VORN.BAK"));
+}
+
+TEST(ConvertOldFormat, DamagedDatesInACurrentLedgerAreNamedAndNothingIsConverted) {
+  std::string ledger_bytes;
+  for (int i = 1; i <= 100; ++i) ledger_bytes += Rec("ID" + std::to_string(i), "h", "m").ToBytes();
+  struct Case {
+    std::vector<int> damaged;  // records whose bytes 56 to 74 are zeroed
+    std::string named;
+  };
+  for (const Case& c : {Case{{1}, "1"}, Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 40}, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 ほか 2 件"}}) {
+    TempDir dir;
+    std::string bytes = ledger_bytes;
+    for (const int k : c.damaged) bytes.replace(static_cast<size_t>(k - 1) * 74 + 55, 19, 19, '\0');
+    WriteBytes(dir / "vorn.dat", bytes);
+    platform::ScriptedPrompter prompter;
+    Ledger ledger(dir.path(), "vorn.dat");
+    ASSERT_EQ(ledger.Open(prompter, platform::NoUiHooks()), LoadResult::Loaded);
+    EXPECT_EQ(ledger.RecordCount(), 100);
+    EXPECT_EQ(ledger.Record(2).TrimmedId(), "ID2");
+    EXPECT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"vorn.dat のレコード " + c.named +
+                                       " の日付が壊れています。\n旧形式への変換は行わず、このまま読み込みます。"});
+    EXPECT_EQ(ReadBytes(dir / "vorn.dat"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir / "VORN.BAK"));
+  }
+}
+
+TEST(ConvertOldFormat, AnOldFileIsKnownByMostOfItsRecords) {
+  // 74 old records (55 bytes each) make a length that 74 divides too.
+  TempDir dir;
+  std::string old;
+  for (int i = 0; i < 74; ++i) old += OldRecord("ID" + std::to_string(i), "", "", static_cast<char>('0' + i % 10));
+  WriteBytes(dir / "vorn.dat", old);
+  platform::ScriptedPrompter prompter;
+  Ledger ledger(dir.path(), "vorn.dat");
+  ASSERT_EQ(ledger.Open(prompter, platform::NoUiHooks()), LoadResult::Loaded);
+  EXPECT_EQ(ledger.RecordCount(), 74);
+  EXPECT_EQ(ledger.Record(74).TrimmedId(), "ID73");
+  EXPECT_EQ(ReadBytes(dir / "VORN.BAK"), old);
 }
 
 TEST(ConvertOldFormat, ManyOldRecordsGetTheListAdvice) {

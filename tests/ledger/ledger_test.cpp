@@ -1,6 +1,12 @@
 #include "ledger/ledger.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "ledger/file_io.h"
 #include "ledger_test_support.h"
@@ -184,21 +190,69 @@ TEST_F(LedgerTest, DetailFilesStayInsideTheirFolder) {
   EXPECT_EQ(ledger.DetailFilePath(Sjis("ﾅｶ")), dir / "my" / "ﾅｶ.TXT");
 }
 
-TEST_F(LedgerTest, LeftoverTemporaryFilesOfTheProgramAreRemovedAtStart) {
-  const std::vector<std::string> leftovers = {".vorn.dat.Ab12Cd", ".VORN_E.INI.xYz123",
-                                              ".other.DAT.000000", ".vorn.dat.journal.q1w2e3",
-                                              ".VORN.BAK.zzzzzz"};
-  const std::vector<std::string> kept = {".vorn.dat.Ab12C",  ".notes.txt.abcdef", "vorn.dat.Ab12Cd",
-                                         ".vorn.dat.Ab-12C", "..dat.abcdef"};
+TEST_F(LedgerTest, OnlyTheProgramsOwnAbandonedTemporaryFilesAreRemovedAtStart) {
+  std::filesystem::create_directory(dir / "vorn");
+  const std::vector<std::string> leftovers = {
+      ".vorn.dat.vbtmp-Ab12Cd", ".VORN_E.INI.vbtmp-xYz123", ".out.txt.vbtmp-000000",
+      ".vorn.dat.journal.vbtmp-q1w2e3", "vorn/.AAA.TXT.vbtmp-zzzzzz"};
+  // A user's own dot-names, near misses of the form, and the old form without the marker.
+  const std::vector<std::string> kept = {
+      ".vorn.dat.backup", ".club.dat.201205", ".vorn.dat.Ab12Cd", ".vorn.dat.vbtmp-Ab12C",
+      ".vorn.dat.vbtmp-Ab-12C", "vorn.dat.vbtmp-Ab12Cd", "..vbtmp-abcdef", ".x.vbtmp-abcdef.txt",
+      "vorn/.AAA.TXT.backup"};
   for (const auto& name : leftovers) WriteBytes(dir / name, "torn");
   for (const auto& name : kept) WriteBytes(dir / name, "mine");
-  std::filesystem::create_directory(dir / ".x.dat.folder");
-  std::filesystem::create_symlink(dir / "elsewhere", dir / ".y.dat.link00");
+  std::filesystem::create_directory(dir / ".x.dat.vbtmp-folder");
+  std::filesystem::create_symlink(dir / "elsewhere", dir / ".y.dat.vbtmp-link00");
+  // One that a running process still writes: its maker holds it.
+  const auto running = dir / ".vorn.dat.vbtmp-RUN123";
+  WriteBytes(running, "being written");
+  const int fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   Open();
+  ::close(fd);
   for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   for (const auto& name : kept) EXPECT_EQ(ReadBytes(dir / name), "mine") << name;
-  EXPECT_TRUE(std::filesystem::is_directory(dir / ".x.dat.folder"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".y.dat.link00"));
+  EXPECT_EQ(ReadBytes(running), "being written");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".x.dat.vbtmp-folder"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".y.dat.vbtmp-link00"));
+}
+
+TEST_F(LedgerTest, TheWorkingFilesOfAKilledDeletionOrConversionAreRemovedAtStart) {
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA")}));
+  WriteBytes(dir / "vorn.$b$", "a killed deletion's copy");  // names match without case
+  WriteBytes(dir / "VORN.$A$", "a killed conversion's copy");
+  Ledger ledger = Open();
+  EXPECT_EQ(ledger.RecordCount(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vorn.$b$"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "VORN.$A$"));
+  // A link of that name is no working file of ours.
+  std::filesystem::create_symlink(dir / "vorn.dat", dir / "VORN.$B$");
+  Open();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "VORN.$B$"));
+  EXPECT_EQ(DataBytes(), Bytes({Rec("AAA")}));
+}
+
+TEST(TempFileName, IsTheMarkedFormAndOnlyThatFormIsKnownAgain) {
+  EXPECT_EQ(TempFileTemplate("vorn.dat"), ".vorn.dat.vbtmp-XXXXXX");
+  EXPECT_EQ(TempFileTarget(".vorn.dat.vbtmp-a1B2c3"), "vorn.dat");
+  EXPECT_EQ(TempFileTarget(".v.vbtmp-XXXXXX"), "v");
+  for (const char* other : {".vorn.dat.a1B2c3", "vorn.dat.vbtmp-a1B2c3", ".vbtmp-a1B2c3",
+                            ".vorn.dat.vbtmp-a1B2c", ".vorn.dat.vbtmp-a1B2c34", ".vorn.dat.vbtmp_a1B2c3",
+                            ".vorn.dat.vbtmp-a1.2c3"}) {
+    EXPECT_EQ(TempFileTarget(other), std::nullopt) << other;
+  }
+}
+
+TEST_F(LedgerTest, ARewriteThatFailsNamesTheSystemsReason) {
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA"), Rec("BBB")}));
+  Ledger ledger = Open();
+  // The deletion's working file cannot be made where a folder stands in its place.
+  std::filesystem::create_directory(dir / "VORN.$B$");
+  EXPECT_FALSE(ledger.DeleteRecord(1, prompter, platform::NoUiHooks()));
+  EXPECT_EQ(prompter.MessageTexts().back(), (dir / "vorn.dat").string() + " に書き込めません。\n" +
+                                                std::strerror(EEXIST) + "\nデータは削除されていません。");
 }
 
 TEST(CountReport, AddsTheAdviceAbove2000) {

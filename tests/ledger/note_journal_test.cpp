@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/ledger.h"
 #include "ledger_test_support.h"
 #include "platform/scripted_prompter.h"
+#include "support/failing_device.h"
 
 namespace vorn::ledger {
 namespace {
@@ -98,6 +102,49 @@ TEST_F(NoteJournalTest, ATornOrForeignJournalIsDiscarded) {
   }
 }
 
+TEST_F(NoteJournalTest, AStartOnAFailingDiskKeepsTheJournalUntilItsNotesAreWritten) {
+  const int failing = testing::ForEveryFailingOperation([&](int k) {
+    TempDir run;
+    std::filesystem::create_directory(run / "vorn");
+    WriteBytes(run / "vorn.dat", committed);
+    WriteBytes(run / "vorn" / "BBB.TXT", "b\r\n");
+    WriteBytes(run / "vorn.dat.journal",
+               SerializeJournal({committed.size(), DataHash(committed),
+                                 {{"AAA.TXT", -1, "m1\r\n", 1}, {"BBB.TXT", 3, "m2\r\n", 1}}}));
+    platform::ScriptedPrompter told;
+    LoadResult result;
+    bool failed = false;
+    {
+      testing::FailingDevice device(k);
+      result = Ledger(run.path(), "vorn.dat").Open(told, platform::NoUiHooks());
+      failed = device.Failed();
+    }
+    if (failed) {
+      EXPECT_EQ(result, LoadResult::NotesWaiting) << "k=" << k;
+      EXPECT_TRUE(std::filesystem::exists(run / "vorn.dat.journal")) << "k=" << k;
+      EXPECT_EQ(told.MessageTexts().size(), 1u) << "k=" << k;
+      EXPECT_TRUE(told.MessageTexts().back().ends_with(
+          "\n書き込めなかった詳細データは vorn.dat.journal に残してあり、次回の起動時に書き込みます。"))
+          << told.MessageTexts().back();
+    }
+    if (k == 2 && !told.MessageTexts().empty()) {  // the first note's write: the disk is full
+      EXPECT_EQ(told.MessageTexts()[0],
+                "詳細データ 1 件を書き込めませんでした。\n" + (run / "vorn" / "AAA.TXT").string() + "\n" +
+                    std::strerror(ENOSPC) +
+                    "\n書き込めなかった詳細データは vorn.dat.journal に残してあり、次回の起動時に書き込みます。");
+    }
+    // Space freed: the next start finishes it, every note there once.
+    platform::ScriptedPrompter next;
+    EXPECT_EQ(Ledger(run.path(), "vorn.dat").Open(next, platform::NoUiHooks()), LoadResult::Loaded);
+    EXPECT_TRUE(next.boxes().empty()) << "k=" << k;
+    EXPECT_EQ(ReadBytes(run / "vorn" / "AAA.TXT"), "m1\r\n") << "k=" << k;
+    EXPECT_EQ(ReadBytes(run / "vorn" / "BBB.TXT"), "b\r\nm2\r\n") << "k=" << k;
+    EXPECT_FALSE(std::filesystem::exists(run / "vorn.dat.journal")) << "k=" << k;
+    return failed;
+  });
+  EXPECT_EQ(failing, 5);  // two opens, two writes, the flush
+}
+
 TEST_F(NoteJournalTest, AFileChangedByOthersIsLeftAsItIsAndReported) {
   WriteBytes(dir / "vorn.dat", committed);
   WriteBytes(dir / "vorn" / "AAA.TXT", "someone else's text\r\n");
@@ -133,7 +180,9 @@ TEST_F(NoteJournalTest, ADetailLinkIsNeverFollowedAndItsNoteWaitsForALaterStart)
   Start();
   EXPECT_EQ(prompter.MessageTexts(),
             std::vector<std::string>{"詳細データ 2 件を書き込めませんでした。\n" +
-                                     (dir / "vorn" / "K0000001.TXT").string()});
+                                     (dir / "vorn" / "K0000001.TXT").string() + "\n" + std::strerror(ELOOP) +
+                                     "\n書き込めなかった詳細データは vorn.dat.journal に残してあり、"
+                                     "次回の起動時に書き込みます。"});
   EXPECT_TRUE(Exists("vorn.dat.journal"));
   std::filesystem::remove(dir / "vorn" / "K0000001.TXT");
   std::filesystem::remove(dir / "vorn" / "K0000002.TXT");

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ledger/detail_text.h"
 #include "platform/scripted_prompter.h"
 #include "support/qt_window_checks.h"
@@ -151,6 +154,43 @@ TEST_F(DetailWindowTest, SavingAfterAnEditEndsEveryLineWithCrLfAndOneMore) {
   EXPECT_EQ(ReadBytes(DetailPath()), "one\r\ntwo\r\nx\r\n");  // typed at the end
 }
 
+TEST_F(DetailWindowTest, ASaveOverAFileChangedByAnotherProcessAsksFirst) {
+  struct Case {
+    Answer answer;
+    std::string file_after;  // what the detail file holds after the save
+    QString shown_after;     // what the window shows
+    bool saved;
+  };
+  for (const Case& c : {Case{Answer::Yes, "mine\r\nold\r\n\r\n", "mine\nold\n", true},
+                        Case{Answer::No, "old\r\ntheirs\r\n", "old\ntheirs\n", false},
+                        Case{Answer::Cancel, "old\r\ntheirs\r\n", "mine\nold\n", false}}) {
+    WriteBytes(DetailPath(), "old\r\n");
+    prompter_.Clear();
+    auto w = Make();
+    TextBox(*w)->moveCursor(QTextCursor::Start);
+    TextBox(*w)->insertPlainText("mine\n");
+    WriteBytes(DetailPath(), "old\r\ntheirs\r\n");  // a CLI run appends a note meanwhile
+    prompter_.QueueAnswers({c.answer});
+    EXPECT_EQ(w->Save(), c.saved);
+    EXPECT_EQ(prompter_.MessageTexts(), std::vector<std::string>{messages::DetailFileChangedQuestion(DetailPath())});
+    EXPECT_EQ(prompter_.boxes()[0].icon, Icon::Question);
+    EXPECT_EQ(prompter_.boxes()[0].buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(ReadBytes(DetailPath()), c.file_after);
+    EXPECT_EQ(w->Text(), c.shown_after);
+    // Whatever was chosen, the next save compares with what the window last saw.
+    EXPECT_EQ(w->IsChanged(), c.answer == Answer::Cancel);
+    w->close();
+  }
+  // Unchanged underneath: no question.
+  WriteBytes(DetailPath(), "old\r\n");
+  prompter_.Clear();
+  auto w = Make();
+  Type(*w, "x");
+  EXPECT_TRUE(w->Save());
+  EXPECT_TRUE(w->Save());
+  EXPECT_TRUE(prompter_.boxes().empty());
+}
+
 TEST_F(DetailWindowTest, TheCloseQuestionNoCloses_CancelStays) {
   WriteBytes(DetailPath(), "keep\r\n");
   auto w = Make();
@@ -236,7 +276,7 @@ TEST_F(DetailWindowTest, AFailedSaveIsReportedAndLosesNothing) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->Text(), "precious");
   ASSERT_EQ(prompter_.MessageTexts().size(), 2u);
-  EXPECT_EQ(prompter_.MessageTexts()[1], messages::DetailFileNotWritten(DetailPath()));
+  EXPECT_EQ(prompter_.MessageTexts()[1], messages::DetailFileNotWritten(DetailPath(), std::strerror(ENOENT)));
   std::filesystem::create_directory(dir_ / "vorn");
   EXPECT_TRUE(w->Save());
   EXPECT_EQ(ReadBytes(DetailPath()), "precious\r\n");

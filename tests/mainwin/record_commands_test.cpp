@@ -291,6 +291,21 @@ TEST(Register, ANewIdIsAppended) {
   EXPECT_EQ(f.strip.detail, "");
 }
 
+TEST(Register, AnIdAnotherProcessRegisteredMeanwhileIsUpdatedNotAddedTwice) {
+  RecordsFixture f({Rec("AAA", "h")});
+  {
+    platform::ScriptedPrompter other_prompter;
+    ledger::Ledger other(f.dir.path(), "vorn.dat");
+    other.Open(other_prompter, platform::NoUiHooks());
+    ASSERT_TRUE(other.AppendRecord(Rec("BBB", "theirs", "", "0", "1996-05-03 09:05:00")));
+  }
+  f.strip.Fill("BBB", "mine");
+  f.prompter.QueueAnswers({Answer::Yes});  // the update question
+  f.records.RegisterCommand();
+  EXPECT_EQ(f.DataFile(), Bytes({Rec("AAA", "h"), Rec("BBB", "mine", "", "0", "1996-05-03 09:05:00")}));
+  EXPECT_EQ(f.state.ledger.RecordCount(), 2);
+}
+
 struct Update : ::testing::Test {
   const ledger::IdRecord old = Rec("AAA", "ハンドル", "メモ", "1", "1996-05-03 09:05:00");
   RecordsFixture f{{Rec("ZZZ", "z"), old}};

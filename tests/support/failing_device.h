@@ -13,13 +13,19 @@ class FailingDevice final : public ledger::FileFaults {
   FailingDevice(const FailingDevice&) = delete;
   FailingDevice& operator=(const FailingDevice&) = delete;
 
-  bool Fails(ledger::FileOp) override { return ++count_ == k_; }
+  bool Fails(ledger::FileOp op) override {
+    if (++count_ != k_) return false;
+    last_failure_ = op;
+    return true;
+  }
+  ledger::FileOp LastFailure() const { return last_failure_; }
   // False once k is past the last operation: the run went through untouched.
   bool Failed() const { return count_ >= k_; }
 
  private:
   int k_;
   int count_ = 0;
+  ledger::FileOp last_failure_ = ledger::FileOp::Open;
 };
 
 // Runs `attempt(k)` with the k-th operation failing, for k = 1, 2, ... until an attempt

@@ -542,10 +542,11 @@ TEST_F(BulkRegistrationTest, ADataFileThatCannotBeWrittenLeavesMemoryAsTheDiskHo
   EXPECT_EQ(Record(1), records[0]);
   EXPECT_EQ(list.lines, (std::vector<std::string>{New("NEW00001", "a"), New("NEW00002", "b")}));
   EXPECT_EQ(Ledger().FindById("NEW00001"), std::nullopt);
-  // Nothing torn or left behind: the folder holds the data file and the detail folder.
+  // Nothing torn or left behind: the folder holds the data file, its lock file and the
+  // detail folder.
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(entries, 3);
 }
 
 TEST_F(BulkRegistrationTest, NotesOfIdsWithoutADetailFileAreCountedWithTheUnwritten) {
@@ -581,7 +582,8 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
       Bytes({Rec("KNOWN001", "new"), IdRecord::Make("NEW00001", "n", "", "0", kNow)});
   const std::string old_detail = "earlier\r\n";
   const std::string new_detail = old_detail + "old\r\nm1\r\n";
-  const std::string save_failed = " に書き込めませんでした。\n今回の登録内容は保存されていません。";
+  const std::string save_failed = " に書き込めませんでした。\n";
+  const std::string not_saved = "\n今回の登録内容は保存されていません。";
 
   const int failing = testing::ForEveryFailingOperation([&](int k) {
     TempDir run_dir;
@@ -616,23 +618,22 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
       EXPECT_EQ(known, old_detail) << "k=" << k;
       EXPECT_FALSE(new_written) << "k=" << k;
       EXPECT_NE(all_told.find(save_failed), std::string::npos) << "k=" << k << all_told;
+      EXPECT_NE(all_told.find(not_saved), std::string::npos) << "k=" << k << all_told;
     } else {
+      // Committed: whatever failed after the commit waited in the journal, and the start
+      // wrote it, every note once.
       EXPECT_EQ(data, new_ledger) << "k=" << k;
-      EXPECT_TRUE(known == old_detail || known == new_detail) << "k=" << k << known;
-      if (new_written) {
-        EXPECT_EQ(ReadBytes(run_dir / "vorn" / "NEW00001.TXT"), "m2\r\n") << "k=" << k;
-      }
-      const int unwritten = (known == old_detail ? 2 : 0) + (new_written ? 0 : 1);
-      if (unwritten > 0) {
-        EXPECT_NE(all_told.find("詳細データ " + std::to_string(unwritten) + " 件を書き込めませんでした。"),
-                  std::string::npos)
-            << "k=" << k << all_told;
+      EXPECT_EQ(known, new_detail) << "k=" << k;
+      EXPECT_TRUE(new_written) << "k=" << k;
+      EXPECT_EQ(ReadBytes(run_dir / "vorn" / "NEW00001.TXT"), "m2\r\n") << "k=" << k;
+      if (all_told.find("件を書き込めませんでした。") != std::string::npos) {
+        EXPECT_NE(all_told.find("次回の起動時に書き込みます。"), std::string::npos) << "k=" << k << all_told;
       }
     }
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(run_dir.path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"vorn", "vorn.dat"})) << "k=" << k;
+    EXPECT_EQ(names, (std::vector<std::string>{"vorn", "vorn.dat", "vorn.dat.lock"})) << "k=" << k;
     return failed;
   });
   EXPECT_GE(failing, 11);  // the journal, the data file, two notes, the flush

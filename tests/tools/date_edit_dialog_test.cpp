@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/scripted_prompter.h"
 #include "support/qt_window_checks.h"
 #include "support/test_support.h"
@@ -137,7 +140,7 @@ TEST_F(DateEditDialogTest, AFailedWriteIsReportedAndTheDialogStays) {
   Fill(*d, {"1996", "5", "3", "9", "5", "0"});
   Click(*d, "cmdMAKEDATE(0)");
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{"vorn.dat に書き込めませんでした。"}));
+  EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{"vorn.dat に書き込めませんでした。\n" + std::string(std::strerror(EISDIR))}));
   EXPECT_EQ(state_.ledger.Record(2).Date(), "1990-02-03 04:05:06");
   EXPECT_TRUE(shown_dates_.empty());
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "../ledger/ledger_test_support.h"
 #include "ledger/record_selection.h"
 #include "platform/scripted_prompter.h"
