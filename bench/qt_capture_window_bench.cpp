@@ -1,7 +1,7 @@
 // Runs the main window's file command on a log with the real capture list window and meter
 // (offscreen), and reports how long it took and the longest time the window's events waited:
 // a timer ticks every 5 ms, and the widest gap between two ticks is the longest freeze.
-//   qt_capture_window_bench DIR LOG merge|all
+//   qt_capture_window_bench DIR LOG merge|all|idpick   (idpick: LOG is an ID PICK list file)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -22,7 +22,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: qt_capture_window_bench DIR LOG merge|all\n");
+    std::fprintf(stderr, "usage: qt_capture_window_bench DIR LOG merge|all|idpick\n");
     return 2;
   }
   QApplication app(argc, argv);
@@ -43,7 +43,11 @@ int main(int argc, char** argv) {
   capture::VectorCaptureList online;
 
   prompter.Queue(std::string(argv[2]));
-  prompter.Queue(std::strcmp(argv[3], "all") == 0 ? platform::Answer::No : platform::Answer::Yes);
+  if (std::strcmp(argv[3], "idpick") == 0) {
+    prompter.QueueAnswers({platform::Answer::Yes, platform::Answer::Ok});  // an ID PICK file; start
+  } else {
+    prompter.Queue(std::strcmp(argv[3], "all") == 0 ? platform::Answer::No : platform::Answer::Yes);
+  }
 
   QElapsedTimer clock_ms;
   qint64 last_tick = 0;

@@ -39,11 +39,11 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
       fields_(window_, records_, state_, platform.prompter, platform.clipboard),
       companions_(window_, state_.flags),
       terminal_(window_, state_, platform.desktop, platform.prompter, platform.ui,
-                TerminalLinkHostOf()),
-      endpoint_(link_items_,
-                [this](std::string_view line, text::IncomingEncoding& encoding) {
-                  OnTerminalLine(line, encoding);
-                }),
+                TerminalLinkHostOf(), &endpoint_),
+      endpoint_(
+          link_items_,
+          [this](std::string_view line, text::IncomingEncoding& encoding) { OnTerminalLine(line, encoding); },
+          [this](std::uint64_t connection, std::string_view body) { return link_server_.Push(connection, body); }),
       link_server_(
           [this](const platform::link::Request& r, std::uint64_t connection) {
             return endpoint_.Answer(r, connection);
@@ -54,7 +54,7 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
                                                              CaptureListHostOf());
   companions_.Register(tools::Companion::CaptureList, *capture_list_);
   data_list_ = std::make_unique<lists::DataListWindow>(
-      lists::DataListEnv{state_, platform.prompter, platform.ui, platform.clipboard, platform.desktop},
+      lists::DataListEnv{state_, platform.prompter, platform.ui, platform.clipboard, platform.desktop, &endpoint_},
       DataListHostOf());
   companions_.Register(tools::Companion::DataList, *data_list_);
   online_list_ = std::make_unique<tools::OnlineListWindow>(state_, platform.prompter,

@@ -54,6 +54,10 @@ class Application {
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
   lists::DataListWindow& data_list_window() { return *data_list_; }
   tools::OnlineListWindow& online_list_window() { return *online_list_; }
+  // The link's items, server and endpoint, as the tests and the latency benchmark watch them.
+  LinkItems& link_items() { return link_items_; }
+  platform::LinkServer& link_server() { return link_server_; }
+  const LinkEndpoint& link_endpoint() const { return endpoint_; }
 
  private:
   // The capture list window as the main window's commands see it.

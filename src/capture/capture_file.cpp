@@ -171,11 +171,14 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 }
 
 ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
-                               const ReadProgress& progress, text::InputEncoding encoding) {
+                               const ReadProgress& progress, text::InputEncoding encoding,
+                               bool keep_list) {
   CaptureState& st = ctx.state;
-  ctx.capture_list.Clear();
-  st.PickMemos.clear();
-  st.PickCount = 0;
+  if (!keep_list) {
+    ctx.capture_list.Clear();
+    st.PickMemos.clear();
+    st.PickCount = 0;
+  }
   st.CallMode = static_cast<std::int16_t>(mode);
 
   ReadResult result;
@@ -203,6 +206,11 @@ ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::p
                                    text::InputEncoding encoding) {
   InputFile file(path);
   if (!file.ok()) return {ReadStatus::CannotOpen, file.error(), file.error_number()};
+  return FeedSourceAsTerminalLines(ctx, file, encoding);
+}
+
+ReadResult FeedSourceAsTerminalLines(CaptureContext& ctx, ByteSource& file,
+                                     text::InputEncoding encoding) {
   std::vector<char> buffer(kReadBlockBytes);
   LineSplitter splitter;
   text::IncomingEncoding connection(encoding);

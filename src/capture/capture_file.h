@@ -50,14 +50,18 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
                                    int mode, const ReadProgress& progress = {},
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
 
-// The same over bytes from any source that opened: a member of an archive, a stream.
+// The same over bytes from any source that opened: a member of an archive, a stream. With
+// `keep_list` (one list for a run of several inputs) the list and PickMemos are not cleared.
 ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
                                const ReadProgress& progress = {},
-                               text::InputEncoding encoding = text::InputEncoding::Auto);
+                               text::InputEncoding encoding = text::InputEncoding::Auto,
+                               bool keep_list = false);
 
 // Delivers the lines of a file one by one as the terminal link does (online, mode 4), the
 // file as one connection: each line read in `encoding`, or in Auto as the lines settle it.
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
                                    text::InputEncoding encoding = text::InputEncoding::Auto);
+ReadResult FeedSourceAsTerminalLines(CaptureContext& ctx, ByteSource& source,
+                                     text::InputEncoding encoding);
 
 }  // namespace vorn::capture

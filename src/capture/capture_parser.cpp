@@ -22,7 +22,7 @@ class TakeAtOnce final : public EntryTaker {
   }
   void KeepPickMemo(std::string memo) override {
     CaptureState& st = ctx_.state;
-    st.PickMemos.push_back(std::move(memo));
+    st.PickMemos.push_back(memo);
     st.PickCount = static_cast<std::int32_t>(st.PickMemos.size());
   }
 

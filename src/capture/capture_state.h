@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "capture/pick_memos.h"
+
 namespace vorn::capture {
 
 // The parse modes (the look-ups of the main window take their modes as arguments).
@@ -42,7 +44,7 @@ struct Carried {
 struct CaptureState : Carried {
   std::string CurrentLine;            // cp932
   std::int16_t CallMode = 0;
-  std::vector<std::string> PickMemos;  // slot k (1-based) is PickMemos[k - 1]; cp932
+  PickMemoList PickMemos;             // slot k (1-based) is PickMemos[k - 1]; cp932
   std::int32_t PickCount = 0;
   std::string CaptureNote;            // cp932
 };

@@ -1,5 +1,5 @@
-// vornbook-cli capture: reads a file as the main window's file command does (or feeds it as
-// the terminal link would) and prints the resulting list.
+// vornbook-cli capture: reads files, folders and archives as the main window's file command
+// does (or feeds them as the terminal link would) and prints the resulting list.
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -8,8 +8,10 @@
 #include "capture/capture_file.h"
 #include "capture/capture_list.h"
 #include "capture/capture_parser.h"
+#include "capture/capture_run.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/input_run.h"
 #include "cli/printed_capture_list.h"
 #include "cli/terminal_output.h"
 #include "ledger/ledger.h"
@@ -31,9 +33,9 @@ bool PrintList(const capture::VectorCaptureList& list, bool utf8) {
 }  // namespace
 
 int RunCapture(const Invocation& cmd) {
-  const std::string& name = cmd.operands.front();
+  std::vector<std::filesystem::path> files;
   // "-" reads standard input, as feed does.
-  const std::filesystem::path file = name == "-" ? "/dev/stdin" : name;
+  for (const std::string& name : cmd.operands) files.emplace_back(name == "-" ? "/dev/stdin" : name);
   const auto input = static_cast<text::InputEncoding>(
       cmd.ChoiceValue("--input-encoding", static_cast<int>(text::InputEncoding::Auto)));
   const bool utf8 = ChosenOutputEncoding(cmd) == OutputEncoding::kUtf8;
@@ -46,17 +48,15 @@ int RunCapture(const Invocation& cmd) {
   app.options.AutoSaveData = 0;
   CliPrompter prompter;
   app.WarnOfSettingsFailures(prompter);
-  if (capture::IsOpenDataFile(app.ledger, file)) {
-    prompter.Stop(capture::OpenDataFileRefusal(name));
-    return kExitFailed;
-  }
+  if (RefusesOpenDataFile(app.ledger, files, prompter)) return kExitFailed;
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }
 
-  const int mode = cmd.ChoiceValue("--mode", capture::CaptureModeForPath(name));
+  const auto mode = cmd.Has("--mode") ? std::optional<int>(cmd.ChoiceValue("--mode", 0)) : std::nullopt;
   const bool online = mode == kOnline;
-  // In mode 3 no line is merged into an earlier one: the list is printed as it grows.
+  // In mode 3 no line is merged into an earlier one (nor in the modes of ID PICK lists and data
+  // files found beside its logs): the list is printed as it grows.
   const bool printed_as_read = mode == capture::call_mode::kFileAll;
   capture::VectorCaptureList kept_list;
   PrintedCaptureList printed_list(utf8);
@@ -67,28 +67,16 @@ int RunCapture(const Invocation& cmd) {
   capture::CaptureContext ctx{app.capture,   app.ledger,          app.options, app.settings,
                               prompter,      platform::NoUiHooks(), app.clock,  capture_list,
                               online_list,   app.flags.OnlineListOpen};
-  const capture::ReadResult result =
-      online ? capture::FeedFileAsTerminalLines(ctx, file, input)
-             : capture::ReadCaptureFileContents(ctx, file, mode, {}, input);
-  if (result.status == capture::ReadStatus::CannotOpen) {
-    std::cerr << "vornbook-cli: " << name << ": " << result.error_text << '\n';
-    return kExitFailed;
-  }
+  SkipPrinter skips;
+  const capture::RunResult result =
+      capture::ReadInputs(ctx, files, capture::RunOptions::Chosen(mode, input), skips);
   const bool printed = printed_as_read
                            ? printed_list.Finish()
                            : PrintList(online ? online_list : kept_list, utf8);
   // The reason goes to standard error as the program ends.
   if (!printed) return kExitFailed;
-  switch (result.status) {
-    case capture::ReadStatus::Done:
-      return kExitOk;
-    case capture::ReadStatus::OutOfMemory:
-      prompter.Stop(capture::OutOfMemoryNotice());
-      return kExitFailed;
-    default:
-      std::cerr << "vornbook-cli: " << name << ": " << result.error_text << '\n';
-      return kExitFailed;
-  }
+  if (result.out_of_memory) prompter.Stop(capture::OutOfMemoryNotice());
+  return ReportRun(result) && !result.out_of_memory ? kExitOk : kExitFailed;
 }
 
 }  // namespace vorn::cli

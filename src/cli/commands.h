@@ -45,6 +45,7 @@ int RunExport(const Invocation& cmd);
 int RunPrint(const Invocation& cmd);
 int RunFeed(const Invocation& cmd);
 int RunLinkGet(const Invocation& cmd);
+int RunSession(const Invocation& cmd);
 int RunHelp(const Invocation& cmd);
 
 // The usage error of a command line that names no command: the reason and every usage line

@@ -1,13 +1,15 @@
-// vornbook-cli register: reads a capture file into a capture list and registers the whole
-// list in one bulk run, as the capture list window does.
+// vornbook-cli register: reads files, folders and archives into one capture list and registers
+// the whole list in one bulk run, as the capture list window does.
 #include <iostream>
 #include <optional>
 
 #include "capture/capture_file.h"
 #include "capture/capture_list.h"
+#include "capture/capture_run.h"
 #include "capture/capture_state.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/input_run.h"
 #include "cli/terminal_output.h"
 #include "tools/app_state.h"
 #include "tools/bulk_registration.h"
@@ -46,10 +48,23 @@ class RegisterPrompter final : public platform::Prompter {
   CliPrompter inner_;
 };
 
+// The source caption of a run of one file named by the user is that of the window's file
+// command; a run of several inputs shows them all.
+std::string RunCaption(const std::vector<std::filesystem::path>& files, const capture::RunOptions& run) {
+  const std::string first = files.front().string();
+  std::error_code ec;
+  if (files.size() == 1 && !std::filesystem::is_directory(files.front(), ec)) {
+    return tools::SourceCaptionFor(capture::InputMode(run, first, true), first);
+  }
+  std::string caption;
+  for (const auto& file : files) caption += (caption.empty() ? "" : " ") + file.string();
+  return caption;
+}
+
 }  // namespace
 
 int RunRegister(const Invocation& cmd) {
-  const std::string& path = cmd.operands.front();
+  const std::vector<std::filesystem::path> files(cmd.operands.begin(), cmd.operands.end());
   const auto answer =
       static_cast<Answer>(cmd.ChoiceValue("--answer", static_cast<int>(Answer::Yes)));
   const auto which = static_cast<tools::RegisterMode>(
@@ -60,45 +75,38 @@ int RunRegister(const Invocation& cmd) {
   tools::AppState app(cmd.program_dir, clock);
   RegisterPrompter prompter(answer);
   app.WarnOfSettingsFailures(prompter);
-  if (capture::IsOpenDataFile(app.ledger, path)) {
-    prompter.Stop(capture::OpenDataFileRefusal(path));
-    return kExitFailed;
-  }
+  if (RefusesOpenDataFile(app.ledger, files, prompter)) return kExitFailed;
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return kExitFailed;
   }
 
-  const int mode = cmd.ChoiceValue("--mode", capture::CaptureModeForPath(path));
+  const auto mode = cmd.Has("--mode") ? std::optional<int>(cmd.ChoiceValue("--mode", 0)) : std::nullopt;
+  const auto options = capture::RunOptions::Chosen(mode, input);
   capture::VectorCaptureList list;
   capture::VectorCaptureList online_list;
   const bool online_list_open = false;
   capture::CaptureContext ctx{app.capture, app.ledger, app.options, app.settings,
                               prompter,    platform::NoUiHooks(), clock, list,
                               online_list, online_list_open};
-  const capture::ReadResult read = capture::ReadCaptureFileContents(ctx, path, mode, {}, input);
-  switch (read.status) {
-    case capture::ReadStatus::Done: break;
-    case capture::ReadStatus::OutOfMemory:
-      // What was listed so far stays and is registered, as in the window.
-      ReportFailure(capture::OutOfMemoryNotice());
-      break;
-    case capture::ReadStatus::CannotOpen:
-    case capture::ReadStatus::ReadError:
-      std::cerr << "vornbook-cli: " << path << ": " << read.error_text << '\n';
-      return kExitFailed;
-  }
+  SkipPrinter skips;
+  const capture::RunResult read = capture::ReadInputs(ctx, files, options, skips);
+  // What was listed so far stays and is registered, as in the window.
+  if (read.out_of_memory) ReportFailure(capture::OutOfMemoryNotice());
+  const bool all_read = ReportRun(read);
+  // A run that read nothing has nothing to register.
+  if (read.read == 0 && !read.skipped.empty()) return kExitFailed;
 
   tools::NoProgressMeter meter;
   tools::NoRunWindows windows;
   tools::RegistrationRun run{app.ledger, list, app.capture.PickMemos,
-                             tools::SourceCaptionFor(mode, path), app.options.rules, false,
+                             RunCaption(files, options), app.options.rules, false,
                              prompter, clock, platform::NoUiHooks(), meter, windows, {},
                              [](const std::string& report) { WriteText(stdout, report + '\n'); }};
   const tools::RegistrationResult result = tools::register_captured(which, run);
   // Notes that could not be written fail the run, though the ledger was saved.
   const bool all_written =
       result.outcome == tools::RegistrationResult::Outcome::Finished && result.detail_failures == 0;
-  return all_written ? kExitOk : kExitFailed;
+  return all_written && all_read ? kExitOk : kExitFailed;
 }
 
 }  // namespace vorn::cli

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "ledger/file_io.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
@@ -59,7 +60,7 @@ bool WriteText(std::FILE* stream, std::string_view bytes) {
 
 void ReportFailure(std::string_view text, int error_number) {
   std::string message = "vornbook-cli: " + std::string(text);
-  if (error_number != 0) message += " (" + std::string(std::strerror(error_number)) + ')';
+  if (error_number != 0) message += " (" + ledger::ErrorText(error_number) + ')';
   WriteText(stderr, message + '\n');
 }
 

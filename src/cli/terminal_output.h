@@ -23,7 +23,7 @@ OutputEncoding ChosenOutputEncoding(const Invocation& cmd);
 std::string Encoded(std::string_view cp932, OutputEncoding encoding);
 
 // A failure as the program reports it on standard error: "vornbook-cli: ", the text, and the
-// system's reason (strerror) in brackets when `error_number` is not 0.
+// system's reason (ledger::ErrorText) in brackets when `error_number` is not 0.
 void ReportFailure(std::string_view text, int error_number = 0);
 
 // Flushes standard output; false (and the reason kept) when it failed.

@@ -2,6 +2,7 @@
 
 #include "capture/capture_state.h"
 #include "cli/commands.h"
+#include "cli/session_encoding.h"
 #include "platform/prompter.h"
 #include "text/cp932.h"
 #include "tools/bulk_registration.h"
@@ -71,19 +72,25 @@ const std::vector<CommandUsage>& Commands() {
                     .kind = ValueKind::kChoice,
                     .choices = CaptureModes(),
                     .text =
-                        "How FILE is read: merge, a log whose repeated sightings of an ID are "
+                        "How each FILE is read: merge, a log whose repeated sightings of an ID are "
                         "merged into one line; all, a log with every sighting listed; idpick, a "
                         "list file of the ID PICK program; datafile, a ledger data file of "
                         "Vornbook; online, line by line as the terminal passes a live session. "
                         "Without it a name ending in .lst is read as idpick, one ending in .dat "
-                        "as datafile, any other as merge."},
+                        "as datafile, any other as merge. A file found in a folder or an archive "
+                        "goes by its own name the same way, merge or all being the mode of its "
+                        "logs."},
                    kEncoding,
                    kInputEncoding},
-       .operands = {{"FILE"}},
-       .text = "Reads FILE (standard input when FILE is -) as the capture command of the main "
-               "window does and prints the capture list (for online: the online list), one line "
-               "for each sighted ID; an ID that is not in the ledger is marked with a black "
-               "square. The ledger is not changed.",
+       .operands = {{.placeholder = "FILE", .repeats = true}},
+       .text = "Reads each FILE (standard input when FILE is -) as the capture command of the "
+               "main window does, into one list, and prints the capture list (for online: the "
+               "online list), one line for each sighted ID; an ID that is not in the ledger is "
+               "marked with a black square. A folder is read with every file below it, in name "
+               "order; an archive (LZH, ZIP, tar, 7z, ...) member by member, archives inside it "
+               "in turn; a gzip, bzip2 or xz file by its content. An input that cannot be read "
+               "is named on standard error and skipped. The ledger is not changed.",
+       .exit_status = "An input skipped ends with 1, once the others are read.",
        .examples = {{"List the IDs sighted in a terminal log, readable in a UTF-8 terminal:",
                      "vornbook-cli capture --encoding utf-8 session.log"}},
        .run = RunCapture},
@@ -91,7 +98,7 @@ const std::vector<CommandUsage>& Commands() {
        .options = {{.name = "--mode",
                     .kind = ValueKind::kChoice,
                     .choices = kFileModes,
-                    .text = "How FILE is read, as for capture (online is not offered)."},
+                    .text = "How each FILE is read, as for capture (online is not offered)."},
                    kInputEncoding,
                    {.name = "--which",
                     .kind = ValueKind::kChoice,
@@ -107,15 +114,19 @@ const std::vector<CommandUsage>& Commands() {
                                 {"cancel", Value(platform::Answer::Cancel)}},
                     .text = "The answer to each question whether a known ID is updated: yes (the "
                             "default), no (the ID is left as it is), cancel (the run stops)."}},
-       .operands = {{"FILE"}},
-       .text = "Captures FILE as capture does, registers the captured IDs in one run under the "
-               "capture rules of the settings file, writes the ledger and prints the end report.",
-       .exit_status = "A run that is cancelled or cannot write the ledger ends with 1.",
+       .operands = {{.placeholder = "FILE", .repeats = true}},
+       .text = "Captures every FILE, folder and archive into one list as capture does, registers "
+               "the captured IDs in one run under the capture rules of the settings file, writes "
+               "the ledger and prints the end report.",
+       .exit_status = "A run that is cancelled, cannot write the ledger or skipped an input ends "
+                      "with 1; one that read no input registers nothing.",
        .examples = {{"Register every ID of a log, answering yes whenever it asks whether to "
                      "update a known ID:",
                      "vornbook-cli register session.log"},
                     {"Add only the new IDs of an ID PICK list, leaving known IDs alone:",
-                     "vornbook-cli register --which unregistered --answer no picked.lst"}},
+                     "vornbook-cli register --which unregistered --answer no picked.lst"},
+                    {"Register a folder of logs, some packed in LZH archives, and an old archive:",
+                     "vornbook-cli register --mode merge logs/ old.lzh"}},
        .run = RunRegister},
       {.name = "export",
        .options = {{.name = "--format",
@@ -164,6 +175,31 @@ const std::vector<CommandUsage>& Commands() {
        .examples = {{"Drive the online list from a terminal's live session log:",
                      "vornbook-cli feed --follow ~/quolan/session.log"}},
        .run = RunFeed},
+      {.name = "session",
+       .options = {{.name = "--remote-encoding",
+                    .kind = ValueKind::kChoice,
+                    .choices = {{"cp932", static_cast<int>(RemoteEncoding::Cp932)},
+                                {"utf-8", static_cast<int>(RemoteEncoding::Utf8)},
+                                {"none", static_cast<int>(RemoteEncoding::None)}},
+                    .text = "What PROGRAM speaks: cp932 (the default), shown in the terminal's "
+                            "own encoding and typed back as cp932; utf-8 or none: bytes as they "
+                            "are."},
+                   {.name = "--log", .kind = ValueKind::kFile, .placeholder = "FILE",
+                    .text = "Also append each line the session shows to FILE (never what is "
+                            "typed)."}},
+       .operands = {{.placeholder = "PROGRAM", .kind = ValueKind::kText},
+                    {.placeholder = "ARG", .kind = ValueKind::kText, .optional = true, .repeats = true}},
+       .text = "Runs PROGRAM with the arguments that follow it (after -- when one of them starts "
+               "with -) in a terminal of its own inside this one, and makes it the terminal of "
+               "the running program of the folder: each line it shows is delivered as feed "
+               "delivers lines, and the program's send commands type into it. Without a running "
+               "program the session works unlinked and links up once one starts.",
+       .exit_status = "The exit status of PROGRAM; 128 and the signal's number when a signal "
+                      "ended it or the session.",
+       .examples = {{"Talk to a board in Shift_JIS from a UTF-8 terminal, linked to the online "
+                     "list:",
+                     "vornbook-cli session -- telnet bbs.example.jp"}},
+       .run = RunSession},
       {.name = "link get",
        .operands = {{"TOPIC", ValueKind::kText}, {"ITEM", ValueKind::kText}},
        .text = "Prints the value of an item of the running program: frmMAIN with txtID, txtHAN "

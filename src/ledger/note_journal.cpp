@@ -148,22 +148,36 @@ bool ApplyEntry(const OpenFolder& folder, const Journal::Entry& entry) {
   return ok;
 }
 
+// Notes a journal kept for files that were links, still to be made.
+std::vector<Journal::Entry> WaitingNotes(const NoteCommit& where) {
+  const auto stored = ReadWholeFile(where.journal);
+  auto journal = stored ? ParseJournal(*stored) : std::nullopt;
+  if (!journal || !journal->Committed()) return {};
+  return std::move(journal->entries);
+}
+
+// Keeps committed notes for a later start; without any, no journal is left.
+void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
+  if (entries.empty() ||
+      !ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working)) {
+    ::unlink(where.journal.c_str());
+  }
+}
+
 // Applies every entry; the journal is deleted once the notes are on disk. Entries whose file
-// is a link stay in it for a later start, when the link may be gone.
+// is a link stay in it for a later start (or run), when the link may be gone.
 void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& journal,
            NoteFailures& failures) {
-  Journal kept{journal.data_size, journal.data_hash, {}};
+  std::vector<Journal::Entry> kept;
   for (const auto& entry : journal.entries) {
     if (folder.fd() >= 0 && ApplyEntry(folder, entry)) continue;
-    if (folder.fd() >= 0 && errno == ELOOP) kept.entries.push_back(entry);
+    if (folder.fd() >= 0 && errno == ELOOP) kept.push_back(entry);
     failures.Add(entry.notes, (where.detail_folder / entry.name).string());
   }
   // Without the flush the journal stays, and the next start applies it again; without a
   // detail folder nothing was written that could be flushed.
   if (folder.fd() >= 0 && !SyncFileSystemOf(where.detail_folder)) return;
-  if (kept.entries.empty() || !ReplaceFileAtomically(where.journal, SerializeJournal(kept), FileRole::Working)) {
-    ::unlink(where.journal.c_str());
-  }
+  KeepNotes(where, std::move(kept));
 }
 
 }  // namespace
@@ -234,20 +248,24 @@ bool CommitWithNotes(const NoteCommit& where, std::string_view data, const Plann
   const auto names = NamesIn(folder);
   // Names of one file in other cases become one entry, as they would have on the old system.
   std::unordered_map<std::string, size_t> by_file;
-  for (const auto& f : notes.files()) {
-    auto [name, size] = Existing(folder, names, f.name);
+  const auto add = [&](const std::string& planned, const std::string& bytes, int count) {
+    auto [name, size] = Existing(folder, names, planned);
     const auto [it, fresh] = by_file.try_emplace(name, journal.entries.size());
     if (fresh) {
-      journal.entries.push_back({std::move(name), size, f.bytes, f.notes});
+      journal.entries.push_back({std::move(name), size, bytes, count});
     } else {
-      journal.entries[it->second].bytes += f.bytes;
-      journal.entries[it->second].notes += f.notes;
+      journal.entries[it->second].bytes += bytes;
+      journal.entries[it->second].notes += count;
     }
-  }
+  };
+  // Notes kept from an earlier run come first, looked at afresh.
+  std::vector<Journal::Entry> waiting = WaitingNotes(where);
+  for (const auto& e : waiting) add(e.name, e.bytes, e.notes);
+  for (const auto& f : notes.files()) add(f.name, f.bytes, f.notes);
   if (!ReplaceFileAtomically(where.journal, SerializeJournal(journal), FileRole::Working)) return false;
   if (!ReplaceFileAtomically(where.data_file, data, FileRole::Store)) {
     const int error = errno;
-    ::unlink(where.journal.c_str());
+    KeepNotes(where, std::move(waiting));
     errno = error;
     return false;
   }
@@ -260,7 +278,8 @@ void FinishJournal(const NoteCommit& where, NoteFailures& failures) {
   if (!stored) return;
   const auto journal = ParseJournal(*stored);
   const auto data = ReadWholeFile(where.data_file);
-  if (journal && data && data->size() == journal->data_size && DataHash(*data) == journal->data_hash) {
+  if (journal && (journal->Committed() || (data && data->size() == journal->data_size &&
+                                             DataHash(*data) == journal->data_hash))) {
     Apply(OpenFolder(where.detail_folder), where, *journal, failures);
   } else {
     ::unlink(where.journal.c_str());

@@ -58,7 +58,8 @@ struct NoteCommit {
 bool CommitWithNotes(const NoteCommit& where, std::string_view data, const PlannedNotes& notes,
                      NoteFailures& failures);
 
-// At start: a journal whose data file was committed is applied, any other is deleted.
+// At start: a journal whose data file was committed, or one of notes already committed, is
+// applied; any other is deleted.
 void FinishJournal(const NoteCommit& where, NoteFailures& failures);
 
 // The journal as it is stored, and read back; nothing when the bytes are not a whole journal.
@@ -72,6 +73,9 @@ struct Journal {
   std::uint64_t data_size = 0;
   std::uint64_t data_hash = 0;
   std::vector<Entry> entries;
+  // Size and hash 0 (no data file has them: an empty one's hash is FNV-1a's basis): notes of
+  // a committed run kept for files that were links, which apply whatever the data file holds.
+  bool Committed() const { return data_size == 0 && data_hash == 0; }
 };
 std::string SerializeJournal(const Journal& journal);
 std::optional<Journal> ParseJournal(std::string_view bytes);

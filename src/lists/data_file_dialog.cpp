@@ -10,6 +10,7 @@
 #include "ledger/data_file_name.h"
 #include "lists/data_file_choice.h"
 #include "platform/qt_button_row.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 #include "text/byte_text.h"
 
@@ -58,6 +59,7 @@ DataFileDialog::DataFileDialog(tools::AppState& state, platform::Prompter& promp
   const bool another = !text::EqualsIgnoringAsciiCase(current, ledger::kDefaultDataFileName);
   if (another) name_->setText(platform::FromUtf8(current));
   options_[another ? 1 : 0]->setChecked(true);
+  platform::TabToCheckedOption({options_[0], options_[1]});
   ChooseOption(another ? 1 : 0);
   setFixedSize(sizeHint());
 }

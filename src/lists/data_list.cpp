@@ -225,7 +225,7 @@ void DataList::send_to_terminal(std::string_view cell, bool with_plus_word) {
   }
   const mainwin::SendResult sent =
       mainwin::SendTextToTerminal(env_.desktop, env_.prompter, env_.ui, Utf8(options.TerminalWord),
-                                  Utf8(text), surface_.LineBreakTicked());
+                                  Utf8(text), surface_.LineBreakTicked(), env_.session);
   if (sent.outcome == mainwin::SendOutcome::Failed) {
     env_.prompter.Warn(mainwin::UnexpectedSendError(sent.error));
   } else if (sent.outcome == mainwin::SendOutcome::Sent) {

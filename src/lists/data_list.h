@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lists/list_rows.h"
+#include "mainwin/terminal_link.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_windows.h"
 #include "platform/prompter.h"
@@ -58,6 +59,7 @@ struct DataListEnv {
   platform::UiHooks& ui;
   platform::Clipboard& clipboard;
   platform::DesktopWindows& desktop;
+  mainwin::SessionTerminal* session = nullptr;  // typed into before the desktop, when attached
 };
 
 // The item `index` of the drop-down: "全件", then the group symbols (UTF-8).

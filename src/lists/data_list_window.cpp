@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -259,6 +260,7 @@ void DataListWindow::Open() {
   ApplyColors();
   ApplyFontSize(FontChoiceOf(settings.Read(keys::DataListFontSize)));
   SetColumnWidths(ReadColumnWidths(settings));
+  FitColumnsToFont();
   options_[0]->setChecked(true);
   line_break_->setChecked(true);
   kind_panel_->clear();
@@ -361,6 +363,7 @@ bool DataListWindow::eventFilter(QObject* watched, QEvent* event) {
 void DataListWindow::ChooseFontSize(int choice) {
   ApplyFontSize(choice);
   SetColumnWidths(FontPresetOf(choice).widths);
+  FitColumnsToFont();
   env_.state.settings.Write(keys::DataListFontSize, choice);
 }
 
@@ -398,6 +401,16 @@ void DataListWindow::ApplyColors() {
 void DataListWindow::SetColumnWidths(const ColumnWidths& widths) {
   for (int n = 0; n < kListColumns; ++n) {
     grid_->setColumnWidth(n, tools::TwipsToPixels(*this, widths[static_cast<size_t>(n)]));
+  }
+}
+
+// A column at least as wide as its longest text in the grid's font, with the cell's margins.
+void DataListWindow::FitColumnsToFont() {
+  const QFontMetrics metrics(grid_->font());
+  const int margins = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 4;
+  for (int n = 0; n < kListColumns; ++n) {
+    const int needed = metrics.horizontalAdvance(QString(kColumnBytes[static_cast<size_t>(n)], '0')) + margins;
+    if (grid_->columnWidth(n) < needed) grid_->setColumnWidth(n, needed);
   }
 }
 

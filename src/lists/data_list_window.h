@@ -72,6 +72,8 @@ class DataListWindow final : public QMainWindow,
 
   // The font size item k and the two colour items.
   void ChooseFontSize(int choice);
+  // Widens every column that is narrower than its longest text in the grid's font.
+  void FitColumnsToFont();
   void ChooseTextColor();
   void ChooseBackColor();
   // A double-click on a cell: the command of the selected option button.

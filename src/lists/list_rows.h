@@ -2,6 +2,7 @@
 // deletion or a change in the main window does not refresh the grid).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ inline constexpr int kIdColumn = 2;
 inline constexpr int kHandleColumn = 3;
 inline constexpr int kMemoColumn = 4;
 inline constexpr int kDateColumn = 5;
+
+// The longest text of each column in bytes, a single-byte column each: the row number (up to
+// 1999), the two-byte group mark and the fields at their stored widths.
+inline constexpr std::array<int, kListColumns> kColumnBytes{
+    4, 2, ledger::kIdWidth, ledger::kHandleWidth, ledger::kMemoWidth, ledger::kDateWidth};
 
 struct ListRow {
   std::string symbol;  // the group mark (cp932)

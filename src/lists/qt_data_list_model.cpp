@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/qt_text.h"
+#include "text/byte_text.h"
 
 namespace vorn::lists {
 namespace {
@@ -25,10 +26,12 @@ int DataListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kListColumns;
 }
 
-// Cells are converted when they are painted, so a listing costs no conversion per row.
+// Cells are converted when they are painted, so a listing costs no conversion per row. The
+// padding at the end shows nothing and must not make a cut text look longer than its cell.
 QVariant DataListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return platform::FromCp932(CellText(rows_, index.row() + 1, index.column()));
+  const std::string cell = CellText(rows_, index.row() + 1, index.column());
+  return platform::FromCp932(text::TrimRight(cell));
 }
 
 QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -10,10 +10,10 @@ namespace vorn::mainwin {
 
 // The data the main window shows, as the registration compares them (cp932).
 struct ShownData {
-  std::string_view handle;       // trimmed txtHAN
-  std::string_view memo;         // trimmed txtMEMO
+  std::string_view handle;       // trimmed, as the fields show them
+  std::string_view memo;
   int group = 0;                 // CurrentGroup
-  std::string_view group_label;  // trimmed labGP
+  std::string_view group_label;  // the shown group symbol, trimmed
 };
 
 // The parts that differ, each of two lines, in the order handle, group, memo, date; the

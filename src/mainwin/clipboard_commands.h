@@ -22,21 +22,20 @@ class ClipboardCommands {
   ClipboardCommands(EditStrip& strip, RecordCommands& records, tools::AppState& state,
                     platform::Prompter& prompter, platform::Clipboard& clipboard);
 
-  // cmdMAIN(0): the ID, and a handle when the text holds one, then the look-up.
+  // The ID import: the ID, and a handle when the text holds one, then the look-up.
   void ImportId();
-  // cmdMAIN(1)
+  // The handle import.
   void ImportHandle();
-  // mnuMEMOP
+  // The clipboard into the memo field.
   void PasteMemo();
-  // cmdCOPY(0): the ID as text with the link to txtID.
+  // The ID as text, with the link to the ID field.
   void CopyId();
-  // cmdCOPY(1)
   void CopyHandle();
-  // mnuCOPY(2): "TO:" ID CR LF "SUB:".
+  // "TO:" ID CR LF "SUB:", the head of a mail.
   void CopyWithMailHeader();
-  // cmdCLA(k)
+  // Empties the fields of `k` (kClearAll, kClearId, ...).
   void Clear(int k);
-  // cmdMAIN(2): the next symbol of the group sequence.
+  // The next symbol of the group sequence.
   void NextGroup();
 
  private:

@@ -6,7 +6,7 @@
 
 namespace vorn::mainwin {
 
-// The date as labDATE shows it: a blank year, month or day, and a blank time "  :  :  ",
+// The date as the main window shows it: a blank year, month or day, and a blank time "  :  :  ",
 // become asterisks ("****", "**", "**", "**:**:**"); the separators stay.
 std::string DateDisplay(std::string_view date);
 

@@ -14,20 +14,20 @@ class EditStrip {
 
   // Setting a field runs that field's change rules in the window as typing does (the input
   // checks and the availability of the commands); no field starts a look-up.
-  virtual std::string IdText() const = 0;           // txtID
+  virtual std::string IdText() const = 0;
   virtual void SetIdText(std::string_view text) = 0;
-  // Sets txtID as SetIdText does, for an ID that another window hands over. False when the
+  // Sets the ID as SetIdText does, for an ID that another window hands over. False when the
   // input checks refused the ID.
   virtual bool PlaceHandedOverId(std::string_view text) = 0;
-  virtual std::string HandleText() const = 0;       // txtHAN
+  virtual std::string HandleText() const = 0;
   virtual void SetHandleText(std::string_view text) = 0;
-  virtual std::string MemoText() const = 0;         // txtMEMO
+  virtual std::string MemoText() const = 0;
   virtual void SetMemoText(std::string_view text) = 0;
-  virtual std::string GroupLabel() const = 0;       // labGP: the group symbol
+  virtual std::string GroupLabel() const = 0;       // the group symbol
   virtual void SetGroupLabel(std::string_view symbol) = 0;
-  virtual std::string DateLabel() const = 0;        // labDATE
+  virtual std::string DateLabel() const = 0;        // the date as shown
   virtual void SetDateLabel(std::string_view text) = 0;
-  virtual void SetDetailViewText(std::string_view text) = 0;  // txtMAINMEMO
+  virtual void SetDetailViewText(std::string_view text) = 0;  // the detail file below the fields
 
   virtual int CurrentGroup() const = 0;
   virtual void SetCurrentGroup(int group) = 0;

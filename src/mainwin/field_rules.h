@@ -1,5 +1,5 @@
 // The input rules of the edit strip's text fields: their byte limits, characters without a
-// cp932 form, and the checks of txtID and txtHAN with their warnings.
+// cp932 form, and the checks of the ID and handle fields with their warnings.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,9 @@
 namespace vorn::mainwin {
 
 // Byte limits of the fields, counted in cp932.
-inline constexpr int kIdBytes = 8;       // txtID
-inline constexpr int kHandleBytes = 20;  // txtHAN
-inline constexpr int kMemoBytes = 26;    // txtMEMO
+inline constexpr int kIdBytes = 8;
+inline constexpr int kHandleBytes = 20;
+inline constexpr int kMemoBytes = 26;
 
 namespace messages {
 inline constexpr std::string_view kIdLeadingBlank = "１文字目に空白字の入力は出来ません。";
@@ -22,11 +22,11 @@ inline constexpr std::string_view kNoCp932Form =
     "この文字は入力できません。\nShift_JIS（コードページ932）に無い文字は使用できません。";
 }  // namespace messages
 
-// The warning for a txtID text (cp932), or nothing when the text is acceptable: a first
+// The warning for an ID field text (cp932), or nothing when the text is acceptable: a first
 // character that is a half-width or full-width blank, any double-byte character, or a
 // control byte.
 std::optional<std::string_view> IdInputProblem(std::string_view id);
-// The warning for a txtHAN text (cp932): a first character that is a blank.
+// The warning for a handle field text (cp932): a first character that is a blank.
 std::optional<std::string_view> HandleInputProblem(std::string_view handle);
 
 // The result of one edit of a field limited to a number of cp932 bytes.

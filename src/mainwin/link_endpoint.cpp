@@ -6,8 +6,8 @@ namespace vorn::mainwin {
 
 namespace link = platform::link;
 
-LinkEndpoint::LinkEndpoint(LinkItems& items, Parse parse)
-    : items_(items), parse_(std::move(parse)) {
+LinkEndpoint::LinkEndpoint(LinkItems& items, Parse parse, Push push)
+    : items_(items), parse_(std::move(parse)), push_(std::move(push)) {
   items_.Set(kMainTopic, kDeliveryItem, "");
 }
 
@@ -16,14 +16,32 @@ link::Reply LinkEndpoint::Answer(const link::Request& request, std::uint64_t con
   std::optional<std::string> value = items_.Get(request.topic, request.item);
   if (!value) return {false, std::string(link::kUnknownItem)};
   if (request.op == link::Operation::Request) return {true, std::move(*value)};
-  if (!link::SameName(request.topic, kMainTopic) || !link::SameName(request.item, kDeliveryItem)) {
-    return {false, std::string(link::kNotPokeable)};
+  const bool delivery =
+      link::SameName(request.topic, kMainTopic) && link::SameName(request.item, kDeliveryItem);
+  if (request.op == link::Operation::Attach) {
+    if (!delivery || !push_) return {false, std::string(link::kNotAttachable)};
+    const std::uint64_t before = std::exchange(attached_, connection);
+    if (before != 0 && before != connection) {
+      push_(before, std::string(1, link::kDetachedFrame) + std::string(link::kReplaced));
+    }
+    return {true, {}};
   }
+  if (!delivery) return {false, std::string(link::kNotPokeable)};
   Deliver(request.data, connection);
   return {true, {}};
 }
 
-void LinkEndpoint::Ended(std::uint64_t connection) { encodings_.erase(connection); }
+void LinkEndpoint::Ended(std::uint64_t connection) {
+  encodings_.erase(connection);
+  if (attached_ == connection) attached_ = 0;
+}
+
+bool LinkEndpoint::Type(std::string_view utf8) {
+  if (attached_ == 0) return false;
+  if (push_(attached_, std::string(1, link::kTypeFrame) + std::string(utf8))) return true;
+  attached_ = 0;
+  return false;
+}
 
 void LinkEndpoint::Deliver(std::string line, std::uint64_t connection) {
   Encoding& encoding = encodings_[connection];

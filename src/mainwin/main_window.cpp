@@ -566,6 +566,19 @@ void MainWindow::ApplyColors(const MainColors& colors) {
 
 // ---- sizes ----
 
+namespace {
+
+// The height a row's text needs in its present font. An empty label keeps the size hint of
+// the font it had when it last held text, so its height comes from its font alone.
+int NeededHeight(const QWidget& text) {
+  if (const auto* label = qobject_cast<const QLabel*>(&text)) {
+    return QFontMetrics(label->font()).height() + 2 * (label->frameWidth() + label->margin());
+  }
+  return text.minimumSizeHint().height();
+}
+
+}  // namespace
+
 void MainWindow::ApplyWindowSize() {
   const SizeLayout& layout = LayoutOf(window_size_mode_);
   for (size_t i = 0; i < menus_.size(); ++i) {
@@ -593,7 +606,7 @@ void MainWindow::ApplyWindowSize() {
   for (QWidget* text : {static_cast<QWidget*>(id_field_), static_cast<QWidget*>(handle_field_),
                         static_cast<QWidget*>(memo_field_), static_cast<QWidget*>(group_label_),
                         static_cast<QWidget*>(date_label_)}) {
-    content_height = qMax(content_height, text->minimumSizeHint().height());
+    content_height = qMax(content_height, NeededHeight(*text));
   }
   rows_ = PlaceRows(layout, content_height, dpi_);
   for (int i = 0; i < kControlCount; ++i) {

@@ -11,6 +11,7 @@
 #include "mainwin/field_rules.h"
 #include "mainwin/plus_word.h"
 #include "platform/qt_button_row.h"
+#include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
 
 namespace vorn::mainwin {
@@ -47,6 +48,7 @@ PlusWordDialog::PlusWordDialog(tools::AppState& state, platform::Prompter& promp
   const ledger::Options& options = state_.options;
   word_->SetTextFromProgram(platform::FromCp932(options.PlusWord));
   positions_[options.PlusPosition == 0 ? 0 : 1]->setChecked(true);
+  platform::TabToCheckedOption({positions_[0], positions_[1]});
   blank_->setChecked(options.PlusSpace != 0);
   word_->selectAll();
   word_->setFocus();

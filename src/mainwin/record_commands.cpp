@@ -387,7 +387,7 @@ void RecordCommands::AppendPickMemo() {
   const auto row = capture_list_.SelectedRow();
   const auto& memos = state_.capture.PickMemos;
   if (!path || !row || *row < 0 || static_cast<size_t>(*row) >= memos.size()) return;
-  if (!ledger::AppendToFile(*path, memos[static_cast<size_t>(*row)] + "\r\n",
+  if (!ledger::AppendToFile(*path, std::string(memos[static_cast<size_t>(*row)]) + "\r\n",
                             ledger::FileRole::Inside)) {
     prompter_.Warn(path->string() + " に書き込めません。\n詳細データは書き出されていません。");
   }

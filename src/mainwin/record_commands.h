@@ -15,14 +15,14 @@
 
 namespace vorn::mainwin {
 
-// What the date dialog (frmMAKEDATE) is handed: the date as shown (asterisks included),
+// What the date dialog is handed: the date as shown (asterisks included),
 // whose six parts fill its boxes, and the trimmed ID whose records it corrects (cp932).
 struct DateDialogRequest {
   std::string shown_date;
   std::string id;
 };
 
-// What the detail window (frmBIGMEMO) is opened with.
+// What the detail window is opened with.
 struct DetailWindowRequest {
   std::string caption;  // trimmed ID, a blank, trimmed handle; UTF-8
   std::string id;       // trimmed ID, cp932
@@ -32,7 +32,8 @@ struct DetailWindowRequest {
 
 // The modal dialogs the commands open. An empty callback opens nothing.
 struct RecordDialogs {
-  // frmMEMOKEN: leaves its trimmed text in AppState::MemoSearchText ("" when cancelled).
+  // The memo search dialog: leaves its trimmed text in AppState::MemoSearchText ("" when
+  // cancelled).
   std::function<void()> open_memo_search;
   std::function<void(const DateDialogRequest&)> open_date_dialog;
   std::function<void(const DetailWindowRequest&)> open_detail_window;
@@ -58,7 +59,7 @@ class RecordCommands {
 
   // The search command: LookUp with SearchButtonMode 1 (an exact ID or a handle fragment).
   void Search();
-  // Finds and shows the record of txtID; `mode` decides the questions that follow.
+  // Finds and shows the record of the shown ID; `mode` decides the questions that follow.
   void LookUp(LookUpMode mode = {});
   // Another window shows an entry here: every field cleared, the handle (when there is one)
   // and the ID placed, then the look-up of the ID in the mode of its source and handle.
@@ -71,7 +72,7 @@ class RecordCommands {
   void DateCorrection();
   // The detail window command: the checks, the window, then the detail view reloaded.
   void OpenDetailWindow();
-  // Shows the detail file of txtID in the detail view.
+  // Shows the detail file of the shown ID in the detail view.
   void ReloadDetailView();
   // Appends the ID PICK memo of the capture list's selected row to the ID's detail file.
   void AppendPickMemo();

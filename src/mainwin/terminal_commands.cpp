@@ -1,6 +1,5 @@
 #include "mainwin/terminal_commands.h"
 
-#include "mainwin/terminal_link.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
@@ -8,9 +7,10 @@ namespace vorn::mainwin {
 
 TerminalCommands::TerminalCommands(EditStrip& strip, tools::AppState& state,
                                    platform::DesktopWindows& windows, platform::Prompter& prompter,
-                                   platform::UiHooks& ui, TerminalLinkHost host)
+                                   platform::UiHooks& ui, TerminalLinkHost host,
+                                   SessionTerminal* session)
     : strip_(strip), state_(state), windows_(windows), prompter_(prompter), ui_(ui),
-      host_(std::move(host)) {}
+      host_(std::move(host)), session_(session) {}
 
 std::string TerminalCommands::TerminalWord() const {
   const std::string& word = state_.options.TerminalWord;
@@ -19,11 +19,11 @@ std::string TerminalCommands::TerminalWord() const {
 
 void TerminalCommands::SendId() {
   const std::string id = text::Cp932ToUtf8(text::Trim(strip_.IdText()));
-  SendTextToTerminal(windows_, prompter_, ui_, TerminalWord(), id, true);
+  SendTextToTerminal(windows_, prompter_, ui_, TerminalWord(), id, true, session_);
 }
 
 void TerminalCommands::StartLink() {
-  if (FindTerminalWindow(windows_, TerminalWord(), ui_).empty()) {
+  if (!TerminalRunning(windows_, session_, TerminalWord(), ui_)) {
     prompter_.Warn(kTerminalNotRunning);
     return;
   }

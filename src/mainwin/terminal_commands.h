@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "mainwin/edit_strip.h"
+#include "mainwin/terminal_link.h"
 #include "platform/desktop_windows.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
@@ -20,14 +21,16 @@ struct TerminalLinkHost {
 
 class TerminalCommands {
  public:
+  // `session`, when given, is typed into before the terminal's window is looked for.
   TerminalCommands(EditStrip& strip, tools::AppState& state, platform::DesktopWindows& windows,
-                   platform::Prompter& prompter, platform::UiHooks& ui, TerminalLinkHost host);
+                   platform::Prompter& prompter, platform::UiHooks& ui, TerminalLinkHost host,
+                   SessionTerminal* session = nullptr);
 
   // cmdIDCONE / mnuIDCONE: the trimmed ID, each character as a keystroke, Enter with the
   // last. Failures other than a missing terminal end the command without a word.
   void SendId();
-  // cmdCONECT / mnuCONECT: with a terminal running, the link command is disabled and the
-  // online list opens; without one, a warning.
+  // cmdCONECT / mnuCONECT: with a terminal running (an attached session or the window), the
+  // link command is disabled and the online list opens; without one, a warning.
   void StartLink();
   // The online list has closed.
   void LinkEnded();
@@ -41,6 +44,7 @@ class TerminalCommands {
   platform::Prompter& prompter_;
   platform::UiHooks& ui_;
   TerminalLinkHost host_;
+  SessionTerminal* session_;
 };
 
 }  // namespace vorn::mainwin

@@ -26,9 +26,17 @@ std::string FindTerminalWindow(platform::DesktopWindows& windows, std::string_vi
   return {};
 }
 
+bool TerminalRunning(platform::DesktopWindows& windows, const SessionTerminal* session,
+                     std::string_view word, platform::UiHooks& ui) {
+  return (session && session->Attached()) || !FindTerminalWindow(windows, word, ui).empty();
+}
+
 SendResult SendTextToTerminal(platform::DesktopWindows& windows, platform::Prompter& prompter,
                               platform::UiHooks& ui, std::string_view word,
-                              std::string_view utf8_text, bool enter) {
+                              std::string_view utf8_text, bool enter, SessionTerminal* session) {
+  if (session && session->Attached() && session->Type(std::string(utf8_text) + (enter ? "\r" : ""))) {
+    return {};
+  }
   const std::string caption = FindTerminalWindow(windows, word, ui);
   if (caption.empty() || !windows.Activate(caption)) {
     prompter.Warn(kTerminalNotRunning);

@@ -10,17 +10,17 @@ namespace vorn::mainwin {
 
 inline constexpr int kSizeModeCount = 3;
 inline constexpr int kDetailViewExtraHeight = 3100;
-inline constexpr int kDetailViewMargin = 200;  // txtMAINMEMO is this much narrower
+inline constexpr int kDetailViewMargin = 200;  // the detail view is this much narrower
 
 // The controls the layouts place. The picture buttons come in the order the tip tick
 // compares them.
 enum class Control {
-  Exit, Detail, List, Count,             // cmdSYS(0..3)
-  Search, ImportId,                      // cmdDATA(0), cmdMAIN(0)
-  Register, ImportHandle,                // cmdDATA(1), cmdMAIN(1)
-  Delete, NextGroup,                     // cmdDATA(2), cmdMAIN(2)
-  ClearAll, ClearId, ClearHandle, ClearMemo,  // cmdCLA(0..3)
-  CopyId, CopyHandle, SendId, Link,      // cmdCOPY(0..1), cmdIDCONE, cmdCONECT
+  Exit, Detail, List, Count,
+  Search, ImportId,
+  Register, ImportHandle,
+  Delete, NextGroup,
+  ClearAll, ClearId, ClearHandle, ClearMemo,
+  CopyId, CopyHandle, SendId, Link,
   IdField, HandleField, GroupLabel, MemoField, DateLabel, DetailView,
 };
 inline constexpr int kControlCount = static_cast<int>(Control::DetailView) + 1;
@@ -39,11 +39,11 @@ struct Box {
 struct SizeLayout {
   std::array<std::string_view, 4> menu_titles;  // ﾌｧｲﾙ, 編集, 設定, ﾍﾙﾌﾟ
   int width;
-  double field_font;           // txtID, txtHAN, txtMEMO
+  double field_font;           // the ID, handle and memo fields
   std::array<double, 3> field_button_fonts;  // "ID", "Han", "Gp"
-  double group_font;           // labGP
-  double date_font;            // labDATE
-  double date_font_small_class;  // labDATE when FontClass is 12 or 16
+  double group_font;           // the group symbol
+  double date_font;            // the date
+  double date_font_small_class;  // the date when FontClass is 12 or 16
   bool small_pictures;         // search, register, delete, detail
   // Every control's place; a width of 0 means hidden. The rows' heights are the least they
   // get (see PlaceRows); the detail view's height follows the window.

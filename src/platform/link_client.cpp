@@ -66,6 +66,8 @@ bool Client::Connect(const std::filesystem::path& socket_path, std::string& erro
   return true;
 }
 
+int Client::Release() { return std::exchange(fd_, -1); }
+
 bool Client::WriteAll(const std::string& bytes, std::string& error) {
   size_t done = 0;
   while (done < bytes.size()) {

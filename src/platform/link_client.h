@@ -27,6 +27,9 @@ class Client {
   // Why the last Connect failed.
   Failure failure() const { return failure_; }
 
+  // The connected socket, handed over to be served otherwise; the client is left unconnected.
+  int Release();
+
   // Sends one request and waits for its reply; nothing, with the reason in `error`, when the
   // connection failed or the reply could not be read.
   std::optional<Reply> Send(const Request& request, std::string& error);

@@ -49,6 +49,8 @@ std::optional<Request> DecodeRequest(std::string_view body) {
     r.op = Operation::Poke;
   } else if (body[0] == static_cast<char>(Operation::Request)) {
     r.op = Operation::Request;
+  } else if (body[0] == static_cast<char>(Operation::Attach)) {
+    r.op = Operation::Attach;
   } else {
     return std::nullopt;
   }
@@ -61,7 +63,7 @@ std::optional<Request> DecodeRequest(std::string_view body) {
   if (item_end == std::string_view::npos || item_end == 0) return std::nullopt;
   r.item = body.substr(0, item_end);
   body.remove_prefix(item_end + 1);
-  if (r.op == Operation::Request && !body.empty()) return std::nullopt;
+  if (r.op != Operation::Poke && !body.empty()) return std::nullopt;
   r.data = body;
   return r;
 }

@@ -14,7 +14,13 @@ namespace vorn::platform::link {
 // The largest frame body either side accepts.
 inline constexpr size_t kMaxBody = size_t{64} << 10;
 
-enum class Operation : char { Poke = 'P', Request = 'R' };
+// Attach: the client becomes the program's terminal and receives the frames below.
+enum class Operation : char { Poke = 'P', Request = 'R', Attach = 'A' };
+
+// Frames the program sends an attached terminal on its own, between the replies: text to
+// type (UTF-8), or word that another terminal has attached since.
+inline constexpr char kTypeFrame = 'T';
+inline constexpr char kDetachedFrame = 'D';
 
 struct Request {
   Operation op = Operation::Request;
@@ -32,9 +38,12 @@ struct Reply {
 inline constexpr std::string_view kUnknownTopic = "unknown topic";
 inline constexpr std::string_view kUnknownItem = "unknown item";
 inline constexpr std::string_view kNotPokeable = "item cannot be poked";
+inline constexpr std::string_view kNotAttachable = "item cannot be attached";
+inline constexpr std::string_view kReplaced = "another session is the terminal now";
 inline constexpr std::string_view kMalformed = "malformed frame";
 inline constexpr std::string_view kTooLarge = "frame too large";
 inline constexpr std::string_view kTooManyConnections = "too many connections";
+inline constexpr std::string_view kNotTheUsers = "not the user's own program";
 
 // Whole frames: the body's length in four bytes (big-endian), then the body.
 std::string EncodeFrame(std::string_view body);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::platform {
 
@@ -43,6 +44,13 @@ class Prompter {
   virtual std::optional<std::string> InputBox(std::string_view prompt,
                                               std::string_view initial) = 0;
   virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
+  // Several files, or a folder, in one file dialog; where no such dialog stands in, the one
+  // file of OpenFile.
+  virtual std::optional<std::vector<std::string>> OpenFiles(const FileDialogRequest& request) {
+    auto one = OpenFile(request);
+    if (!one) return std::nullopt;
+    return std::vector<std::string>{std::move(*one)};
+  }
   virtual std::optional<ColorValue> ChooseColor(ColorValue initial) = 0;
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial, bool with_effects) = 0;
   // True when the user confirmed the printer set-up.

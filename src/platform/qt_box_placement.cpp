@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -47,8 +48,21 @@ std::optional<QRect> CurrentRowArea(const QAbstractItemView& view) {
   return QRect(viewport->mapToGlobal(row.topLeft()), row.size());
 }
 
+namespace {
+QPointer<QWidget>& NextBoxOwner() {
+  static QPointer<QWidget> owner;
+  return owner;
+}
+}  // namespace
+
+void TakeNextBox(QWidget& window) { NextBoxOwner() = &window; }
+
 QWidget* BoxOwner(QWidget* fallback) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* asked = NextBoxOwner(); asked && asked->isVisible()) {
+    NextBoxOwner() = nullptr;
+    return asked;
+  }
   if (QWidget* active = QApplication::activeWindow()) return active;
   return fallback;
 }

@@ -17,9 +17,13 @@ namespace vorn::platform {
 QPoint BoxPosition(QSize box, const QRect& owner, const std::optional<QRect>& uncovered,
                    const QRect& screen);
 
-// The window a box raised now belongs to: the open modal dialog, else the active window,
-// else `fallback`.
+// The window a box raised now belongs to: the open modal dialog, else the window that asked
+// for the next box (TakeNextBox), else the active window, else `fallback`.
 QWidget* BoxOwner(QWidget* fallback);
+
+// The next box belongs to `window`, which has just been brought to the front: the window
+// system may not have made it the active one yet.
+void TakeNextBox(QWidget& window);
 
 // A window whose boxes must leave part of it in sight (the row a question is about):
 // the prompter asks it each time it places a box over it.

@@ -1,8 +1,12 @@
 #include "platform/qt_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+
+#include <memory>
 
 namespace vorn::platform {
 namespace {
@@ -30,10 +34,22 @@ constexpr StandIn kStandIns[] = {
 
 const char* FixedColumnFamily() { return kStandIns[0].family; }
 
+// The name under which the font database lists the family (as the font dialog shows it),
+// if it lists it under any of its names. hasFamily would also take a name it does not list.
+QString ListedName(const QString& family) {
+  const QStringList listed = QFontDatabase::families();
+  for (const QString& name : FamilyNames(family)) {
+    for (const QString& entry : listed) {
+      if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    }
+  }
+  return {};
+}
+
 QStringList InstalledReplacements(const StandIn& s) {
   QStringList installed;
   for (const QString& r : QString::fromUtf8(s.replacements).split(QLatin1Char(','))) {
-    if (QFontDatabase::hasFamily(r)) installed << r;
+    if (const QString listed = ListedName(r); !listed.isEmpty()) installed << listed;
   }
   return installed;
 }
@@ -47,6 +63,27 @@ const StandIn* StandInOf(const QString& family) {
 
 }  // namespace
 
+QStringList FamilyNames(const QString& family) {
+  QStringList names{family};
+  const QByteArray utf8 = family.toUtf8();
+  const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+      FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, utf8.constData(), nullptr), FcPatternDestroy);
+  const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> wanted(
+      FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+  if (!pattern || !wanted) return names;
+  const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+      FcFontList(nullptr, pattern.get(), wanted.get()), FcFontSetDestroy);
+  if (!fonts) return names;
+  for (int f = 0; f < fonts->nfont; ++f) {
+    FcChar8* name = nullptr;
+    for (int k = 0; FcPatternGetString(fonts->fonts[f], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+      const QString known = QString::fromUtf8(reinterpret_cast<const char*>(name));
+      if (!names.contains(known)) names << known;
+    }
+  }
+  return names;
+}
+
 void InstallFontSubstitutions() {
   for (const StandIn& s : kStandIns) {
     const QString family = QString::fromUtf8(s.family);
@@ -57,7 +94,7 @@ void InstallFontSubstitutions() {
 }
 
 QString InstalledFamily(const QString& family) {
-  if (QFontDatabase::hasFamily(family)) return family;
+  if (const QString listed = ListedName(family); !listed.isEmpty()) return listed;
   if (const StandIn* s = StandInOf(family)) {
     const QStringList installed = InstalledReplacements(*s);
     if (!installed.isEmpty()) return installed.front();

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "platform/prompter.h"
 
@@ -13,9 +14,14 @@ namespace vorn::platform {
 // Makes every window that names a Windows font get its installed stand-in.
 void InstallFontSubstitutions();
 
-// The installed family a stored font name stands for (resolved through the system's font
-// configuration): the stand-in of a Windows font, else the family itself when installed,
-// else the family the system would draw it with.
+// Every name the system's font configuration knows for the family (its English and its
+// Japanese name, "IPAGothic" and "IPAゴシック"), the given one first; only the given one when
+// no installed font has that name.
+QStringList FamilyNames(const QString& family);
+
+// The installed family a stored font name stands for, as the font database lists it in the
+// present language (matched by every name of the family): the stand-in of a Windows font,
+// else the family itself when installed, else the family the system would draw it with.
 QString InstalledFamily(const QString& family);
 
 // The font of every list of fixed-column lines: monospaced, with full-width characters

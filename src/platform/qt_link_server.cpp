@@ -23,9 +23,17 @@ constexpr int kAcceptPauseMs = 200;
 
 int SpareDescriptor() { return open("/", O_PATH | O_CLOEXEC); }
 
-void SendRefusal(int fd) {
-  const std::string frame = link::EncodeReply({false, std::string(link::kTooManyConnections)});
+void SendRefusal(int fd, std::string_view reason = link::kTooManyConnections) {
+  const std::string frame = link::EncodeReply({false, std::string(reason)});
   (void)send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// The socket is the user's alone; should its mode have been widened, another user's program
+// still gets no answer.
+bool SameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof(peer);
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
 void Retire(QSocketNotifier*& notifier) {
@@ -121,8 +129,8 @@ void LinkServer::Accept() {
       PauseAccepting();
       return;
     }
-    if (connections_.size() >= kMaxConnections) {
-      SendRefusal(fd);
+    if (connections_.size() >= kMaxConnections || !SameUser(fd)) {
+      SendRefusal(fd, connections_.size() >= kMaxConnections ? link::kTooManyConnections : link::kNotTheUsers);
       close(fd);
       continue;
     }

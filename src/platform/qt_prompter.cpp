@@ -2,17 +2,23 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/file_filter.h"
 #include "platform/qt_box_placement.h"
 #include "platform/qt_color.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_printer.h"
 
@@ -81,6 +87,22 @@ class PlacedMessageBox final : public QMessageBox {
     if (place) place(*this);
   }
 };
+
+// A box's text breaks only where its lines end: the text field is made as wide as the
+// longest line, as far as the screen allows. Japanese has no blanks between words, and a
+// break anywhere else would split one ("ウインド" / "ウ").
+void FitTextToLongestLine(QMessageBox& box, const QString& text, const QWidget* owner) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!label) return;
+  const QFontMetrics metrics(label->font());
+  int longest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    longest = qMax(longest, metrics.horizontalAdvance(line));
+  }
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : longest;
+  label->setMinimumWidth(qMin(longest + 2 * label->margin() + 1, limit));
+}
 
 // The prompter's own boxes never count as the window that had the focus last: between two
 // boxes of one command no window may be active, and the next box still belongs to the window
@@ -158,6 +180,7 @@ Answer QtPrompter::Message(std::string_view text, Icon icon, Buttons buttons) {
   box.setProperty(kOwnBox, true);
   box.place = [this, owner](QWidget& shown) { Place(shown, owner); };
   box.setTextFormat(Qt::PlainText);
+  FitTextToLongestLine(box, FromUtf8(text), owner);
   // The first button is the default, as the old boxes had it.
   if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
     box.setDefaultButton(QMessageBox::Yes);
@@ -184,10 +207,40 @@ std::optional<std::string> QtPrompter::InputBox(std::string_view prompt, std::st
 std::optional<std::string> QtPrompter::OpenFile(const FileDialogRequest& request) {
   QWidget* owner = Owner();
   const FocusReturn focus_return(owner);
-  QString file = QFileDialog::getOpenFileName(owner, Title(), FromUtf8(request.initial_dir),
-                                              FromUtf8(ToQtFileFilter(request.filter)));
+  QFileDialog dialog(owner, Title(), FromUtf8(request.initial_dir),
+                     FromUtf8(ToQtFileFilter(request.filter)));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const QString file = RunFileDialog(dialog);
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
+}
+
+std::optional<std::vector<std::string>> QtPrompter::OpenFiles(const FileDialogRequest& request) {
+  QWidget* owner = Owner();
+  const FocusReturn focus_return(owner);
+  QFileDialog dialog(owner, Title(), FromUtf8(request.initial_dir),
+                     FromUtf8(ToQtFileFilter(request.filter)));
+  FitFileDialog(dialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  QString folder;
+  auto* whole_folder = new QPushButton(QStringLiteral("このフォルダ全体(&W)"), &dialog);
+  whole_folder->setObjectName("cmdFOLDER");
+  QObject::connect(whole_folder, &QPushButton::clicked, &dialog, [&dialog, &folder] {
+    folder = dialog.directory().absolutePath();
+    static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+  });
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addWidget(whole_folder, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::string> paths;
+  if (!folder.isEmpty()) {
+    paths.push_back(folder.toStdString());
+  } else {
+    for (const QString& file : dialog.selectedFiles()) paths.push_back(file.toStdString());
+  }
+  if (paths.empty()) return std::nullopt;
+  return paths;
 }
 
 std::optional<ColorValue> QtPrompter::ChooseColor(ColorValue initial) {
@@ -238,6 +291,10 @@ bool QtPrompter::SetUpPrinter() {
   const FocusReturn focus_return(owner);
   QPrintDialog dialog(&printer(), owner);
   dialog.setWindowTitle(Title());
+  // The set-up only stores the printer's settings; its button says so, not "印刷".
+  for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -31,6 +31,8 @@ class QtPrompter final : public Prompter {
   Answer Message(std::string_view text, Icon icon, Buttons buttons) override;
   std::optional<std::string> InputBox(std::string_view prompt, std::string_view initial) override;
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  // Qt's own file dialog, several files selectable, with a button that takes the folder shown.
+  std::optional<std::vector<std::string>> OpenFiles(const FileDialogRequest& request) override;
   std::optional<ColorValue> ChooseColor(ColorValue initial) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial, bool with_effects) override;
   bool SetUpPrinter() override;

@@ -53,6 +53,14 @@ std::optional<std::string> ScriptedPrompter::OpenFile(const FileDialogRequest& r
   return Next<std::string>();
 }
 
+std::optional<std::vector<std::string>> ScriptedPrompter::OpenFiles(const FileDialogRequest& request) {
+  if (!replies_.empty() && std::holds_alternative<std::string>(replies_.front())) {
+    return Prompter::OpenFiles(request);
+  }
+  boxes_.push_back({RecordedBox::Kind::OpenFile, request.filter, Icon::None, Buttons::OkCancel});
+  return Next<std::vector<std::string>>();
+}
+
 std::optional<ColorValue> ScriptedPrompter::ChooseColor(ColorValue initial) {
   boxes_.push_back({RecordedBox::Kind::Color, ColorValueText(initial), Icon::None, Buttons::OkCancel});
   return Next<ColorValue>();

@@ -23,7 +23,8 @@ struct RecordedBox {
 
 class ScriptedPrompter : public Prompter {
  public:
-  using Reply = std::variant<Answer, std::string, ColorValue, FontChoice, bool, std::monostate>;
+  using Reply = std::variant<Answer, std::string, ColorValue, FontChoice, bool, std::monostate,
+                             std::vector<std::string>>;
 
   // Queues the reply to the next box; std::monostate cancels a dialog.
   void Queue(Reply reply) { replies_.push_back(std::move(reply)); }
@@ -38,6 +39,8 @@ class ScriptedPrompter : public Prompter {
   Answer Message(std::string_view text, Icon icon, Buttons buttons) override;
   std::optional<std::string> InputBox(std::string_view prompt, std::string_view initial) override;
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  // Takes a queued list of paths, or one path.
+  std::optional<std::vector<std::string>> OpenFiles(const FileDialogRequest& request) override;
   std::optional<ColorValue> ChooseColor(ColorValue initial) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial, bool with_effects) override;
   bool SetUpPrinter() override;

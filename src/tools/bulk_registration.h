@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capture/capture_list.h"
+#include "capture/pick_memos.h"
 #include "ledger/ledger.h"
 #include "ledger/options.h"
 #include "platform/prompter.h"
@@ -49,6 +50,10 @@ class ProgressMeter {
   virtual void Show(MeterColor color) = 0;
   virtual void SetPercent(int percent) = 0;
   virtual void Close() = 0;
+  // A read of several inputs names the one being read (UTF-8) and may be cancelled.
+  virtual void ShowInput(std::string_view /*name*/) {}
+  virtual void OfferCancel() {}
+  virtual bool CancelAsked() const { return false; }
 };
 
 class NoProgressMeter final : public ProgressMeter {
@@ -80,7 +85,7 @@ enum class RegisterMode { All = 0, Unregistered = 1, Selected = 2 };
 struct RegistrationRun {
   ledger::Ledger& ledger;
   capture::CaptureList& list;
-  const std::vector<std::string>& pick_memos;  // slot k (1-based) is pick_memos[k - 1]
+  const capture::PickMemoList& pick_memos;  // slot k (1-based) is pick_memos[k - 1]
   std::string source_caption;                   // UTF-8
   ledger::CaptureRules rules;
   bool top_window_on = false;

@@ -1,12 +1,13 @@
-// The main window's command "ファイルからの取込" (ReadCaptureFile): asks for a file, chooses the
-// parse mode by its extension and the user's answers, reads it into the capture list under
-// a progress meter with the windows disabled, and reports the result.
+// The main window's command "ファイルからの取込" (ReadCaptureFile): asks for files or a folder,
+// chooses the parse mode by the extension and the user's answers, reads them into one capture
+// list under a progress meter with the windows disabled, and reports the result.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "capture/capture_list.h"
+#include "capture/capture_run.h"
 #include "platform/prompter.h"
 #include "platform/ui_hooks.h"
 #include "tools/app_state.h"
@@ -21,7 +22,7 @@ class CaptureListSurface {
   // Shows the window, not modal; for an ID PICK read its lines cannot be deleted.
   virtual void Open(bool idpick_read) = 0;
   virtual capture::CaptureList& List() = 0;
-  // labTERMNAME (UTF-8).
+  // The label naming where the lines came from (UTF-8).
   virtual void SetSourceCaption(const std::string& caption) = 0;
   virtual void CloseWindow() = 0;
   // In front of the other windows, so that the end message's pointer to it is seen.
@@ -57,6 +58,11 @@ std::string NothingFound(std::string_view path);
 std::string Finished(std::string_view path);
 // The error number and the system's text, for a failure other than a missing file or folder.
 std::string UnexpectedError(int error_number, std::string_view error_text);
+// The label of a run of several inputs: the first and how many others.
+std::string SeveralInputs(std::string_view first, size_t others);
+// The end report of a run of several inputs: how many were read and skipped, each skipped by
+// its name and problem, and whether the user cancelled.
+std::string RunReport(const capture::RunResult& run);
 }  // namespace file_command_messages
 
 }  // namespace vorn::tools

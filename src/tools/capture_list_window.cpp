@@ -224,6 +224,7 @@ std::optional<QRect> CaptureListWindow::AreaBoxesLeaveUncovered() const {
 void CaptureListWindow::BringToFront() {
   raise();
   activateWindow();
+  platform::TakeNextBox(*this);
 }
 
 void CaptureListWindow::Open(bool idpick_read) {

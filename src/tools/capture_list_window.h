@@ -1,4 +1,4 @@
-// frmCONECTLIST: the capture list. A list view over a model of captured-entry lines, the
+// The capture list. A list view over a model of captured-entry lines, the
 // count and source panels, and the menu of the bulk registration.
 #pragma once
 
@@ -108,7 +108,7 @@ class CaptureListWindow final : public QMainWindow,
   capture::CaptureList& List() override { return *model_; }
   void CloseWindow() override { close(); }
 
-  // labTERMNAME (UTF-8).
+  // The label naming where the lines came from (UTF-8).
   void SetSourceCaption(const std::string& caption) override;
   const std::string& SourceCaption() const { return source_caption_; }
   bool ShowsIdPickList() const { return CaptionIsIdPick(source_caption_); }

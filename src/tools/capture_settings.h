@@ -21,15 +21,15 @@ struct CheckBox {
 
 class CaptureSettingsForm {
  public:
-  // chkPRESAVE(k)
+  // The check boxes of what a known ID takes over.
   static constexpr int kHandleBox = 0;
   static constexpr int kDateBox = 1;
   static constexpr int kMemoBox = 2;
   static constexpr int kGroupBox = 3;
-  // optPRESAVE
+  // What happens to a known ID.
   static constexpr int kIgnore = 0;
   static constexpr int kOverwrite = 1;
-  // optMEMOSAVE
+  // What a new record's memo holds.
   static constexpr int kNoMemo = 0;
   static constexpr int kSourceLabel = 1;
 
@@ -85,7 +85,7 @@ class CaptureSettingsForm {
   OptionPair date_opt_;
   OptionPair pre_memo_;
   CheckBox boxes_[4];
-  // chkPRESAVEOK and chkIPOPT are disabled in the dialog's design.
+  // The question for each known ID and the ID PICK option are disabled in the dialog's design.
   CheckBox ask_each_time_{false, false};
   CheckBox idpick_{false, false};
   int stored_idpick_ = 0;

@@ -1,4 +1,4 @@
-// frmCOLISTSAVE: the capture settings dialog over CaptureSettingsForm.
+// The capture settings dialog over CaptureSettingsForm.
 #pragma once
 
 #include <functional>

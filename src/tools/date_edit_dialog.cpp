@@ -14,7 +14,7 @@
 namespace vorn::tools {
 namespace {
 
-// What stands after each box: labMAKEDATE(2)..(5) between the parts, a gap before the time.
+// What stands after each box: the separators between the parts, a gap before the time.
 constexpr std::array<const char*, 5> kSeparators{"-", "-", "", ":", ":"};
 
 }  // namespace

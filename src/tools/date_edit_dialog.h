@@ -1,4 +1,4 @@
-// frmMAKEDATE: corrects the date and time of the record shown in the main window, part by
+// The date dialog: corrects the date and time of the record shown in the main window, part by
 // part, and writes every record of that ID in place.
 #pragma once
 

@@ -1,4 +1,4 @@
-// frmONLINELIST: the online list. The entries the parser captures from the terminal's lines
+// The online list. The entries the parser captures from the terminal's lines
 // while the link runs, the clock and the connection meter, and the options of the online
 // capture.
 #pragma once
@@ -48,7 +48,7 @@ class OnlineListWindow final : public QMainWindow {
   CaptureListModel& model() { return *model_; }
   CapturedLineView& view() { return *view_; }
   const OnlineMeter& meter() const { return *meter_; }
-  // pnlONLINETIME(0..2).
+  // The three panels: the clock, the minutes on line, the charge so far.
   QLabel& Panel(int index) const { return *panels_[static_cast<size_t>(index)]; }
   QTimer& Timer() const { return *timer_; }
 

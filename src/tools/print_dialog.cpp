@@ -15,6 +15,7 @@
 
 #include "ledger/record_selection.h"
 #include "platform/qt_button_row.h"
+#include "platform/qt_file_dialog.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_tab_order.h"
 #include "platform/qt_text.h"
@@ -170,9 +171,10 @@ bool PrintDialog::EnsureDestination() {
   if (has_destination) return true;
   const QString start = QString::fromStdString(
       StartFolder(state_.settings, ledger::keys::PdfFolder, QDir::homePath().toStdString()).string());
-  const QString file = QFileDialog::getSaveFileName(
-      this, platform::FromUtf8(platform::kBoxTitle), QDir(start).filePath("list.pdf"),
-      QStringLiteral("PDF (*.pdf)"));
+  QFileDialog choice(this, platform::FromUtf8(platform::kBoxTitle), QDir(start).filePath("list.pdf"),
+                     QStringLiteral("PDF (*.pdf)"));
+  choice.setAcceptMode(QFileDialog::AcceptSave);
+  const QString file = platform::RunFileDialog(choice);
   if (file.isEmpty()) return false;
   printer_.setOutputFileName(file);
   // A failed settings write is told by the settings themselves; the print goes on.

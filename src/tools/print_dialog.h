@@ -1,5 +1,5 @@
-// frmPRINT: prints the records of the list window's view as a numbered list, with a preview
-// of the pages beside OK.
+// The print dialog: prints the records of the list window's view as a numbered list, with a
+// preview of the pages beside OK.
 #pragma once
 
 #include <functional>
@@ -43,7 +43,7 @@ class PrintDialog final : public SmallDialog {
   platform::Prompter& prompter_;
   std::function<void(int)> show_help_;
   QPrinter& printer_;
-  platform::FontChoice font_;  // name, bold and italic of labFONTNAME
+  platform::FontChoice font_;  // name, bold and italic, as the font label shows them
   QLabel* font_name_ = nullptr;
   QLabel* font_size_ = nullptr;
   QLineEdit* page_ = nullptr;

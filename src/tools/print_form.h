@@ -17,12 +17,12 @@ inline constexpr std::string_view kSystemFontName = "System";
 inline constexpr std::string_view kDefaultPageText = "45";
 
 struct PrintForm {
-  // labFONTNAME: the family (UTF-8) with bold and italic; labFONTSIZE: the size text.
+  // The font as its label shows it: the family (UTF-8) with bold and italic; the size text.
   platform::FontChoice font;
   std::string size_text;
-  std::string page_text;  // txtPAGE
-  bool memo = true;       // chkPMEMO
-  bool date = true;       // chkPDATE
+  std::string page_text;  // lines per page, as typed
+  bool memo = true;       // print the memo column
+  bool date = true;       // print the date column
 };
 
 // "初期値": System, 9 points, 45 lines, both columns, neither bold nor italic.
@@ -36,7 +36,7 @@ PrintForm ReadPrintForm(const ledger::Settings& settings);
 // (the settings tell the user).
 bool WritePrintSettings(const PrintForm& form, ledger::Settings& settings);
 
-// The check of txtPAGE after every change. Nothing when the text is a number of 1 or more;
+// The check of the lines-per-page text after every change. Nothing when the text is a number of 1 or more;
 // otherwise the warning is shown and the text the box is set back to is returned.
 std::optional<std::string> CheckPageText(std::string_view text, platform::Prompter& prompter);
 

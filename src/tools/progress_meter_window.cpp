@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/qt_text.h"
+
 namespace vorn::tools {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kMargin = 150;
 
 }  // namespace
 
-// pnlMETER: a sunken panel flood-filled from the left, the percentage written in its middle
+// The bar: a sunken panel flood-filled from the left, the percentage written in its middle
 // (in the bar's contrast colour where the bar lies under it).
 class PercentBar final : public QFrame {
  public:
@@ -59,21 +61,72 @@ class PercentBar final : public QFrame {
 };
 
 ProgressMeterWindow::ProgressMeterWindow(const AppState& state, QWidget* parent)
-    : SmallDialog(state.options.TopWindowOn, parent), bar_(new PercentBar(this)) {
+    : SmallDialog(state.options.TopWindowOn, parent),
+      input_(new QLabel(this)),
+      bar_(new PercentBar(this)),
+      cancel_(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)) {
   setWindowTitle("Vornbook");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  input_->setObjectName("labINPUT");
+  input_->setTextFormat(Qt::PlainText);
+  input_->hide();
+  cancel_->setObjectName("cmdCANCEL");
+  cancel_->hide();
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    cancel_asked_ = true;
+    cancel_->setEnabled(false);
+  });
   auto* layout = new QVBoxLayout(this);
   const int margin = TwipsToPixels(*this, kMargin);
   layout->setContentsMargins(margin, margin, margin, margin);
-  layout->addWidget(bar_);
-  setFixedSize(TwipsToPixels(*this, kMeterWidth), TwipsToPixels(*this, kMeterHeight));
+  layout->addWidget(input_);
+  layout->addWidget(bar_, 1);
+  layout->addWidget(cancel_, 0, Qt::AlignRight);
+  FitHeight();
+}
+
+void ProgressMeterWindow::FitHeight() {
+  const int width = TwipsToPixels(*this, kMeterWidth);
+  int height = TwipsToPixels(*this, kMeterHeight);
+  const int spacing = layout()->spacing();
+  if (!input_->isHidden()) height += input_->sizeHint().height() + spacing;
+  if (!cancel_->isHidden()) height += cancel_->sizeHint().height() + spacing;
+  setFixedSize(width, height);
 }
 
 void ProgressMeterWindow::ShowMeter(const QColor& bar_color) {
   bar_->SetColor(bar_color);
   bar_->SetPercent(0);
   show();
+}
+
+void ProgressMeterWindow::Close() {
+  input_->hide();
+  cancel_->hide();
+  cancel_asked_ = false;
+  cancel_->setEnabled(true);
+  FitHeight();
+  close();
+}
+
+void ProgressMeterWindow::ShowInput(std::string_view name) {
+  const QString text = platform::FromUtf8(name);
+  // A long path keeps its end, where the file's own name is.
+  input_->setText(input_->fontMetrics().elidedText(text, Qt::ElideLeft, bar_->width() > 0 ? bar_->width() : width()));
+  input_->setToolTip(text);
+  if (input_->isHidden()) {
+    input_->show();
+    FitHeight();
+  }
+}
+
+void ProgressMeterWindow::OfferCancel() {
+  // The window that owns the meter is disabled during the run, and the meter with it; a window
+  // of its own may be enabled again, so that the button takes clicks.
+  setEnabled(true);
+  cancel_->show();
+  FitHeight();
 }
 
 void ProgressMeterWindow::Show(MeterColor color) {

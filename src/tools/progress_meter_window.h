@@ -1,8 +1,10 @@
-// frmMETER: a small fixed-size window, centred, whose one bar (pnlMETER) long runs fill
+// The progress meter: a small fixed-size window, centred, whose one bar long runs fill
 // from 0 to 100 per cent in a colour of the caller's choice. Shown without being modal.
 #pragma once
 
 #include <QColor>
+#include <QLabel>
+#include <QPushButton>
 #include <QString>
 
 #include "tools/app_state.h"
@@ -24,14 +26,25 @@ class ProgressMeterWindow final : public SmallDialog, public ProgressMeter {
   void Show(MeterColor color) override;
   // Clamped to 0..100.
   void SetPercent(int percent) override;
-  void Close() override { close(); }
+  void Close() override;
+  // Above the bar, the input being read; below it, a ｷｬﾝｾﾙ button that stops the run between
+  // inputs. Neither is shown for a read of one file or a registration.
+  void ShowInput(std::string_view name) override;
+  void OfferCancel() override;
+  bool CancelAsked() const override { return cancel_asked_; }
 
   int Percent() const;
   QString PercentText() const;
   QColor BarColor() const;
+  QString InputText() const { return input_->text(); }
 
  private:
+  void FitHeight();
+
+  QLabel* input_;
   PercentBar* bar_;
+  QPushButton* cancel_;
+  bool cancel_asked_ = false;
 };
 
 }  // namespace vorn::tools

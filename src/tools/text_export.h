@@ -14,8 +14,9 @@
 
 namespace vorn::tools {
 
-// optTEXT(0) and optTEXT(1), the dialog's two forms in cp932; Table (the dialog's third
-// choice) and Json, in UTF-8 for today's spreadsheets and scripts (text_export_table.h).
+// The dialog's two forms in cp932, plain text and comma-separated values; Table (the
+// dialog's third choice) and Json, in UTF-8 for today's spreadsheets and scripts
+// (text_export_table.h).
 enum class ExportForm { Plain = 0, Csv = 1, Table = 2, Json = 3 };
 
 // A sequence number of four digits at least: 0001, 0010, 9999, 10000.
@@ -40,7 +41,7 @@ std::filesystem::path ExportPath(const std::filesystem::path& folder, std::strin
 
 struct ExportRequest {
   std::filesystem::path folder;  // the folder of the file list
-  std::string name;              // txtTEXT, UTF-8
+  std::string name;              // the file name typed, UTF-8
   ExportForm form = ExportForm::Plain;
   int list_kind = 0;
   std::string search_text;  // cp932

@@ -1,5 +1,6 @@
-// frmTEXT: writes the records of the list window's view to a text file, plain or as
-// comma-separated values, in a folder chosen from the mounted file systems and their tree.
+// The text export dialog: writes the records of the list window's view to a text file, plain
+// or as comma-separated values, in a folder chosen from the mounted file systems and their
+// tree.
 #pragma once
 
 #include <QString>

@@ -180,7 +180,7 @@ TEST_F(ApplicationTest, TheLinkOpensTheOnlineListOnceWhileATerminalRuns) {
   MainWindow& w = app->main_window();
   desktop.SetCaptions({"Vornbook for Quolan"});
   w.RunCommand(Command::TerminalLink);
-  EXPECT_EQ(prompter.MessageTexts().back(), "Quolan が起動していません。");
+  EXPECT_EQ(prompter.MessageTexts().back(), "Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。");
   EXPECT_FALSE(app->state().flags.OnlineListOpen);
 
   desktop.SetCaptions({"Vornbook for Quolan", "session.log - Quolan"});

@@ -8,6 +8,7 @@
 
 #include "capture/capture_fixture.h"
 #include "ledger/id_record.h"
+#include "support/archive_fixture.h"
 #include "text/cp932.h"
 
 namespace vorn::capture::testing {
@@ -131,19 +132,40 @@ TEST_F(CaptureCli, RefusesTheOpenDataFile) {
   EXPECT_EQ(run.err, "vornbook-cli: " + path + " は現在使用しているデータファイルです。\nこのファイルの読み込みは出来ません。\n");
 }
 
-TEST_F(CaptureCli, MissingFileOrFolderFailsWithTheSystemsMessage) {
+TEST_F(CaptureCli, AMissingFileIsSkippedWithTheSystemsMessageAndFailsTheRun) {
   const std::string missing = (dir / "none.log").string();
-  const CliRun run = Run(Quoted(missing));
+  const std::string log = File("a.log", Conference("ABC12345", "名前") + "\n");
+  const CliRun run = Run(Quoted(missing) + " " + log);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vornbook-cli: " + missing + ": No such file or directory\n");
-  const CliRun folder = Run(Quoted(dir.path()));
-  EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "vornbook-cli: " + dir.path().string() + ": Is a directory\n");
+  EXPECT_EQ(run.out, Listed("ABC12345", "名前") + "\n");
+  EXPECT_EQ(run.err, "vornbook-cli: " + missing + ": No such file or directory\n"
+                     "vornbook-cli: 1 input read, 1 skipped\n");
+}
+
+TEST_F(CaptureCli, FoldersAndArchivesMakeOneListAndEachProblemIsTold) {
+  std::filesystem::create_directories(dir / "logs/sub");
+  WriteBytes(dir / "logs/b.log", Conference("ABC12345", "名前") + "\n");
+  WriteBytes(dir / "logs/sub/a.log", Conference("ABC12345", "") + "\n" + Conference("XYZ00001", "二") + "\n");
+  WriteBytes(dir / "logs/broken.zip", "PK\x03\x04 cut short");
+  vorn::testing::WriteArchive(dir / "more.zip", vorn::testing::Packing::Zip,
+                              {{"c.log", Conference("NEW00001", "三") + "\n"}});
+  const CliRun run = Run(Quoted(dir / "logs") + " " + Quoted(dir / "more.zip"));
+  EXPECT_EQ(run.status, 1);
+  // Merged across the inputs: the sighting in a.log completes the line of b.log.
+  EXPECT_EQ(run.out, Listed("ABC12345", "名前") + "\n" + Listed("XYZ00001", "二") + "\n" +
+                         Listed("NEW00001", "三") + "\n");
+  EXPECT_EQ(run.err, "vornbook-cli: " + (dir / "logs/broken.zip").string() +
+                         ": damaged archive: not in a form that can be read\n"
+                         "vornbook-cli: 3 inputs read, 1 skipped\n");
+  std::filesystem::create_directories(dir / "empty");
+  const CliRun empty = Run(Quoted(dir / "empty"));
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out + empty.err, "");
 }
 
 TEST_F(CaptureCli, UsageErrors) {
   const std::string log = File("a.log", "");
-  for (const std::string& args : std::vector<std::string>{"", "--mode bogus " + log, log + " " + log,
+  for (const std::string& args : std::vector<std::string>{"", "--mode bogus " + log,
                                  "--encoding latin1 " + log, "--mode", "--frobnicate " + log,
                                  "--input-encoding latin1 " + log, "--input-encoding"}) {
     SCOPED_TRACE(args);

@@ -81,7 +81,9 @@ TEST(FeedCommand, UsageErrors) {
   TempDir dir;
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"feed", "--tail"}, {"feed", "a.log", "b.log"}, {"link"},
-        {"link", "get", "frmMAIN"}, {"link", "put", "frmMAIN", "txtID"}}) {
+        {"link", "get", "frmMAIN"}, {"link", "put", "frmMAIN", "txtID"}, {"session"},
+        {"session", "--"}, {"session", "--remote-encoding", "sjis", "--", "sh"},
+        {"session", "--log"}, {"session", "--wait", "--", "sh"}}) {
     std::vector<std::string> line = {"--dir", dir.path().string()};
     line.insert(line.end(), args.begin(), args.end());
     const auto result = RunCli(line);

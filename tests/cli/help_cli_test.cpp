@@ -55,9 +55,9 @@ std::vector<HelpCommand> CommandsOfHelp(const std::string& help) {
         HelpOption option{m[1], m[2], {}};
         if (option.value.find('|') != std::string::npos) option.choices = Split(option.value, '|');
         command.options.push_back(option);
-      } else if (std::regex_match(m[3].str(), std::regex(R"([A-Z]+)"))) {
-        ++command.operands;
-      } else if (std::regex_match(m[3].str(), std::regex(R"(\[?[A-Z]+(\.\.\.)?\]?)"))) {
+      } else if (std::regex_match(m[3].str(), std::regex(R"([A-Z]+(\.\.\.)?)"))) {
+        ++command.operands;  // one, also where more may follow
+      } else if (std::regex_match(m[3].str(), std::regex(R"(\[[A-Z]+(\.\.\.)?\])"))) {
         // An operand that may be left out or repeated: the runs give none.
       } else {
         command.name += (command.name.empty() ? "" : " ") + m[3].str();

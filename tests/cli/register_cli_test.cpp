@@ -9,6 +9,7 @@
 
 #include "ledger/id_record.h"
 #include "ledger/settings.h"
+#include "support/archive_fixture.h"
 #include "support/test_support.h"
 #include "text/date_text.h"
 
@@ -233,7 +234,29 @@ TEST_F(RegisterCliTest, RefusalsAndUsageErrors) {
   EXPECT_EQ(Register({"--mode", "online", "a.log"}).exit_code, 2);
   EXPECT_EQ(Register({"--which", "selected", "a.log"}).exit_code, 2);
   EXPECT_EQ(Register({"--answer"}).exit_code, 2);
-  EXPECT_EQ(Register({"a.log", "b.log"}).exit_code, 2);
+}
+
+TEST_F(RegisterCliTest, RegistersAFolderMixingPlainLogsAndArchivesInOneRun) {
+  const auto logs = dir / "logs";
+  std::filesystem::create_directories(logs / "pack");
+  WriteBytes(logs / "a.log", Sjis("-------- [12:034:NEW00001:one\n"));
+  WriteBytes(logs / "pack/b.log", Sjis("-------- [12:035:NEW00002:two\n-------- [12:036:KNOWN001:known\n"));
+  testing::Lha(logs / "pack", logs / "b.lzh", {"b.log"});
+  std::filesystem::remove_all(logs / "pack");
+  testing::WriteArchive(logs / "c.tar.gz", testing::Packing::TarGz,
+                        {{"NIFTY/c.log", Sjis("-------- [12:037:NEW00003:three\n-------- [12:038:NEW00001:one\n")}});
+  WriteBytes(logs / "d.lzh", "damaged");
+  const auto result = Register({logs.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, Report(3));
+  EXPECT_EQ(result.err, "vornbook-cli: " + (logs / "d.lzh").string() +
+                            ": damaged archive: not in a form that can be read\n"
+                            "vornbook-cli: 3 inputs read, 1 skipped\n" + kAllQuestion);
+  const std::string data = ReadBytes(dir / "vorn.dat");
+  ASSERT_EQ(data.size(), 4 * ledger::kRecordSize);
+  for (const auto& [k, id] : {std::pair{0, "KNOWN001"}, {1, "NEW00001"}, {2, "NEW00002"}, {3, "NEW00003"}}) {
+    EXPECT_EQ(IdRecord::FromBytes(data.substr(74 * k, 74)).TrimmedId(), id);
+  }
 }
 
 TEST_F(RegisterCliTest, TheFileTimeStampDatesTheNewRecord) {

@@ -20,7 +20,7 @@ while IFS='>' read -r words expected; do
   [[ $words == *' ' ]] && typed+=("")
   expect_eq "completion of [$words]" "$(complete_words "${typed[@]}")" "$expected"
 done <<'CASES'
- >--dir --help --version capture count export feed help link print register 
+ >--dir --help --version capture count export feed help link print register session 
 c>capture count 
 export --format >csv json plain table 
 feed -->--follow --help 
@@ -38,7 +38,7 @@ register --answer >cancel no yes
 register --input-encoding >auto cp932 utf-8 
 register --answer no p>picked.lst 
 count -->--help 
-help >capture count export feed help link print register 
+help >capture count export feed help link print register session 
 help e>export 
 export --format = c>csv 
 export --format =>csv json plain table 

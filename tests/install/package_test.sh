@@ -34,8 +34,11 @@ done <<<"$description"
 # package it depends on.
 if [ -n "$(command -v xvfb-run)" ]; then
   mkdir "$scratch/gui"
-  xvfb-run -a env QT_DEBUG_PLUGINS=1 timeout 5 "$build/vornbook" --dir "$scratch/gui" \
-    >"$scratch/plugins.log" 2>&1 || true
+  # Until the picture buttons are drawn (the svg plugin loaded, at most 20 s), and a second more.
+  xvfb-run -a bash -c 'QT_DEBUG_PLUGINS=1 "$0" --dir "$1" >"$2" 2>&1 & program=$!
+    for _ in $(seq 200); do grep -q "libqsvg.so\" loaded" "$2" && break; sleep 0.1; done
+    sleep 1; kill "$program"; wait "$program"' \
+    "$build/vornbook" "$scratch/gui" "$scratch/plugins.log" || true
   loaded=$(grep -o '"/[^"]*" loaded library' "$scratch/plugins.log" | cut -d'"' -f2 | sort -u)
   [[ $loaded == *libqxcb.so* && $loaded == *libqsvg.so* ]] ||
     fail "the program did not load its platform and svg plugins: $loaded"

@@ -128,7 +128,8 @@ TEST_F(NoteJournalTest, ADetailLinkIsNeverFollowedAndItsNoteWaitsForALaterStart)
   EXPECT_EQ(failures.count, 2);
   EXPECT_EQ(failures.first, (dir / "vorn" / "K0000001.TXT").string());
 
-  // The links' notes stay in the journal; once the links are gone a start writes them.
+  // The links' notes stay in the journal; once the links are gone a start writes them, also
+  // when the data file has been written since.
   Start();
   EXPECT_EQ(prompter.MessageTexts(),
             std::vector<std::string>{"詳細データ 2 件を書き込めませんでした。\n" +
@@ -136,12 +137,42 @@ TEST_F(NoteJournalTest, ADetailLinkIsNeverFollowedAndItsNoteWaitsForALaterStart)
   EXPECT_TRUE(Exists("vorn.dat.journal"));
   std::filesystem::remove(dir / "vorn" / "K0000001.TXT");
   std::filesystem::remove(dir / "vorn" / "K0000002.TXT");
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA", "changed"), Rec("BBB")}));
   Start();
   EXPECT_EQ(Detail("K0000001.TXT"), "handle1\r\n");
   EXPECT_EQ(Detail("K0000002.TXT"), "handle2\r\n");
   EXPECT_EQ(Detail("K0000003.TXT"), "handle3\r\n");
   EXPECT_FALSE(Exists("vorn.dat.journal"));
   EXPECT_EQ(prompter.boxes().size(), 1u);
+}
+
+TEST_F(NoteJournalTest, ANoteKeptForALinkGoesWithTheNextRunAndSurvivesAFailedOne) {
+  std::filesystem::create_symlink("../elsewhere", dir / "vorn" / "K0000001.TXT");
+  WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA", "old")}));
+  NoteFailures failures;
+  ASSERT_TRUE(Commit({{"K0000001.TXT", "h1\r\n"}}, failures));
+  EXPECT_EQ(failures.count, 1);
+  std::filesystem::remove(dir / "vorn" / "K0000001.TXT");
+
+  // A run whose data file cannot be replaced keeps the waiting note.
+  std::filesystem::create_directory(dir / "vorn.dat.d");
+  NoteFailures none;
+  EXPECT_FALSE(CommitWithNotes({dir / "vorn.dat.d", dir / "vorn.dat.journal", dir / "vorn"}, committed,
+                               [] {
+                                 PlannedNotes p;
+                                 p.Add("K0000009.TXT", "lost\r\n");
+                                 return p;
+                               }(),
+                               none));
+  EXPECT_TRUE(Exists("vorn.dat.journal"));
+  EXPECT_FALSE(Exists("vorn/K0000009.TXT"));
+
+  failures = {};
+  ASSERT_TRUE(Commit({{"K0000001.TXT", "h2\r\n"}, {"K0000003.TXT", "h3\r\n"}}, failures));
+  EXPECT_EQ(failures.count, 0);
+  EXPECT_EQ(Detail("K0000001.TXT"), "h1\r\nh2\r\n");
+  EXPECT_EQ(Detail("K0000003.TXT"), "h3\r\n");
+  EXPECT_FALSE(Exists("vorn.dat.journal"));
 }
 
 TEST_F(NoteJournalTest, AFifoInTheFolderIsRefusedWithoutWaitingForAReader) {

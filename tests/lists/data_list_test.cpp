@@ -4,6 +4,7 @@
 
 #include "data_list_test_support.h"
 #include "ledger/record_selection.h"
+#include "support/recording_session.h"
 
 namespace vorn::lists {
 namespace {
@@ -36,7 +37,8 @@ class DataListTest : public ::testing::Test, protected ListFixture {
 
   FakeListSurface surface;
   DataListHooks hooks;
-  DataList list{{state, prompter, platform::NoUiHooks(), clipboard, desktop}, surface, hooks};
+  testing::RecordingSession session;  // not attached unless a test says so
+  DataList list{{state, prompter, platform::NoUiHooks(), clipboard, desktop, &session}, surface, hooks};
 };
 
 TEST_F(DataListTest, PrintExportAndDeleteNeedSomethingListed) {
@@ -281,10 +283,23 @@ TEST_F(CellCommandTest, SendWithThePlusWord) {
   EXPECT_EQ(desktop.typed, (std::vector<std::string>{"様", "メ", "モ{ENTER}"}));
 }
 
+TEST_F(CellCommandTest, AnAttachedSessionIsSentToWithoutAWindow) {
+  session.attached = true;
+  At(kIdColumn);
+  list.RunCellCommand(CellCommand::Send);
+  surface.line_break = false;
+  At(kMemoColumn);
+  list.RunCellCommand(CellCommand::SendWithPlusWord);
+  EXPECT_EQ(session.typed, (std::vector<std::string>{"PCA0+001\r", "メモ"}));
+  EXPECT_TRUE(desktop.typed.empty());
+  EXPECT_TRUE(surface.status.starts_with("メモ"));  // the cell as sent
+  EXPECT_TRUE(prompter.boxes().empty());
+}
+
 TEST_F(CellCommandTest, SendReportsAMissingTerminalAndOtherFailures) {
   At(kIdColumn);
   list.RunCellCommand(CellCommand::Send);
-  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Quolan が起動していません。"});
+  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
   EXPECT_EQ(surface.status, "");
 
   prompter.Clear();

@@ -159,7 +159,7 @@ TEST_F(DataListWindowTest, TheDropDownListsItsItemAndHidesAgain) {
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(Child<QLabel>("pnlDATALIST")->text(), "☆");
   EXPECT_EQ(window->model().rowCount(), 2);
-  EXPECT_EQ(Shown(2, kIdColumn), "C       ");
+  EXPECT_EQ(Shown(2, kIdColumn), "C");  // the padding at the end is not shown
   EXPECT_EQ(Shown(2, 0), "2");
   EXPECT_EQ(Shown(2, 1), "☆");
 
@@ -361,6 +361,25 @@ TEST_F(DataListWindowTest, FontSizeItemsSetTheFontTheWidthsAndTheSetting) {
   EXPECT_TRUE(window->Item("mnuLISTFONTSIZE(1)")->isChecked());
   EXPECT_FALSE(window->Item("mnuLISTFONTSIZE(0)")->isChecked());
   EXPECT_EQ(state.settings.Read(keys::DataListFontSize), 1);
+}
+
+// At every font each column takes its longest text, and no padding makes a text look cut.
+TEST_F(DataListWindowTest, ColumnsFitTheirLongestTextAtEveryFont) {
+  Load({Rec("PCA00001", "たろう", "会議室で会った人", "1", "2026-12-20 16:51:01")});
+  Make();
+  ListAll();
+  for (int choice = 0; choice < kFontPresetCount; ++choice) {
+    window->ChooseFontSize(choice);
+    const QFontMetrics metrics(window->grid().font());
+    for (int column = 0; column < kListColumns; ++column) {
+      const QString longest(kColumnBytes[static_cast<size_t>(column)], '0');
+      EXPECT_GT(window->grid().columnWidth(column), metrics.horizontalAdvance(longest))
+          << choice << " " << column;
+    }
+    EXPECT_GT(window->grid().columnWidth(kDateColumn), metrics.horizontalAdvance(Shown(1, kDateColumn)));
+  }
+  EXPECT_EQ(Shown(1, kMemoColumn), "会議室で会った人");
+  EXPECT_EQ(Shown(1, kHandleColumn), "たろう");
 }
 
 TEST_F(DataListWindowTest, ColoursFromTheDialogAndCancelKeepsThem) {

@@ -81,3 +81,37 @@ TEST(LinkEndpoint, EachConnectionKeepsTheEncodingItsLinesSettled) {
 
 }  // namespace
 }  // namespace vorn::mainwin
+
+namespace vorn::mainwin {
+namespace {
+
+TEST(LinkEndpoint, TheLatestAttachedSessionIsTheTerminal) {
+  LinkItems items;
+  items.Set(kMainTopic, kIdItem, "");
+  std::vector<std::pair<std::uint64_t, std::string>> pushed;
+  bool reachable = true;
+  LinkEndpoint endpoint(
+      items, [](std::string_view, text::IncomingEncoding&) {},
+      [&](std::uint64_t connection, std::string_view body) {
+        pushed.emplace_back(connection, body);
+        return reachable;
+      });
+  EXPECT_FALSE(endpoint.Attached());
+  EXPECT_FALSE(endpoint.Type("PCV00001\r"));
+  const link::Request attach{link::Operation::Attach, "FRMMAIN", "txtdde", ""};
+  EXPECT_EQ(endpoint.Answer({link::Operation::Attach, "frmMAIN", "txtID", ""}, 1).data, "item cannot be attached");
+  EXPECT_TRUE(endpoint.Answer(attach, 1).ok);
+  EXPECT_TRUE(endpoint.Type("PCV00001\r"));
+  EXPECT_TRUE(endpoint.Answer(attach, 2).ok);  // a second session takes over; the first is told
+  EXPECT_TRUE(endpoint.Type("ab"));
+  EXPECT_EQ(pushed, (std::vector<std::pair<std::uint64_t, std::string>>{
+                        {1, "TPCV00001\r"}, {1, "Danother session is the terminal now"}, {2, "Tab"}}));
+  endpoint.Ended(1);  // the one told has gone: the second stays
+  EXPECT_TRUE(endpoint.Attached());
+  reachable = false;  // gone without a word yet
+  EXPECT_FALSE(endpoint.Type("c"));
+  EXPECT_FALSE(endpoint.Attached());
+}
+
+}  // namespace
+}  // namespace vorn::mainwin

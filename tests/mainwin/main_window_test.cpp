@@ -33,6 +33,8 @@ namespace {
 using platform::Icon;
 
 constexpr double kDpi = 96;
+constexpr std::array<Command, 3> kSizeCommandsForTest{Command::SizeStandard, Command::SizeMini,
+                                                     Command::SizeMoreMini};
 
 // Types the text one character at a time, as a keyboard (or an input method) delivers it.
 void Type(QWidget* widget, const QString& text) {
@@ -506,6 +508,23 @@ TEST_F(MainWindowTest, SizeSubmenuAppliesAndKeepsTheLayout) {
   EXPECT_EQ(w.Picture(Control::Search)->CurrentPicture(), QStringLiteral(":/icons/search.svg"));
 }
 
+// A size's height follows from its layout alone, the same whichever size came before.
+TEST_F(MainWindowTest, EverySizeIsAsTallWhicheverWayItWasReached) {
+  for (int start = 0; start < kSizeModeCount; ++start) {
+    WriteIni("[Window]\r\nMainSize=" + std::to_string(start) + "\r\n");
+    MainWindow& w = Open();
+    QCoreApplication::processEvents();
+    const QSize at_start = w.size();
+    for (const Command other : {Command::SizeStandard, Command::SizeMini, Command::SizeMoreMini}) {
+      Act(other)->trigger();
+      QCoreApplication::processEvents();
+      Act(kSizeCommandsForTest[static_cast<size_t>(start)])->trigger();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(w.size(), at_start) << start << " after " << static_cast<int>(other);
+    }
+  }
+}
+
 TEST_F(MainWindowTest, SizeChangeWithTheDetailViewAdds3100Twips) {
   MainWindow& w = Open();  // FontClass 24
   Act(Command::DetailView)->trigger();
@@ -539,8 +558,11 @@ TEST_F(MainWindowTest, EverySizeEndsBelowItsRowsAndClipsNoText) {
       QWidget* control = w.ControlWidget(c);
       if (!RowOf(c) || !control->isVisible()) continue;
       rows_bottom = qMax(rows_bottom, control->geometry().bottom() + 1);
-      EXPECT_GE(control->height(), control->minimumSizeHint().height())
-          << mode << " " << control->objectName().toStdString();
+      // An empty label's size hint is the one of its font when it last held text.
+      const auto* label = qobject_cast<QLabel*>(control);
+      const int needed = label ? QFontMetrics(label->font()).height() + 2 * label->frameWidth()
+                               : control->minimumSizeHint().height();
+      EXPECT_GE(control->height(), needed) << mode << " " << control->objectName().toStdString();
     }
     // No band under row two: the gap there is the one between the toolbar and row one.
     EXPECT_EQ(w.centralWidget()->height() - rows_bottom, w.Pixels(360 - 324)) << mode;

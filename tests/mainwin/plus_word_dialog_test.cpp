@@ -65,6 +65,14 @@ TEST_F(PlusWordDialogTest, OpensWithTheStoredValuesAndTheWordSelected) {
   EXPECT_TRUE(Blank(*d)->isChecked());
 }
 
+TEST_F(PlusWordDialogTest, TabFollowsTheLayout) {
+  auto d = Make();
+  testing::ExpectTabOrder(*d, {"txtPLUS", "optPLUS(0)", "chkPLUS", "cmdPLUS(0)", "cmdPLUS(1)"});
+  state_.options.PlusPosition = 1;
+  auto after = Make();
+  testing::ExpectTabOrder(*after, {"txtPLUS", "optPLUS(1)", "chkPLUS", "cmdPLUS(0)", "cmdPLUS(1)"});
+}
+
 TEST_F(PlusWordDialogTest, TheBoxTakesEightBytes) {
   auto d = Make();
   Word(*d)->setFocus();

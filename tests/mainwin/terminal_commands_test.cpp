@@ -61,7 +61,7 @@ TEST_F(TerminalCommandsTest, StartLinkNeedsARunningTerminal) {
   commands.StartLink();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(link_enabled.size(), 2u);
-  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Quolan が起動していません。"});
+  EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"});
   EXPECT_EQ(prompter.boxes().back().icon, platform::Icon::Warning);
 }
 

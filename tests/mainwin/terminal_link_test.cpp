@@ -4,6 +4,7 @@
 
 #include "mainwin/plus_word.h"
 #include "platform/scripted_prompter.h"
+#include "support/recording_session.h"
 
 namespace vorn::mainwin {
 namespace {
@@ -60,7 +61,30 @@ TEST(TerminalLink, AMissingOrVanishedTerminalIsReported) {
             SendOutcome::NotRunning);
   EXPECT_EQ(gone.typed.size(), 1u);
   EXPECT_EQ(prompter.MessageTexts(),
-            (std::vector<std::string>{"Quolan が起動していません。", "Quolan が起動していません。"}));
+            (std::vector<std::string>{"Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。", "Quolan が起動していません。\nQuolan を起動するか、または vornbook-cli session で端末を起動してください。"}));
+}
+
+TEST(TerminalLink, AnAttachedSessionIsTypedIntoBeforeAnyWindow) {
+  FixedDesktopWindows windows({"Quolan"});
+  platform::ScriptedPrompter prompter;
+  testing::RecordingSession session;
+  session.attached = true;
+  EXPECT_TRUE(TerminalRunning(windows, &session, kDefaultTerminalWord, platform::NoUiHooks()));
+  EXPECT_EQ(SendTextToTerminal(windows, prompter, platform::NoUiHooks(), kDefaultTerminalWord, "PCA0+%あ",
+                               true, &session)
+                .outcome,
+            SendOutcome::Sent);
+  SendTextToTerminal(windows, prompter, platform::NoUiHooks(), kDefaultTerminalWord, "ab", false, &session);
+  EXPECT_EQ(session.typed, (std::vector<std::string>{"PCA0+%あ\r", "ab"}));
+  EXPECT_TRUE(windows.activated.empty());
+
+  // A session gone since it attached leaves the window to type into.
+  session.gone = true;
+  SendTextToTerminal(windows, prompter, platform::NoUiHooks(), kDefaultTerminalWord, "c", true, &session);
+  EXPECT_EQ(windows.typed, std::vector<std::string>{"c{ENTER}"});
+  FixedDesktopWindows none;
+  EXPECT_FALSE(TerminalRunning(none, &session, kDefaultTerminalWord, platform::NoUiHooks()));
+  EXPECT_TRUE(prompter.boxes().empty());
 }
 
 TEST(TerminalLink, OtherFailuresAreLeftToTheCaller) {

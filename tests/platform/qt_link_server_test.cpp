@@ -308,6 +308,36 @@ TEST(LinkServerLimits, AClientThatLeavesItsRepliesUnreadIsDisconnected) {
   EXPECT_TRUE(server.IsListening());
 }
 
+TEST_F(LinkServerTest, AnotherUsersProgramIsRefused) {
+  if (getuid() != 0) GTEST_SKIP() << "another user's program needs root to run";
+  // As if the socket's mode had been widened: only the peer's credentials keep it out.
+  chmod(dir.path().c_str(), 0777);
+  chmod(path.c_str(), 0666);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    if (setgid(12345) != 0 || setuid(12345) != 0) _exit(1);
+    const auto replies =
+        RawExchange(path, link::EncodeRequest({link::Operation::Request, "frmMAIN", "txtID", {}}), 1);
+    const char verdict = replies.size() == 1 && replies[0].data == "not the user's own program" ? 'y' : 'n';
+    (void)!write(report[1], &verdict, 1);
+    _exit(0);
+  }
+  close(report[1]);
+  char verdict = 0;
+  pollfd done{report[0], POLLIN, 0};
+  QElapsedTimer waited;
+  waited.start();
+  while (poll(&done, 1, 0) == 0 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(read(report[0], &verdict, 1), 1);
+  close(report[0]);
+  waitpid(other, nullptr, 0);
+  EXPECT_EQ(verdict, 'y');
+  EXPECT_TRUE(requests.empty());
+}
+
 TEST_F(LinkServerTest, AClientFindsNothingWhenNoServerListens) {
   server.Close();
   link::Client client;

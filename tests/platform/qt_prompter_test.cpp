@@ -1,19 +1,32 @@
 #include "platform/qt_prompter.h"
 #include "platform/qt_box_placement.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QFontDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "support/test_support.h"
 
 namespace vorn::platform {
 namespace {
@@ -76,6 +89,66 @@ TEST(QtPrompter, StandardButtonsSpeakJapanese) {
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
 }
 
+// The file dialog speaks Japanese in its type column too, and fits its size and type columns.
+TEST(QtPrompter, TheFileDialogNamesFoldersInJapaneseAndFitsItsColumns) {
+  ASSERT_TRUE(InstallJapaneseTranslations());
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("フォルダー"));
+  QtPrompter prompter;
+  std::vector<QHeaderView::ResizeMode> modes;
+  WhenModalOpens([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    for (int column = 0; column < details->header()->count(); ++column) {
+      modes.push_back(details->header()->sectionResizeMode(column));
+    }
+    dialog->reject();
+  });
+  EXPECT_EQ(prompter.OpenFile({"全てのﾌｧｲﾙ(*.*)|*.*", QDir::tempPath().toStdString()}), std::nullopt);
+  ASSERT_GE(modes.size(), 3u);
+  EXPECT_EQ(modes[0], QHeaderView::Stretch);
+  for (size_t k = 1; k < modes.size(); ++k) EXPECT_EQ(modes[k], QHeaderView::ResizeToContents) << k;
+}
+
+// A line of a box breaks only at its line end, never inside a Japanese word.
+TEST(QtPrompter, ABoxLineBreaksOnlyWhereItEnds) {
+  QtPrompter prompter;
+  const QString text = QStringLiteral(
+      "詳細ウインドウで編集中のデータがあります。詳細ウインドウを閉じてから、ご使用ください。\n"
+      "ハンドルは登録できます。");
+  int label_width = 0, longest = 0, height = 0, line_height = 0;
+  WhenModalOpens([&](QWidget* w) {
+    auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    longest = metrics.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0));
+    label_width = label->width();
+    height = label->height();
+    line_height = metrics.lineSpacing();
+    qobject_cast<QDialog*>(w)->accept();
+  });
+  prompter.Inform(text.toStdString());
+  EXPECT_GE(label_width, longest);
+  EXPECT_LT(height, 3 * line_height);  // two lines, no third from a break
+}
+
+// The printer set-up stores the set-up and prints nothing: its button says OK.
+TEST(QtPrompter, ThePrinterSetUpIsAcceptedWithOk) {
+  ASSERT_TRUE(InstallJapaneseTranslations());
+  QtPrompter prompter;
+  QStringList texts;
+  WhenModalOpens([&](QWidget* w) {
+    for (auto* buttons : w->findChildren<QDialogButtonBox*>()) {
+      for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+    }
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  EXPECT_FALSE(prompter.SetUpPrinter());
+  EXPECT_TRUE(texts.contains(QStringLiteral("OK"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("印刷(&P)")));
+}
+
 void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
   EXPECT_EQ(a.family, b.family);
   EXPECT_EQ(a.point_size, b.point_size) << a.family;
@@ -83,6 +156,14 @@ void ExpectSameFont(const FontChoice& a, const FontChoice& b) {
   EXPECT_EQ(a.italic, b.italic) << a.family;
   EXPECT_EQ(a.underline, b.underline) << a.family;
   EXPECT_EQ(a.strikeout, b.strikeout) << a.family;
+}
+
+// A family is found by any of its names, whichever language the font database lists it in.
+TEST(QtFonts, AFamilyIsKnownByEveryName) {
+  EXPECT_TRUE(FamilyNames(QStringLiteral("IPAゴシック")).contains(QStringLiteral("IPAGothic")));
+  EXPECT_TRUE(FamilyNames(QStringLiteral("IPAGothic")).contains(QStringLiteral("IPAゴシック")));
+  EXPECT_EQ(FamilyNames(QStringLiteral("No Such Family")), QStringList{QStringLiteral("No Such Family")});
+  EXPECT_EQ(InstalledFamily(QStringLiteral("IPAゴシック")), QStringLiteral("IPAGothic"));
 }
 
 TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
@@ -95,6 +176,9 @@ TEST(QtPrompter, FontDialogOpensOnTheCurrentFontAndOkWritesItBack) {
       {{"ＭＳ 明朝", 8, false, false, true, true, 0}, QStringLiteral("IPAMincho"), 8},
       {{"MS PGothic", 12, false, true, false, false, 0}, QStringLiteral("IPAPGothic"), 12},
       {{"IPAGothic", 9, false, false, false, false, 0}, QStringLiteral("IPAGothic"), 9},
+      // The Japanese name of the family, as it is listed (and stored) under ja_JP.
+      {{"IPAゴシック", 9, false, false, false, false, 0}, QStringLiteral("IPAGothic"), 9},
+      {{"IPA明朝", 12, false, false, false, false, 0}, QStringLiteral("IPAMincho"), 12},
   };
   QtPrompter prompter;
   for (const auto& c : cases) {
@@ -232,6 +316,15 @@ TEST(QtPrompter, BoxesFollowTheWindowThatHadTheFocusAndGiveItBack) {
   EXPECT_LE((second.center() - list.frameGeometry().center()).manhattanLength(), 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }));
 
+  // A window brought to the front for the next box has it, before it is active.
+  QWidget capture;
+  capture.setGeometry(60, 500, 300, 200);
+  capture.show();
+  QCoreApplication::processEvents();
+  TakeNextBox(capture);
+  const QRect third = BoxFrameWhile([&] { prompter.Inform("読み込みが終了しました｡"); });
+  EXPECT_LE((third.center() - capture.frameGeometry().center()).manhattanLength(), 2);
+
   // A window that names the area its boxes leave uncovered.
   struct Avoiding : QWidget, BoxAvoidingWindow {
     std::optional<QRect> AreaBoxesLeaveUncovered() const override {
@@ -258,6 +351,32 @@ TEST(QtPrompter, InputBoxGivesTheTextOrNothing) {
   EXPECT_EQ(prompter.InputBox("入力", "初期"), "ことば");
   WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(prompter.InputBox("入力", ""), std::nullopt);
+}
+
+TEST(QtPrompter, TheFileDialogTakesSeveralFilesOrTheFolderShown) {
+  vorn::testing::TempDir dir;
+  vorn::testing::WriteBytes(dir / "a.log", "a");
+  vorn::testing::WriteBytes(dir / "b.log", "b");
+  QtPrompter prompter;
+  const FileDialogRequest request{"ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.log", dir.path().string()};
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vornbook"));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    dialog->findChild<QPushButton*>("cmdFOLDER")->click();
+  });
+  EXPECT_EQ(prompter.OpenFiles(request), (std::vector<std::string>{dir.path().string()}));
+  WhenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    // Typed, as the folder's listing may still be on its way.
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QStringLiteral("\"a.log\" \"b.log\""));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(prompter.OpenFiles(request),
+            (std::vector<std::string>{(dir / "a.log").string(), (dir / "b.log").string()}));
+  WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(prompter.OpenFiles(request), std::nullopt);
 }
 
 }  // namespace

@@ -72,7 +72,16 @@ class RecordingMeter final : public ProgressMeter {
   void Show(MeterColor color) override { calls.push_back(color == MeterColor::Red ? "show red" : "show"); }
   void SetPercent(int p) override { calls.push_back(std::to_string(p)); }
   void Close() override { calls.push_back("close"); }
+  void ShowInput(std::string_view name) override {
+    calls.push_back("input " + std::string(name));
+    ++inputs_shown;
+  }
+  void OfferCancel() override { calls.push_back("offer cancel"); }
+  // The ｷｬﾝｾﾙ button pressed once this many inputs have been shown.
+  bool CancelAsked() const override { return inputs_shown >= cancel_after; }
   std::vector<std::string> calls;
+  int inputs_shown = 0;
+  int cancel_after = 1 << 30;
 };
 
 class RecordingWindows final : public RunWindows {

@@ -72,7 +72,7 @@ class BulkRegistrationTest : public ::testing::Test {
   platform::ScriptedPrompter prompter;
   text::FixedClock clock{{2026, 12, 20, 4, 5, 6}};
   TestCaptureList list;
-  std::vector<std::string> memos;
+  capture::PickMemoList memos;
   std::string caption = "/logs/today.log";
   ledger::CaptureRules rules;
   bool top_window_on = false;
@@ -593,7 +593,7 @@ TEST_F(BulkRegistrationTest, AnyFailingFileOperationLeavesTheOldLedgerOrTheNewOn
     ledger.Open(told, platform::NoUiHooks());
     TestCaptureList run_list;
     run_list.lines = {Known("KNOWN001", "new"), New("NEW00001", "n")};
-    const std::vector<std::string> run_memos = {"m1", "m2"};
+    const capture::PickMemoList run_memos = {"m1", "m2"};
     told.Queue(Answer::Ok);
     RegistrationRun run{ledger, run_list, run_memos, caption, rules, false, told, clock,
                         platform::NoUiHooks(), meter, windows, {}, {}};

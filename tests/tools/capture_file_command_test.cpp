@@ -8,6 +8,7 @@
 
 #include "bulk_registration_fixture.h"
 #include "platform/scripted_prompter.h"
+#include "support/archive_fixture.h"
 
 namespace vorn::tools {
 namespace {
@@ -63,6 +64,13 @@ class CaptureFileCommandTest : public ::testing::Test {
     ASSERT_EQ(state.ledger.Open(prompter, platform::NoUiHooks()), ledger::LoadResult::Loaded);
     state.options.TopWindowOn = 0;
     prompter.Clear();
+  }
+  // Chooses several paths in the file dialog, then gives the answers.
+  void RunSeveral(const std::vector<std::string>& paths, std::initializer_list<Answer> answers) {
+    prompter.Queue(paths);
+    for (Answer a : answers) prompter.Queue(a);
+    FileCommandEnv env{state, prompter, platform::NoUiHooks(), windows, window, meter, online};
+    ReadCaptureFile(env);
   }
   // Chooses `path` in the file dialog, then gives the answers.
   void Run(const std::filesystem::path& path, std::initializer_list<Answer> answers) {
@@ -238,10 +246,11 @@ TEST_F(CaptureFileCommandTest, AMissingFileGivesTheSystemsText) {
 // Anything but a missing file or folder is unexpected: its number comes first, as the text
 // asks for it.
 TEST_F(CaptureFileCommandTest, AnOtherErrorShowsItsNumberBeforeTheSystemsText) {
-  const auto folder = dir / "logs.log";
-  std::filesystem::create_directory(folder);
-  Run(folder, {Answer::No});
-  EXPECT_EQ(Texts().back(), std::to_string(EISDIR) + " " + std::strerror(EISDIR) +
+  // A link to itself cannot be opened (a folder, once refused the same way, is now a run).
+  const auto loop = dir / "loop.log";
+  std::filesystem::create_symlink(loop, loop);
+  Run(loop, {Answer::No});
+  EXPECT_EQ(Texts().back(), std::to_string(ELOOP) + " " + std::strerror(ELOOP) +
                                 "\n予期しないエラーです。この番号と状況を明記の上、"
                                 "作者へ電子メールでご報告ください。");
   EXPECT_EQ(prompter.boxes().back().icon, Icon::Stop);
@@ -270,6 +279,82 @@ TEST_F(CaptureFileCommandTest, OutOfMemoryKeepsWhatWasListed) {
   EXPECT_TRUE(state.capture.PendingText.empty());
   EXPECT_EQ(state.capture.CallMode, 0);
   EXPECT_EQ(windows.calls.back(), "enable capture");
+}
+
+TEST_F(CaptureFileCommandTest, SeveralFilesAndAFolderAreOneRunUnderOneQuestion) {
+  const auto a = dir / "a.log";
+  WriteBytes(a, ChatLine("NEW00001", "") + "\n");
+  std::filesystem::create_directories(dir / "logs");
+  WriteBytes(dir / "logs/b.log", ChatLine("NEW00002", "b") + "\n");
+  // In a folder the ID PICK list goes by its name, without a question.
+  WriteBytes(dir / "logs/c.LST", Sjis("LST00001\t名前\tm\n"));
+  vorn::testing::WriteArchive(dir / "d.zip", vorn::testing::Packing::Zip,
+                              {{"d.log", ChatLine("NEW00001", "named") + "\n"}});
+  const std::string label = a.string() + " ほか 2 件";
+  RunSeveral({a.string(), (dir / "logs").string(), (dir / "d.zip").string()}, {Answer::Yes});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(label), Finished(label),
+                                               "読み込んだファイル: 4 件\n読み込めなかったファイル: 0 件"}));
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Information);
+  ASSERT_EQ(window.own.lines.size(), 3u);  // merged across the inputs
+  EXPECT_EQ(window.own.lines[0].substr(7, 8), "NEW00001");
+  EXPECT_EQ(window.own.lines[0].substr(16, 5), "named");
+  EXPECT_EQ(window.own.lines[1].substr(7, 8), "NEW00002");
+  EXPECT_EQ(window.own.lines[2].substr(7, 8), "LST00001");
+  EXPECT_EQ(window.caption, label);
+  std::vector<std::string> inputs;
+  for (const std::string& call : meter.calls) {
+    if (call.starts_with("input ")) inputs.push_back(call.substr(6));
+  }
+  EXPECT_EQ(inputs, (std::vector<std::string>{a.string(), (dir / "logs/b.log").string(),
+                                              (dir / "logs/c.LST").string(), (dir / "d.zip").string() + ":d.log"}));
+  EXPECT_EQ(meter.calls[1], "offer cancel");
+  EXPECT_EQ(meter.calls[meter.calls.size() - 2], "100");  // the whole run's bytes
+  EXPECT_EQ(state.capture.CallMode, 0);
+}
+
+TEST_F(CaptureFileCommandTest, OneArchiveChosenIsReadMemberByMemberUnderItsQuestions) {
+  const auto zip = dir / "old.zip";
+  vorn::testing::WriteArchive(zip, vorn::testing::Packing::Zip,
+                              {{"a.log", ChatLine("NEW00001", "a") + "\n"},
+                               {"b.log", ChatLine("NEW00002", "b") + "\n"}});
+  Run(zip, {Answer::No});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(zip), Finished(zip),
+                                               "読み込んだファイル: 2 件\n読み込めなかったファイル: 0 件"}));
+  ASSERT_EQ(window.own.lines.size(), 2u);
+  EXPECT_EQ(window.own.lines[1].substr(7, 8), "NEW00002");
+  EXPECT_EQ(window.caption, zip.string());
+  // One file chosen: the meter shows its percent alone, without names or ｷｬﾝｾﾙ.
+  for (const std::string& call : meter.calls) {
+    EXPECT_FALSE(call.starts_with("input ") || call == "offer cancel") << call;
+  }
+}
+
+TEST_F(CaptureFileCommandTest, InputsThatCannotBeReadAreNamedAtTheEnd) {
+  std::filesystem::create_directories(dir / "logs");
+  WriteBytes(dir / "logs/a.log", ChatLine("NEW00001", "a") + "\n");
+  WriteBytes(dir / "logs/b.lzh", "no archive");
+  const std::string folder = (dir / "logs").string();
+  RunSeveral({folder}, {Answer::No});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{General(folder), Finished(folder),
+                                               "読み込んだファイル: 1 件\n読み込めなかったファイル: 1 件\n" + folder +
+                                                   "/b.lzh: damaged archive: not in a form that can be read"}));
+  EXPECT_EQ(prompter.boxes().back().icon, Icon::Warning);
+  EXPECT_EQ(window.own.lines.size(), 1u);
+  EXPECT_EQ(windows.calls.back(), "enable capture");
+}
+
+TEST_F(CaptureFileCommandTest, CancelOnTheMeterStopsBetweenInputs) {
+  const auto a = dir / "a.log";
+  const auto b = dir / "b.log";
+  WriteBytes(a, ChatLine("NEW00001", "a") + "\n");
+  WriteBytes(b, ChatLine("NEW00002", "b") + "\n");
+  meter.cancel_after = 1;
+  RunSeveral({a.string(), b.string()}, {Answer::Yes});
+  const std::string label = a.string() + " ほか 1 件";
+  EXPECT_EQ(Texts().back(), "読み込んだファイル: 1 件\n読み込めなかったファイル: 0 件\n\n"
+                            "ｷｬﾝｾﾙにより、残りのファイルは読み込んでいません。");
+  ASSERT_EQ(window.own.lines.size(), 1u);  // what was read stays listed
+  EXPECT_EQ(window.own.lines[0].substr(7, 8), "NEW00001");
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ class DateEditDialogTest : public ::testing::Test {
   std::string before_;
 };
 
+TEST_F(DateEditDialogTest, TabFollowsTheLayout) {
+  auto d = Make("1990-02-03 04:05:06", "ABC");
+  testing::ExpectTabOrder(*d, {"txtMAKEDATE(0)", "txtMAKEDATE(1)", "txtMAKEDATE(2)", "txtMAKEDATE(3)",
+                               "txtMAKEDATE(4)", "txtMAKEDATE(5)", "cmdMAKEDATE(0)", "cmdMAKEDATE(1)"});
+}
+
 TEST_F(DateEditDialogTest, ShowsTheDateAndItsParts) {
   auto d = Make("1990-02-03 04:05:06", "ABC");
   EXPECT_EQ(d->windowTitle(), "Vornbook ～DATE修正～");

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,35 @@ TEST_F(ProgressMeterWindowTest, ShowsThePercentInTheCallersColour) {
 
   meter.Close();
   EXPECT_FALSE(meter.isVisible());
+}
+
+TEST_F(ProgressMeterWindowTest, ARunOfSeveralInputsNamesEachAndOffersCancel) {
+  QWidget owner;
+  ProgressMeterWindow meter(state_, &owner);
+  owner.show();
+  // As during a read: the owner is disabled before the meter is shown.
+  owner.setEnabled(false);
+  meter.Show(MeterColor::Default);
+  const int plain_height = meter.height();
+  auto* cancel = meter.findChild<QPushButton*>("cmdCANCEL");
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_FALSE(cancel->isVisible());
+  meter.OfferCancel();
+  meter.ShowInput("logs.lzh:NIFTY/950101.LOG");
+  EXPECT_EQ(meter.InputText(), "logs.lzh:NIFTY/950101.LOG");
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_GT(meter.height(), plain_height);
+  EXPECT_EQ(meter.minimumSize(), meter.maximumSize());
+  EXPECT_FALSE(meter.CancelAsked());
+  EXPECT_TRUE(cancel->isEnabled());
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_TRUE(meter.CancelAsked());
+  // The next run starts afresh, without the input line and the button.
+  meter.Close();
+  meter.Show(MeterColor::Red);
+  EXPECT_FALSE(meter.CancelAsked());
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_EQ(meter.height(), plain_height);
 }
 
 TEST_F(ProgressMeterWindowTest, PercentIsHeldTo0To100) {
