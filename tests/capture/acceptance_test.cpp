@@ -55,6 +55,20 @@ TEST_F(Acceptance, MergeListsAnIdOnceAndFillsAMissingHandle) {
                                           "NIF メール"))});
 }
 
+// A parse reads its mode from its argument: the mode word the main window keeps for its
+// pastes is neither read nor changed by a read.
+TEST_F(Acceptance, TheParseModeIsTheParsesArgumentNotTheModeWord) {
+  for (const int word : {call_mode::kPasteId, call_mode::kPasteHandle, call_mode::kFileMerge}) {
+    capture_list.Clear();
+    app.capture.CallMode = static_cast<std::int16_t>(word);
+    const std::string line = ConferenceLine("ABC12345", "一");
+    ParseCaptureLine(ctx, ParseMode::All, line);
+    ParseCaptureLine(ctx, ParseMode::All, line);
+    EXPECT_EQ(CaptureLines(), std::vector(2, NotInLedger(ConferenceEntry("ABC12345", "一")))) << word;
+    EXPECT_EQ(app.capture.CallMode, word);
+  }
+}
+
 TEST_F(Acceptance, AllModeListsEverySighting) {
   Feed(call_mode::kFileAll, {ConferenceLine("ABC12345", "一"), ConferenceLine("ABC12345", "二")});
   EXPECT_EQ(CaptureLines().size(), 2u);
