@@ -32,6 +32,8 @@ add_custom_command(OUTPUT ${VORN_COMPLETION}
   DEPENDS vornbook-docs VERBATIM)
 # The Debian changelog, the copyright file and the AppStream metadata carry the version and
 # the maintainer of this build.
+set(VORNBOOK_MAINTAINER "Vornbook maintainers <vornbook@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package: name <address>")
 set(VORN_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 foreach(file debian/changelog debian/copyright io.github.vornbook.Vornbook.metainfo.xml)
   get_filename_component(name ${file} NAME)
@@ -66,8 +68,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/file-format
               ${VORN_PACKAGE_DIR}/copyright ${VORN_PACKAGE_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vornbook)
 
-set(VORNBOOK_MAINTAINER "Vornbook maintainers <vornbook@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package: name <address>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vornbook)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
