@@ -87,7 +87,15 @@ std::optional<Reply> Client::Send(const Request& request, std::string& error) {
     error = "not connected";
     return std::nullopt;
   }
-  if (!WriteAll(EncodeRequest(request), error)) return std::nullopt;
+  std::string write_error;
+  if (!WriteAll(EncodeRequest(request), write_error)) {
+    // A program that refuses the connection says why in a frame before it closes; that
+    // reason, still to be read, beats the broken pipe the request met.
+    if (errno != EPIPE && errno != ECONNRESET) {
+      error = write_error;
+      return std::nullopt;
+    }
+  }
   std::string body;
   char buffer[4096];
   while (true) {
@@ -105,7 +113,11 @@ std::optional<Reply> Client::Send(const Request& request, std::string& error) {
     const ssize_t n = recv(fd_, buffer, sizeof(buffer), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = n == 0 ? "the program closed the link" : std::strerror(errno);
+      if (!write_error.empty()) {
+        error = write_error;
+      } else {
+        error = n == 0 ? "the program closed the link" : std::strerror(errno);
+      }
       return std::nullopt;
     }
     reader_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
