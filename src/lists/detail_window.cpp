@@ -50,8 +50,8 @@ constexpr const char* kSaveIcon = ":/icons/save.svg";
 // refused rather than cut.
 constexpr int kTextBoxLimit = 65535;
 
-// Layout in twips: the save button at the top left, pnlBM beside it reaching to 680 twips
-// short of the window's right edge, txtBM below both.
+// Layout in twips: the save button at the top left, the ID panel beside it reaching to 680
+// twips short of the window's right edge, the text box below both.
 constexpr int kButtonLeft = 60;
 constexpr int kButtonTop = 60;
 constexpr int kButtonWidth = 480;
@@ -66,7 +66,7 @@ constexpr int kFirstHeightTwips = 4500;
 
 }  // namespace
 
-// txtBM: a plain text box whose changes all go through the window, so the one-level undo is
+// The detail text box: plain text whose changes all go through the window, so the one-level undo is
 // taken before every character key, cut, paste and delete, and the clipboard is ours.
 class DetailTextEdit final : public QPlainTextEdit {
  public:
