@@ -38,7 +38,7 @@ class DetailWindow final : public QDialog {
   // Open, then the window modally.
   int Run();
 
-  // The commands of the menus and the save button. Save is `save_detail_text` with its
+  // The commands of the menus and the save button. Save is `ledger::save_detail_text` with its
   // messages; true when the file was written.
   bool Save();
   void Undo();
