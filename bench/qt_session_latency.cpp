@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   platform::MemoryClipboard clipboard;
   text::SystemClock clock;
   platform::FixedDesktopWindows desktop;
-  mainwin::Application app(program_dir, {prompter, platform::NoUiHooks(), help, clipboard, clock, desktop});
+  app::Application app(program_dir, {prompter, platform::NoUiHooks(), help, clipboard, clock, desktop});
   if (!app.Start()) return 1;
 
   const std::string times = (program_dir / "times.txt").string();

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   vorn::platform::QtUiHooks ui;
   vorn::platform::QtHelp help;
   vorn::platform::QtClipboard clipboard;
-  vorn::mainwin::Application application(program_dir, {prompter, ui, help, clipboard, clock, desktop});
+  vorn::app::Application application(program_dir, {prompter, ui, help, clipboard, clock, desktop});
   vorn::mainwin::MainWindow& window = application.main_window();
   prompter.SetParent(&window);
   prompter.KeepUncovered(&window, [&window] { return window.EntryStripArea(); });

@@ -16,7 +16,7 @@
 #include "tools/progress_meter_window.h"
 #include "tools/text_export_dialog.h"
 
-namespace vorn::mainwin {
+namespace vorn::app {
 
 bool Application::CaptureListLink::IsOpen() const { return app_.state_.flags.CaptureListOpen; }
 
@@ -31,7 +31,7 @@ std::optional<int> Application::CaptureListLink::SelectedRow() const {
 void Application::CaptureListLink::ClearMark(int row) { app_.capture_list_->ClearMark(row); }
 
 Application::Application(const std::filesystem::path& program_dir, Platform platform,
-                         MainWindowSetup setup)
+                         mainwin::MainWindowSetup setup)
     : platform_(platform),
       state_(program_dir, platform.clock),
       window_(state_, platform.prompter, platform.ui, platform.help, std::move(setup)),
@@ -66,7 +66,7 @@ Application::Application(const std::filesystem::path& program_dir, Platform plat
   state_.ledger.OnReloaded([this] {
     if (data_list_->isVisible()) data_list_->rules().FollowLedger();
   });
-  follower_ = std::make_unique<LedgerFollower>(state_.ledger);
+  follower_ = std::make_unique<mainwin::LedgerFollower>(state_.ledger);
 }
 
 Application::~Application() = default;
@@ -87,10 +87,12 @@ void Application::OpenLinkEndpoint() {
 }
 
 void Application::ServeMainItems() {
-  link_items_.Serve(kMainTopic, kIdItem, [this] { return window_.IdText(); });
-  link_items_.Serve(kMainTopic, kHandleItem, [this] { return window_.HandleText(); });
-  link_items_.Serve(kMainTopic, kMemoItem, [this] { return window_.MemoText(); });
-  link_items_.Serve(kDataListTopic, kDataListItem, [this] { return state_.list.DataListText; });
+  using mainwin::kMainTopic;
+  link_items_.Serve(kMainTopic, mainwin::kIdItem, [this] { return window_.IdText(); });
+  link_items_.Serve(kMainTopic, mainwin::kHandleItem, [this] { return window_.HandleText(); });
+  link_items_.Serve(kMainTopic, mainwin::kMemoItem, [this] { return window_.MemoText(); });
+  link_items_.Serve(mainwin::kDataListTopic, mainwin::kDataListItem,
+                    [this] { return state_.list.DataListText; });
 }
 
 void Application::OnTerminalLine(std::string_view line, text::IncomingEncoding& encoding) {
@@ -106,19 +108,19 @@ std::function<void(int)> Application::HelpAt() {
   return [this](int context) { window_.ShowHelpContext(context); };
 }
 
-RecordDialogs Application::Dialogs() {
-  RecordDialogs dialogs;
+mainwin::RecordDialogs Application::Dialogs() {
+  mainwin::RecordDialogs dialogs;
   dialogs.open_memo_search = [this] {
     lists::MemoSearchDialog dialog(state_, platform_.prompter, &window_);
     dialog.exec();
   };
-  dialogs.open_date_dialog = [this](const DateDialogRequest& request) {
+  dialogs.open_date_dialog = [this](const mainwin::DateDialogRequest& request) {
     tools::DateEditDialog dialog(state_, platform_.prompter, request.shown_date, request.id,
                                  [this](const std::string& date) { window_.SetDateLabel(date); },
                                  &window_);
     dialog.exec();
   };
-  dialogs.open_detail_window = [this](const DetailWindowRequest& request) {
+  dialogs.open_detail_window = [this](const mainwin::DetailWindowRequest& request) {
     lists::DetailWindow dialog(state_, platform_.prompter, platform_.clipboard, request.id,
                                request.handle, &window_);
     dialog.Run();
@@ -126,7 +128,7 @@ RecordDialogs Application::Dialogs() {
   return dialogs;
 }
 
-tools::CapturedLineHost Application::CapturedLineHostOf(LookUpSource source) {
+tools::CapturedLineHost Application::CapturedLineHostOf(mainwin::LookUpSource source) {
   tools::CapturedLineHost host;
   host.hand_over = [this, source](const std::string& id, const std::string& handle) {
     records_.HandOver(source, id, handle);
@@ -138,7 +140,7 @@ tools::CapturedLineHost Application::CapturedLineHostOf(LookUpSource source) {
 
 tools::CaptureListHost Application::CaptureListHostOf() {
   tools::CaptureListHost host;
-  host.lines = CapturedLineHostOf(LookUpSource::CaptureList);
+  host.lines = CapturedLineHostOf(mainwin::LookUpSource::CaptureList);
   host.show_help = HelpAt();
   host.make_meter = [this]() -> std::unique_ptr<tools::ProgressMeter> {
     return std::make_unique<tools::ProgressMeterWindow>(state_, &window_);
@@ -148,14 +150,14 @@ tools::CaptureListHost Application::CaptureListHostOf() {
 
 tools::OnlineListHost Application::OnlineListHostOf() {
   tools::OnlineListHost host;
-  host.lines = CapturedLineHostOf(LookUpSource::OnlineList);
+  host.lines = CapturedLineHostOf(mainwin::LookUpSource::OnlineList);
   host.show_help = HelpAt();
   host.closed = [this] { terminal_.LinkEnded(); };
   return host;
 }
 
-TerminalLinkHost Application::TerminalLinkHostOf() {
-  TerminalLinkHost host;
+mainwin::TerminalLinkHost Application::TerminalLinkHostOf() {
+  mainwin::TerminalLinkHost host;
   host.set_link_enabled = [this](bool enabled) { window_.SetTerminalLinkEnabled(enabled); };
   host.open_online_list = [this] { online_list_->Open(); };
   return host;
@@ -163,20 +165,20 @@ TerminalLinkHost Application::TerminalLinkHostOf() {
 
 void Application::WireCommands() {
   capture_list_->SetRunWindows(companions_);
-  MainWindowHooks& hooks = window_.hooks();
-  hooks.commands = WireEditStripCommands(records_, fields_);
-  hooks.commands[Command::CaptureFile] = [this] { RunFileCommand(); };
-  hooks.commands[Command::SendId] = [this] { terminal_.SendId(); };
-  hooks.commands[Command::TerminalLink] = [this] { terminal_.StartLink(); };
-  hooks.commands[Command::DataFileChoice] = [this] {
+  mainwin::MainWindowHooks& hooks = window_.hooks();
+  hooks.commands = mainwin::WireEditStripCommands(records_, fields_);
+  hooks.commands[mainwin::Command::CaptureFile] = [this] { RunFileCommand(); };
+  hooks.commands[mainwin::Command::SendId] = [this] { terminal_.SendId(); };
+  hooks.commands[mainwin::Command::TerminalLink] = [this] { terminal_.StartLink(); };
+  hooks.commands[mainwin::Command::DataFileChoice] = [this] {
     lists::DataFileDialog dialog(state_, platform_.prompter, platform_.ui, &window_);
     dialog.exec();
   };
-  hooks.commands[Command::ColorSettings] = [this] {
+  hooks.commands[mainwin::Command::ColorSettings] = [this] {
     lists::ColorDialog dialog(window_, state_, platform_.prompter, &window_);
     dialog.exec();
   };
-  hooks.commands[Command::ListWindow] = [this] { data_list_->Open(); };
+  hooks.commands[mainwin::Command::ListWindow] = [this] { data_list_->Open(); };
   hooks.CloseCompanionWindows = [this] { companions_.CloseAll(); };
   hooks.EndTerminalLink = [this] { link_server_.Close(); };
   hooks.CompanionsTopmost = [this](bool on) { companions_.SetTopmost(on); };
@@ -205,8 +207,10 @@ lists::DataListHost Application::DataListHostOf() {
     tools::TextExportDialog dialog(state_, platform_.prompter, HelpAt(), data_list_.get());
     dialog.exec();
   };
-  host.open_plus_word = [this] { RunPlusWordDialog(state_, platform_.prompter, data_list_.get()); };
+  host.open_plus_word = [this] {
+    mainwin::RunPlusWordDialog(state_, platform_.prompter, data_list_.get());
+  };
   return host;
 }
 
-}  // namespace vorn::mainwin
+}  // namespace vorn::app

@@ -29,7 +29,7 @@
 #include "tools/online_list_window.h"
 #include "tools/qt_companion_windows.h"
 
-namespace vorn::mainwin {
+namespace vorn::app {
 
 struct Platform {
   platform::Prompter& prompter;
@@ -43,7 +43,7 @@ struct Platform {
 class Application {
  public:
   Application(const std::filesystem::path& program_dir, Platform platform,
-              MainWindowSetup setup = {});
+              mainwin::MainWindowSetup setup = {});
   ~Application();
 
   // The load steps of the main window, then the window shown and the link endpoint open.
@@ -51,18 +51,18 @@ class Application {
   bool Start();
 
   tools::AppState& state() { return state_; }
-  MainWindow& main_window() { return window_; }
+  mainwin::MainWindow& main_window() { return window_; }
   tools::CaptureListWindow& capture_list_window() { return *capture_list_; }
   lists::DataListWindow& data_list_window() { return *data_list_; }
   tools::OnlineListWindow& online_list_window() { return *online_list_; }
   // The link's items, server and endpoint, as the tests and the latency benchmark watch them.
-  LinkItems& link_items() { return link_items_; }
+  mainwin::LinkItems& link_items() { return link_items_; }
   platform::LinkServer& link_server() { return link_server_; }
-  const LinkEndpoint& link_endpoint() const { return endpoint_; }
+  const mainwin::LinkEndpoint& link_endpoint() const { return endpoint_; }
 
  private:
   // The capture list window as the main window's commands see it.
-  class CaptureListLink final : public CaptureListAccess {
+  class CaptureListLink final : public mainwin::CaptureListAccess {
    public:
     explicit CaptureListLink(Application& app) : app_(app) {}
     bool IsOpen() const override;
@@ -76,12 +76,12 @@ class Application {
 
   // Help at a context number, for the windows and dialogs the application builds.
   std::function<void(int)> HelpAt();
-  RecordDialogs Dialogs();
+  mainwin::RecordDialogs Dialogs();
   // The hand-over and the handle copy of a list of captured lines into the main window.
-  tools::CapturedLineHost CapturedLineHostOf(LookUpSource source);
+  tools::CapturedLineHost CapturedLineHostOf(mainwin::LookUpSource source);
   tools::CaptureListHost CaptureListHostOf();
   tools::OnlineListHost OnlineListHostOf();
-  TerminalLinkHost TerminalLinkHostOf();
+  mainwin::TerminalLinkHost TerminalLinkHostOf();
   void ServeMainItems();
   void OpenLinkEndpoint();
   void OnTerminalLine(std::string_view line, text::IncomingEncoding& encoding);
@@ -91,19 +91,19 @@ class Application {
 
   Platform platform_;
   tools::AppState state_;
-  MainWindow window_;
+  mainwin::MainWindow window_;
   CaptureListLink capture_link_{*this};
-  RecordCommands records_;
-  ClipboardCommands fields_;
+  mainwin::RecordCommands records_;
+  mainwin::ClipboardCommands fields_;
   tools::CompanionWindows companions_;
-  TerminalCommands terminal_;
+  mainwin::TerminalCommands terminal_;
   std::unique_ptr<tools::CaptureListWindow> capture_list_;
   std::unique_ptr<lists::DataListWindow> data_list_;
-  std::unique_ptr<LedgerFollower> follower_;
+  std::unique_ptr<mainwin::LedgerFollower> follower_;
   std::unique_ptr<tools::OnlineListWindow> online_list_;
-  LinkItems link_items_;
-  LinkEndpoint endpoint_;
+  mainwin::LinkItems link_items_;
+  mainwin::LinkEndpoint endpoint_;
   platform::LinkServer link_server_;
 };
 
-}  // namespace vorn::mainwin
+}  // namespace vorn::app

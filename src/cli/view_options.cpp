@@ -12,16 +12,16 @@ namespace {
 
 // Empty on success, else the problem with the view text.
 std::string ParseView(const std::string& view, ViewOptions& options) {
-  static const std::map<std::string, int> kSearches = {{"id", lists::kListIdHits},
-                                                       {"handle", lists::kListHandleHits},
-                                                       {"memo", lists::kListMemoHits},
-                                                       {"date", lists::kListDateHits}};
+  static const std::map<std::string, int> kSearches = {{"id", ledger::kListIdHits},
+                                                       {"handle", ledger::kListHandleHits},
+                                                       {"memo", ledger::kListMemoHits},
+                                                       {"date", ledger::kListDateHits}};
   if (view == "all") {
-    options.list_kind = lists::kListAll;
+    options.list_kind = ledger::kListAll;
     return {};
   }
   if (view == "sorted") {
-    options.list_kind = lists::kListSorted;
+    options.list_kind = ledger::kListSorted;
     return {};
   }
   const size_t colon = view.find(':');
@@ -30,7 +30,7 @@ std::string ParseView(const std::string& view, ViewOptions& options) {
   if (colon != std::string::npos && kind == "group") {
     int group = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), group);
-    if (ec == std::errc() && end == value.data() + value.size() && lists::IsGroupKind(group)) {
+    if (ec == std::errc() && end == value.data() + value.size() && ledger::IsGroupKind(group)) {
       options.list_kind = group;
       return {};
     }
@@ -64,7 +64,7 @@ std::optional<std::vector<int>> LoadView(tools::AppState& app, const ViewOptions
   if (app.ledger.Open(prompter, platform::NoUiHooks()) != ledger::LoadResult::Loaded) {
     return std::nullopt;
   }
-  return lists::SelectRecords(app.ledger, options.list_kind, options.search_text);
+  return ledger::SelectRecords(app.ledger, options.list_kind, options.search_text);
 }
 
 }  // namespace vorn::cli

@@ -7,7 +7,7 @@
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
-namespace vorn::lists {
+namespace vorn::ledger {
 std::string ToCrLf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
@@ -147,4 +147,4 @@ std::string_view NoDetailWindow(std::string_view id) {
 }
 
 }  // namespace messages
-}  // namespace vorn::lists
+}  // namespace vorn::ledger

@@ -11,7 +11,7 @@
 #include "ledger/folder_lock.h"
 #include "platform/prompter.h"
 
-namespace vorn::lists {
+namespace vorn::ledger {
 
 // A detail file of this many bytes or more is neither read nor written.
 inline constexpr std::uintmax_t kDetailTextLimit = 30000;
@@ -84,4 +84,4 @@ std::string NoCp932Form(std::string_view character);
 std::string_view NoDetailWindow(std::string_view id);
 }  // namespace messages
 
-}  // namespace vorn::lists
+}  // namespace vorn::ledger

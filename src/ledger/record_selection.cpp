@@ -5,7 +5,7 @@
 #include "text/byte_text.h"
 #include "text/cp932.h"
 
-namespace vorn::lists {
+namespace vorn::ledger {
 namespace {
 
 // The place of an ID's first byte in the sorted view; bytes outside the listed ranges share
@@ -64,4 +64,4 @@ std::vector<int> SelectRecords(const ledger::Ledger& ledger, int list_kind,
   return out;
 }
 
-}  // namespace vorn::lists
+}  // namespace vorn::ledger

@@ -9,7 +9,7 @@
 #include "ledger/id_record.h"
 #include "ledger/ledger.h"
 
-namespace vorn::lists {
+namespace vorn::ledger {
 
 // ListKind values.
 inline constexpr int kListNothing = -10;
@@ -45,4 +45,4 @@ std::vector<int> SelectRecords(const ledger::Ledger& ledger, int list_kind,
                                std::string_view search_text,
                                int taking_part = std::numeric_limits<int>::max());
 
-}  // namespace vorn::lists
+}  // namespace vorn::ledger

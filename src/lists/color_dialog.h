@@ -1,5 +1,5 @@
-// frmCOLOR: colours the main window's elements, live, and stores the sixteen colours on "OK".
-// The close box keeps the colours shown and writes nothing.
+// The colour dialog: colours the main window's elements, live, and stores the sixteen
+// colours on "OK". The close box keeps the colours shown and writes nothing.
 #pragma once
 
 #include "lists/color_settings.h"
@@ -20,7 +20,7 @@ class ColorDialog final : public tools::SmallDialog {
   void ChooseElement(int element);
 
   ColorSettings form_;
-  QPushButton* color_buttons_[kColorButtonCount];  // cmdCOLOR
+  QPushButton* color_buttons_[kColorButtonCount];  // in ColorButton order
 };
 
 }  // namespace vorn::lists

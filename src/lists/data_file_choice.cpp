@@ -61,8 +61,8 @@ std::optional<NameRefusal> RefusalOf(std::string_view name) {
   if (name == ledger::kDefaultDataFileName) {
     return NameRefusal{std::string(messages::kDefaultByOption), Icon::Warning};
   }
-  if (const auto character = FirstCharWithoutCp932(name)) {
-    return NameRefusal{messages::NoCp932Form(*character), Icon::Warning};
+  if (const auto character = ledger::FirstCharWithoutCp932(name)) {
+    return NameRefusal{ledger::messages::NoCp932Form(*character), Icon::Warning};
   }
   // A longer name would come back from the settings file cut, naming another file.
   const size_t storable = static_cast<size_t>(ledger::keys::DataFileName.buffer - 1);

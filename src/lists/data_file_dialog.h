@@ -1,4 +1,4 @@
-// frmDATAFILE: chooses the ledger data file among the program folder's "*.dat" files, or a
+// The data file dialog: chooses the ledger data file among the program folder's "*.dat" files, or a
 // new name, and switches the ledger to it on "OK".
 #pragma once
 
@@ -25,9 +25,9 @@ class DataFileDialog final : public tools::SmallDialog {
   tools::AppState& state_;
   platform::Prompter& prompter_;
   platform::UiHooks& ui_;
-  QRadioButton* options_[2];  // optDATAFILE
-  QLineEdit* name_;           // txtDATAFILE
-  QListWidget* files_;        // filDATAFILE
+  QRadioButton* options_[2];  // an existing file or a new name
+  QLineEdit* name_;
+  QListWidget* files_;        // the folder's "*.dat" files
 };
 
 }  // namespace vorn::lists

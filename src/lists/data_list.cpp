@@ -45,8 +45,8 @@ DataList::DataList(DataListEnv env, DataListSurface& surface, DataListHooks hook
     : env_(env), surface_(surface), hooks_(std::move(hooks)) {}
 
 void DataList::Open() {
-  ListKind() = kListNothing;
-  previous_kind_ = kListNothing;
+  ListKind() = ledger::kListNothing;
+  previous_kind_ = ledger::kListNothing;
 }
 
 std::string_view DataList::list_group_symbol() const {
@@ -69,24 +69,24 @@ void DataList::RestoreRequest() {
 }
 
 void DataList::choose_list_item(int index) {
-  if (index < 0 || index > kListLastGroup) return;
+  if (index < 0 || index > ledger::kListLastGroup) return;
   Request(index, ListItemText(index));
   fill_list();
 }
 
-void DataList::list_all() { choose_list_item(kListAll); }
+void DataList::list_all() { choose_list_item(ledger::kListAll); }
 
 void DataList::list_group(int group) {
-  if (IsGroupKind(group)) choose_list_item(group);
+  if (ledger::IsGroupKind(group)) choose_list_item(group);
 }
 
 void DataList::run_list_command(int index) {
   if (index == 0) {
-    Request(kListSearchRequested, "検索");
+    Request(ledger::kListSearchRequested, "検索");
     fill_list();
     return;
   }
-  if (ListKind() == kListNothing) {
+  if (ListKind() == ledger::kListNothing) {
     env_.prompter.Warn(kNothingListed);
     return;
   }
@@ -98,12 +98,12 @@ void DataList::open_plus_word() { RunIfSet(hooks_.open_plus_word); }
 void DataList::fill_list() {
   if (env_.state.ledger.RecordCount() == 0) {
     env_.prompter.Warn(NothingToList(env_.state.ledger.DataFileName()));
-    ListKind() = kListNothing;
+    ListKind() = ledger::kListNothing;
     return;
   }
-  if (ListKind() == kListAll) {
+  if (ListKind() == ledger::kListAll) {
     FillAll();
-  } else if (IsGroupKind(ListKind())) {
+  } else if (ledger::IsGroupKind(ListKind())) {
     FillGroup();
   } else {
     FillSearchHits();
@@ -112,9 +112,10 @@ void DataList::fill_list() {
 
 // The same selection again, without the questions and notices of a request.
 void DataList::FollowLedger() {
-  if (ListKind() == kListNothing) return;
-  std::vector<int> rows = SelectRecords(env_.state.ledger, ListKind(), env_.state.list.SearchText);
-  if (static_cast<int>(rows.size()) > kListRowLimit) rows.resize(kListRowLimit);
+  if (ListKind() == ledger::kListNothing) return;
+  std::vector<int> rows =
+      ledger::SelectRecords(env_.state.ledger, ListKind(), env_.state.list.SearchText);
+  if (static_cast<int>(rows.size()) > ledger::kListRowLimit) rows.resize(ledger::kListRowLimit);
   ShowRecords(rows);
 }
 
@@ -134,29 +135,30 @@ void DataList::FillAll() {
     RestoreRequest();
     return;
   }
-  if (answer == Answer::Yes) ListKind() = kListSorted;
+  if (answer == Answer::Yes) ListKind() = ledger::kListSorted;
   const int count = env_.state.ledger.RecordCount();
-  if (count > kListRowLimit) NoticeRowLimit();
+  if (count > ledger::kListRowLimit) NoticeRowLimit();
   platform::BusyScope busy(env_.ui);
-  ShowRecords(SelectRecords(env_.state.ledger, ListKind(), "", std::min(count, kListRowLimit)));
+  ShowRecords(ledger::SelectRecords(env_.state.ledger, ListKind(), "",
+                                    std::min(count, ledger::kListRowLimit)));
 }
 
 void DataList::FillGroup() {
   std::vector<int> members;
   {
     platform::BusyScope busy(env_.ui);
-    members = SelectRecords(env_.state.ledger, ListKind(), "");
+    members = ledger::SelectRecords(env_.state.ledger, ListKind(), "");
   }
   if (members.empty()) {
     env_.prompter.Warn(std::string(list_group_symbol()) + "グループのデータはありません");
     RestoreRequest();
     return;
   }
-  if (static_cast<int>(members.size()) >= kListRowLimit) {
+  if (static_cast<int>(members.size()) >= ledger::kListRowLimit) {
     env_.prompter.Inform("該当データが1999件となりました。\n"
                          "2000件以上のリスト表示は、仕様により出来ません。\n" +
                          std::string(kPrintingTakesMore));
-    members.resize(kListRowLimit);
+    members.resize(ledger::kListRowLimit);
   }
   platform::BusyScope busy(env_.ui);
   ShowRecords(members);
@@ -171,8 +173,8 @@ void DataList::FillSearchHits() {
     return;
   }
   platform::BusyScope busy(env_.ui);
-  std::vector<int> hits = SelectRecords(env_.state.ledger, ListKind(), list.SearchText);
-  if (static_cast<int>(hits.size()) > kListRowLimit) hits.resize(kListRowLimit);
+  std::vector<int> hits = ledger::SelectRecords(env_.state.ledger, ListKind(), list.SearchText);
+  if (static_cast<int>(hits.size()) > ledger::kListRowLimit) hits.resize(ledger::kListRowLimit);
   ShowRecords(hits);
   list.SearchHitCount = 0;
 }
@@ -250,7 +252,7 @@ void DataList::ToMainWindow(const std::string& cell) {
 }
 
 void DataList::DeleteSelectedRecord() {
-  if (ListKind() == kListNothing) {
+  if (ListKind() == ledger::kListNothing) {
     env_.prompter.Warn(kNothingListed);
     return;
   }

@@ -44,7 +44,7 @@ class DataListSurface {
 // The dialogs the list opens and the main window's fields. A dialog without its hook is not
 // available yet and says so.
 struct DataListHooks {
-  // frmKENLIST, modal: leaves ListKind, SearchText and SearchHitCount.
+  // The keyword search dialog, modal: leaves ListKind, SearchText and SearchHitCount.
   std::function<void()> open_keyword_search;
   std::function<void()> open_print;
   std::function<void()> open_export;

@@ -40,7 +40,7 @@ constexpr int kMinHeightTwips = 1170;
 // Until a size is saved: every column and some twenty rows.
 constexpr int kFirstWidthTwips = 11000;
 constexpr int kFirstHeightTwips = 6000;
-constexpr int kDropDownItems = kListLastGroup + 1;
+constexpr int kDropDownItems = ledger::kListLastGroup + 1;
 
 constexpr std::array<const char*, kCellCommandCount> kOptionCaptions{
     "ｺﾋﾟｰ", "｢TO｣ｺﾋﾟｰ", "｢,｣ｺﾋﾟｰ", "送出", "＋送出", "ﾒｲﾝｳｲﾝﾄﾞｳ"};
@@ -196,7 +196,7 @@ void DataListWindow::BuildMenus() {
   AddItem(show, "mnuLISTALL", "全データ(&A&ﾁ)", [this] { rules_.list_all(); });
   QMenu* groups = show->addMenu(platform::MenuText("グループデータ(&G&ｷ)"));
   groups->setObjectName("mnuLISTGROUP");
-  for (int g = kListFirstGroup; g <= kListLastGroup; ++g) {
+  for (int g = ledger::kListFirstGroup; g <= ledger::kListLastGroup; ++g) {
     const std::string name = "mnuLISTGP(" + std::to_string(g - 1) + ")";
     const std::string caption(ListItemText(g));
     AddItem(groups, name.c_str(), caption.c_str(), [this, g] { rules_.list_group(g); });

@@ -1,6 +1,6 @@
-// frmDATALIST: the ledger list window. A grid over a model of the listed rows, the band of
-// toolbar buttons, the kind panel with its drop-down and the option buttons of the cell
-// commands, the status panel and the menus. The rules live in DataList.
+// The ledger list window. A grid over a model of the listed rows, the band of toolbar buttons, the
+// kind panel with its drop-down and the option buttons of the cell commands, the status panel and
+// the menus. The rules live in DataList.
 #pragma once
 
 #include <QMainWindow>
@@ -98,12 +98,12 @@ class DataListWindow final : public QMainWindow,
   DataListEnv env_;
   DataListHost host_;
   DataListModel* model_;
-  QTableView* grid_;        // grdDATALIST
-  QLabel* kind_panel_;      // pnlDATALIST
-  QListWidget* drop_down_;  // lstDATALIST
-  QLabel* status_panel_;    // pnlDATAWINDOW
-  QCheckBox* line_break_;   // chkDATALIST
-  std::array<QRadioButton*, kCellCommandCount> options_{};   // optDATALIST
+  QTableView* grid_;
+  QLabel* kind_panel_;      // what is listed
+  QListWidget* drop_down_;  // "全件" and the group symbols
+  QLabel* status_panel_;
+  QCheckBox* line_break_;   // "改行"
+  std::array<QRadioButton*, kCellCommandCount> options_{};  // in CellCommand order
   std::array<QAction*, kFontPresetCount> font_items_{};
   platform::ColorValue text_color_ = 0;
   platform::ColorValue back_color_ = 0;

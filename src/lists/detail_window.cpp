@@ -50,8 +50,8 @@ constexpr const char* kSaveIcon = ":/icons/save.svg";
 // refused rather than cut.
 constexpr int kTextBoxLimit = 65535;
 
-// Layout in twips: the save button at the top left, pnlBM beside it reaching to 680 twips
-// short of the window's right edge, txtBM below both.
+// Layout in twips: the save button at the top left, the ID panel beside it reaching to 680
+// twips short of the window's right edge, the text box below both.
 constexpr int kButtonLeft = 60;
 constexpr int kButtonTop = 60;
 constexpr int kButtonWidth = 480;
@@ -66,7 +66,7 @@ constexpr int kFirstHeightTwips = 4500;
 
 }  // namespace
 
-// txtBM: a plain text box whose changes all go through the window, so the one-level undo is
+// The detail text box: plain text whose changes all go through the window, so the one-level undo is
 // taken before every character key, cut, paste and delete, and the clipboard is ours.
 class DetailTextEdit final : public QPlainTextEdit {
  public:
@@ -264,22 +264,22 @@ void DetailWindow::ApplyFont(const platform::FontChoice& font) {
 
 bool DetailWindow::Open() {
   if (!path_) {
-    prompter_.Warn(messages::NoDetailWindow(id_));
+    prompter_.Warn(ledger::messages::NoDetailWindow(id_));
     return false;
   }
-  const DetailLoad loaded = LoadDetailText(*path_);
+  const ledger::DetailLoad loaded = ledger::LoadDetailText(*path_);
   switch (loaded.status) {
-    case DetailLoadStatus::NoFile:
+    case ledger::DetailLoadStatus::NoFile:
       break;
-    case DetailLoadStatus::TooLarge:
-      prompter_.Warn(messages::DetailFileTooLarge(*path_));
+    case ledger::DetailLoadStatus::TooLarge:
+      prompter_.Warn(ledger::messages::DetailFileTooLarge(*path_));
       return false;
-    case DetailLoadStatus::Unreadable:
-      prompter_.Warn(messages::DetailFileUnreadable(*path_));
+    case ledger::DetailLoadStatus::Unreadable:
+      prompter_.Warn(ledger::messages::DetailFileUnreadable(*path_));
       return false;
-    case DetailLoadStatus::Loaded:
+    case ledger::DetailLoadStatus::Loaded:
       // A detail text another editor saved as UTF-8 is shown as it is; saving writes cp932.
-      text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ToLf(loaded.text))));
+      text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ledger::ToLf(loaded.text))));
       break;
   }
   file_bytes_ = loaded.file;
@@ -302,34 +302,35 @@ bool DetailWindow::Save() {
   if (!path_) return false;
   const QString shown = Text();
   const std::string utf8 = shown.toStdString();
-  if (const auto bad = FirstCharWithoutCp932(utf8)) {
-    prompter_.Warn(messages::NoCp932Form(*bad));
+  if (const auto bad = ledger::FirstCharWithoutCp932(utf8)) {
+    prompter_.Warn(ledger::messages::NoCp932Form(*bad));
     return false;
   }
-  DetailSave save;
+  ledger::DetailSave save;
   int error = 0;
   {
     platform::BusyScope busy(ui_);
-    save = SaveDetailTextChecked(state_.ledger.Lock(), *path_, ToCrLf(*text::Utf8ToCp932(utf8)),
-                                 file_bytes_, prompter_);
+    save = ledger::SaveDetailTextChecked(state_.ledger.Lock(), *path_,
+                                         ledger::ToCrLf(*text::Utf8ToCp932(utf8)), file_bytes_,
+                                         prompter_);
     error = errno;
   }
   switch (save.status) {
-    case DetailSaveStatus::NotSaved:
+    case ledger::DetailSaveStatus::NotSaved:
       return false;
-    case DetailSaveStatus::TookTheirs:
-      text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ToLf(save.theirs.text))));
+    case ledger::DetailSaveStatus::TookTheirs:
+      text_->setPlainText(QString::fromStdString(text::IncomingToUtf8(ledger::ToLf(save.theirs.text))));
       file_bytes_ = save.written;
       saved_text_ = Text();
       undo_text_.reset();
       return false;
-    case DetailSaveStatus::TooLarge:
-      prompter_.Warn(messages::kDetailTextTooLarge);
+    case ledger::DetailSaveStatus::TooLarge:
+      prompter_.Warn(ledger::messages::kDetailTextTooLarge);
       return false;
-    case DetailSaveStatus::WriteFailed:
-      prompter_.Warn(messages::DetailFileNotWritten(*path_, std::strerror(error)));
+    case ledger::DetailSaveStatus::WriteFailed:
+      prompter_.Warn(ledger::messages::DetailFileNotWritten(*path_, std::strerror(error)));
       return false;
-    case DetailSaveStatus::Saved:
+    case ledger::DetailSaveStatus::Saved:
       file_bytes_ = save.written;
       saved_text_ = shown;
       return true;
@@ -406,7 +407,7 @@ void DetailWindow::Paste() {
 
 void DetailWindow::InsertPasted(const QString& pasted) {
   // The text box treats a lone CR as a line end of its own: CR LF must become one "\n".
-  const QString text = QString::fromStdString(ToLf(pasted.toStdString()));
+  const QString text = QString::fromStdString(ledger::ToLf(pasted.toStdString()));
   QTextCursor cursor = text_->textCursor();
   const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
   if (Text().size() - selected + text.size() > kTextBoxLimit) {

@@ -1,5 +1,5 @@
-// frmBIGMEMO: the editor of one ID's detail text, with its menus, the save button, the
-// panel pnlBM (ID and handle) and its own font, text colour, placement and on-top option.
+// The editor of one ID's detail text, with its menus, the save button, a panel with the
+// ID and handle, and its own font, text colour, placement and on-top option.
 // The text is shown in UTF-8 and kept in its file as cp932.
 #pragma once
 
@@ -38,7 +38,7 @@ class DetailWindow final : public QDialog {
   // Open, then the window modally.
   int Run();
 
-  // The commands of the menus and the save button. Save is `save_detail_text` with its
+  // The commands of the menus and the save button. Save is `ledger::save_detail_text` with its
   // messages; true when the file was written.
   bool Save();
   void Undo();
@@ -82,9 +82,9 @@ class DetailWindow final : public QDialog {
   std::optional<std::filesystem::path> path_;
 
   QMenuBar* menu_bar_;
-  QPushButton* save_button_;  // cmdBMSAVE
-  QLabel* panel_;             // pnlBM
-  DetailTextEdit* text_;      // txtBM
+  QPushButton* save_button_;
+  QLabel* panel_;             // the ID and handle
+  DetailTextEdit* text_;
   QMenu* edit_menu_ = nullptr;
   QAction* undo_item_ = nullptr;
   QAction* cut_item_ = nullptr;

@@ -12,7 +12,7 @@ namespace {
 
 std::string HitQuestion(const std::string& quoted, int count) {
   std::string text = quoted + "が含まれているデータは " + std::to_string(count);
-  if (count <= kListRowLimit) return text + " 件です。\nリストアップしますか？";
+  if (count <= ledger::kListRowLimit) return text + " 件です。\nリストアップしますか？";
   return text + " 件ですが、仕様により、1999件までしかリストアップされません。\n" +
          std::string(kPrintingTakesMore) + "\nリストアップしますか？";
 }
@@ -22,7 +22,7 @@ std::string HitQuestion(const std::string& quoted, int count) {
 int CountSearchHits(const ledger::Ledger& ledger, int list_kind, std::string_view text) {
   return static_cast<int>(std::count_if(
       ledger.Records().begin(), ledger.Records().end(),
-      [&](const ledger::IdRecord& r) { return IsSearchHit(r, list_kind, text); }));
+      [&](const ledger::IdRecord& r) { return ledger::IsSearchHit(r, list_kind, text); }));
 }
 
 bool ConfirmKeywordSearch(tools::AppState& state, int option, std::string_view typed,
@@ -30,7 +30,7 @@ bool ConfirmKeywordSearch(tools::AppState& state, int option, std::string_view t
   tools::ListState& list = state.list;
   list.SearchHitCount = 0;
   list.SearchText = std::string(text::Trim(typed));
-  list.ListKind = kListIdHits + option;
+  list.ListKind = ledger::kListIdHits + option;
   if (state.ledger.RecordCount() == 0) {
     prompter.Warn(NothingToList(state.ledger.DataFileName()));
     return false;
@@ -47,7 +47,7 @@ bool ConfirmKeywordSearch(tools::AppState& state, int option, std::string_view t
   const platform::Answer answer = prompter.Message(HitQuestion(quoted, list.SearchHitCount),
                                                    platform::Icon::Question,
                                                    platform::Buttons::OkCancel);
-  list.SearchHitCount = std::min(list.SearchHitCount, kListRowLimit);
+  list.SearchHitCount = std::min(list.SearchHitCount, ledger::kListRowLimit);
   return answer == platform::Answer::Ok;
 }
 

@@ -1,6 +1,6 @@
-// frmKENLIST: the list window's keyword search. It counts the records that hold the text in
-// the chosen field and, when the user confirms, closes with ListKind, SearchText and
-// SearchHitCount set for the list window; SearchHitCount 0 means nothing is to be listed.
+// The list window's keyword search. It counts the records that hold the text in the chosen field
+// and, when the user confirms, closes with ListKind, SearchText and SearchHitCount set for the list
+// window; SearchHitCount 0 means nothing is to be listed.
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ class KeywordSearchDialog final : public SearchTextDialog {
 
   tools::AppState& state_;
   platform::UiHooks& ui_;
-  std::array<QRadioButton*, kKeywordOptionCount> options_{};  // optKENLI
+  std::array<QRadioButton*, kKeywordOptionCount> options_{};  // the field searched
 };
 
 }  // namespace vorn::lists

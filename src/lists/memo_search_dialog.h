@@ -1,5 +1,5 @@
-// frmMEMOKEN: asks the main window's memo search for its text. On return MemoSearchText
-// holds the trimmed text (cp932), or "" when the user cancelled.
+// The memo search dialog: asks the main window's memo search for its text. On return
+// MemoSearchText holds the trimmed text (cp932), or "" when the user cancelled.
 #pragma once
 
 #include "lists/search_text_dialog.h"

@@ -54,7 +54,8 @@ std::optional<std::string> SearchTextDialog::TypedCp932() {
   const std::string typed = text_->text().toStdString();
   std::optional<std::string> cp932 = platform::ToCp932(text_->text());
   if (!cp932) {
-    prompter_.Warn(messages::NoCp932Form(FirstCharWithoutCp932(typed).value_or(typed)));
+    prompter_.Warn(
+        ledger::messages::NoCp932Form(ledger::FirstCharWithoutCp932(typed).value_or(typed)));
     text_->setFocus();
   }
   return cp932;

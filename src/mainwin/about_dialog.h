@@ -1,5 +1,5 @@
-// frmABOUT: the version information box. The program's name, edition and version, a
-// picture, and a text that scrolls upward 40 twips a tick and then starts over.
+// The version information box. The program's name, edition and version, a picture, and a text that
+// scrolls upward 40 twips a tick and then starts over.
 #pragma once
 
 #include <QDialog>

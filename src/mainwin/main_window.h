@@ -1,6 +1,6 @@
-// frmMAIN: the program's main window. It shows one ledger record in the edit strip, runs
-// the commands of its picture buttons and menus, keeps the settings of its 設定 menu, and
-// lays itself out in one of three sizes with tips under the buttons.
+// The program's main window. It shows one ledger record in the edit strip, runs the commands of its
+// picture buttons and menus, keeps the settings of its 設定 menu, and lays itself out in one of three
+// sizes with tips under the buttons.
 #pragma once
 
 #include <QMainWindow>
@@ -184,14 +184,14 @@ class MainWindow final : public QMainWindow, public EditStrip, public ColoredWin
   std::array<QMenu*, 4> menus_{};
   std::map<Command, QAction*> actions_;
   std::map<Command, QWidget*> command_buttons_;
-  FieldEdit* id_field_ = nullptr;      // txtID
-  FieldEdit* handle_field_ = nullptr;  // txtHAN
-  FieldEdit* memo_field_ = nullptr;    // txtMEMO
-  QLabel* group_label_ = nullptr;      // labGP
-  QLabel* date_label_ = nullptr;       // labDATE
-  QPlainTextEdit* detail_view_ = nullptr;  // txtMAINMEMO
-  QLabel* tip_panel_ = nullptr;        // pnlTIP
-  QTimer* tip_timer_ = nullptr;        // timHELP
+  FieldEdit* id_field_ = nullptr;
+  FieldEdit* handle_field_ = nullptr;
+  FieldEdit* memo_field_ = nullptr;
+  QLabel* group_label_ = nullptr;
+  QLabel* date_label_ = nullptr;
+  QPlainTextEdit* detail_view_ = nullptr;  // the shown record's detail text, read-only
+  QLabel* tip_panel_ = nullptr;        // the tip under the buttons
+  QTimer* tip_timer_ = nullptr;        // each tick shows the tip of the button under the pointer
 };
 
 }  // namespace vorn::mainwin

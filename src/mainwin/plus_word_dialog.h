@@ -1,4 +1,5 @@
-// frmPLUS: the word that "＋送出" adds to a sent ID, its position and the blank between them.
+// The plus word dialog: the word that "＋送出" adds to a sent ID, its position and the blank
+// between them.
 #pragma once
 
 #include "platform/prompter.h"
@@ -20,9 +21,9 @@ class PlusWordDialog final : public tools::SmallDialog {
   void Confirm();
 
   tools::AppState& state_;
-  FieldEdit* word_;            // txtPLUS
-  QRadioButton* positions_[2];  // optPLUS
-  QCheckBox* blank_;           // chkPLUS
+  FieldEdit* word_;
+  QRadioButton* positions_[2];  // before or after the ID
+  QCheckBox* blank_;           // a blank between word and ID
 };
 
 // Opens the dialog modally (the list window's settings menu); "OK" updates the options in

@@ -355,7 +355,7 @@ void RecordCommands::DateCorrection() {
 void RecordCommands::OpenDetailWindow() {
   const auto path = state_.ledger.DetailFilePath(strip_.IdText());
   if (!path) {
-    prompter_.Warn(lists::messages::NoDetailWindow(strip_.IdText()));
+    prompter_.Warn(ledger::messages::NoDetailWindow(strip_.IdText()));
     return;
   }
   if (!ledger::CheckShownDataExist(state_.ledger, ledger::ExistenceCheck::DetailWindow,
@@ -376,12 +376,12 @@ void RecordCommands::ReloadDetailView() {
   strip_.SetDetailViewText("");
   const auto path = state_.ledger.DetailFilePath(strip_.IdText());
   if (!path) return;
-  const lists::DetailLoad load = lists::LoadDetailText(*path);
-  if (load.status == lists::DetailLoadStatus::TooLarge) {
+  const ledger::DetailLoad load = ledger::LoadDetailText(*path);
+  if (load.status == ledger::DetailLoadStatus::TooLarge) {
     prompter_.Warn(std::string(kDetailTooLarge) + path->string() + std::string(kDetailTooLargeAdvice));
     return;
   }
-  if (load.status != lists::DetailLoadStatus::Loaded) return;
+  if (load.status != ledger::DetailLoadStatus::Loaded) return;
   // A detail text saved as UTF-8 by another editor is shown converted; bytes that are no
   // cp932 are shown as replacement characters by the view.
   strip_.SetDetailViewText(text::IncomingToCp932(load.text));

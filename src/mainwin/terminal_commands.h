@@ -14,7 +14,8 @@
 namespace vorn::mainwin {
 
 struct TerminalLinkHost {
-  // cmdCONECT and mnuCONECT, with the button's enabled or disabled picture.
+  // The link button and menu item (Command::TerminalLink), with the button's enabled or
+  // disabled picture.
   std::function<void(bool enabled)> set_link_enabled;
   std::function<void()> open_online_list;
 };
@@ -26,10 +27,10 @@ class TerminalCommands {
                    platform::Prompter& prompter, platform::UiHooks& ui, TerminalLinkHost host,
                    SessionTerminal* session = nullptr);
 
-  // cmdIDCONE / mnuIDCONE: the trimmed ID, each character as a keystroke, Enter with the
+  // Command::SendId: the trimmed ID, each character as a keystroke, Enter with the
   // last. Failures other than a missing terminal end the command without a word.
   void SendId();
-  // cmdCONECT / mnuCONECT: with a terminal running (an attached session or the window), the
+  // Command::TerminalLink: with a terminal running (an attached session or the window), the
   // link command is disabled and the online list opens; without one, a warning.
   void StartLink();
   // The online list has closed.

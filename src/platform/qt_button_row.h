@@ -15,8 +15,8 @@ struct ButtonRow {
   QPushButton* cancel = nullptr;  // `name`(1)
 };
 
-// The two buttons of a control array named `name` ("cmdMEMOKEN"), children of `parent`. OK is
-// the default button: Enter in a text field of the dialog presses it.
+// The buttons "OK" and "ｷｬﾝｾﾙ", children of `parent`, named `name`(0) and `name`(1). OK
+// is the default button: Enter in a text field of the dialog presses it.
 ButtonRow OkCancelRow(QWidget& parent, const QString& name);
 
 }  // namespace vorn::platform

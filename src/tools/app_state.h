@@ -24,7 +24,7 @@ struct ListState {
   int ListKind = 0;
   std::string SearchText;  // cp932
   int SearchHitCount = 0;
-  // txtDATALIST: the text the list window copied last (cp932), which the link endpoint
+  // The text the list window copied last (cp932), which the link endpoint
   // serves as the item "txtDATALIST" of the topic "frmDATALIST".
   std::string DataListText;
 };

@@ -161,7 +161,7 @@ void PrintDialog::ChooseFont() {
 
 std::vector<PrintPage> PrintDialog::Pages() const {
   const std::vector<int> indexes =
-      lists::SelectRecords(state_.ledger, state_.list.ListKind, state_.list.SearchText);
+      ledger::SelectRecords(state_.ledger, state_.list.ListKind, state_.list.SearchText);
   return print_list(state_.ledger, indexes, PrintOptionsOf(Form()));
 }
 

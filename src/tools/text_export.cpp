@@ -106,7 +106,7 @@ bool export_text(const ledger::Ledger& ledger, const ExportRequest& request,
     return false;
   }
   const std::vector<int> indexes =
-      lists::SelectRecords(ledger, request.list_kind, request.search_text);
+      ledger::SelectRecords(ledger, request.list_kind, request.search_text);
   if (!ledger::ReplaceFileAtomically(path, ExportBytes(ledger, indexes, request.form),
                                       ledger::FileRole::Output)) {
     prompter.Warn(messages::ExportNotWritten(shown, ledger::ErrorText(errno)));

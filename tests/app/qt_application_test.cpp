@@ -30,6 +30,8 @@
 namespace vorn::mainwin {
 namespace {
 
+using app::Application;
+using app::Platform;
 using platform::Answer;
 using testing::ReadBytes;
 using testing::Sjis;
@@ -393,7 +395,7 @@ TEST_F(ApplicationTest, TheListWindowOpensAfreshAfterItWasClosed) {
   list.close();
   EXPECT_FALSE(app->state().flags.ListWindowOpen);
   app->main_window().RunCommand(Command::ListWindow);
-  EXPECT_EQ(app->state().list.ListKind, lists::kListNothing);
+  EXPECT_EQ(app->state().list.ListKind, ledger::kListNothing);
   EXPECT_TRUE(list.model().Rows().empty());
   EXPECT_TRUE(list.findChild<QCheckBox*>("chkDATALIST")->isChecked());
 }

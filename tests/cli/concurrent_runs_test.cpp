@@ -95,8 +95,8 @@ TEST(ConcurrentRunsTest, AWindowsChangesDuringCliRegistrationsLoseNothingOnEithe
     }
     // A detail save while nobody else writes it: no question, the text is the window's.
     const std::string text = "first\r\nsaved " + std::to_string(i) + "\r\n";
-    const auto save = lists::SaveDetailTextChecked(window.Lock(), detail, text, detail_seen, prompter);
-    ASSERT_EQ(save.status, lists::DetailSaveStatus::Saved);
+    const auto save = ledger::SaveDetailTextChecked(window.Lock(), detail, text, detail_seen, prompter);
+    ASSERT_EQ(save.status, ledger::DetailSaveStatus::Saved);
     detail_seen = save.written;
   }
   run.join();

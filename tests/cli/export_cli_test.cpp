@@ -46,7 +46,7 @@ class ExportCli : public ::testing::Test {
     ledger::Ledger ledger(dir_.path(), "vorn.dat");
     platform::ScriptedPrompter prompter;
     ledger.Open(prompter, platform::NoUiHooks());
-    return tools::ExportBytes(ledger, lists::SelectRecords(ledger, kind, text), form);
+    return tools::ExportBytes(ledger, ledger::SelectRecords(ledger, kind, text), form);
   }
 
   TempDir dir_;
@@ -60,14 +60,14 @@ TEST_F(ExportCli, WritesEachViewAsTheDialogDoes) {
     tools::ExportForm form;
   };
   const Case cases[] = {
-      {{}, lists::kListAll, "", tools::ExportForm::Plain},
-      {{"--format", "csv"}, lists::kListAll, "", tools::ExportForm::Csv},
-      {{"--view", "sorted", "--format", "csv"}, lists::kListSorted, "", tools::ExportForm::Csv},
+      {{}, ledger::kListAll, "", tools::ExportForm::Plain},
+      {{"--format", "csv"}, ledger::kListAll, "", tools::ExportForm::Csv},
+      {{"--view", "sorted", "--format", "csv"}, ledger::kListSorted, "", tools::ExportForm::Csv},
       {{"--view", "group:2"}, 2, "", tools::ExportForm::Plain},
-      {{"--view", "handle:たろ"}, lists::kListHandleHits, Sjis("たろ"), tools::ExportForm::Plain},
-      {{"--view", "memo:", "--format", "csv"}, lists::kListMemoHits, "", tools::ExportForm::Csv},
-      {{"--view", "id:A"}, lists::kListIdHits, "A", tools::ExportForm::Plain},
-      {{"--view", "date:1997"}, lists::kListDateHits, "1997", tools::ExportForm::Plain},
+      {{"--view", "handle:たろ"}, ledger::kListHandleHits, Sjis("たろ"), tools::ExportForm::Plain},
+      {{"--view", "memo:", "--format", "csv"}, ledger::kListMemoHits, "", tools::ExportForm::Csv},
+      {{"--view", "id:A"}, ledger::kListIdHits, "A", tools::ExportForm::Plain},
+      {{"--view", "date:1997"}, ledger::kListDateHits, "1997", tools::ExportForm::Plain},
   };
   for (const Case& c : cases) {
     const auto result = Export(c.args);
@@ -94,7 +94,7 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
   result = Export({"--format", "csv", "--output", out.string()});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(ReadBytes(out), DialogBytes(lists::kListAll, "", tools::ExportForm::Csv));
+  EXPECT_EQ(ReadBytes(out), DialogBytes(ledger::kListAll, "", tools::ExportForm::Csv));
 
   result = Export({"--output", (dir_ / "missing" / "x.txt").string()});
   EXPECT_EQ(result.exit_code, 1);
@@ -103,7 +103,7 @@ TEST_F(ExportCli, WritesTheOutputFileAtomicallyAndAnEmptyViewWritesNothing) {
 }
 
 TEST_F(ExportCli, TheOutputIsWrittenThroughALinkIntoAFifoOrADeviceAndNeverReplacesThem) {
-  const std::string csv = DialogBytes(lists::kListAll, "", tools::ExportForm::Csv);
+  const std::string csv = DialogBytes(ledger::kListAll, "", tools::ExportForm::Csv);
   std::filesystem::create_directory(dir_ / "sync");
   std::filesystem::create_symlink("sync/list.csv", dir_ / "link.csv");
   auto result = Export({"--format", "csv", "--output", (dir_ / "link.csv").string()});

@@ -5,7 +5,7 @@
 #include "support/failing_device.h"
 #include "support/test_support.h"
 
-namespace vorn::lists {
+namespace vorn::ledger {
 namespace {
 
 using testing::ReadBytes;
@@ -158,4 +158,4 @@ TEST(DetailMessages, Texts) {
 }
 
 }  // namespace
-}  // namespace vorn::lists
+}  // namespace vorn::ledger

@@ -4,7 +4,7 @@
 
 #include "ledger_test_support.h"
 
-namespace vorn::lists {
+namespace vorn::ledger {
 namespace {
 
 using ledger::Rec;
@@ -102,4 +102,4 @@ TEST_F(RecordSelection, NothingForKindsThatListNothing) {
 }
 
 }  // namespace
-}  // namespace vorn::lists
+}  // namespace vorn::ledger

@@ -77,7 +77,7 @@ TEST(DataFileNameChecks, RefusalsComeInTheirOrder) {
       {"a\tb.dat", kInvalid, Icon::Stop},
       {std::string("a\0b.dat", 7), kInvalid, Icon::Stop},
       {std::string(46, 'a') + ".dat", kInvalid, Icon::Stop},  // would come back cut
-      {"a\xF0\x9F\x98\x80.dat", messages::NoCp932Form("\xF0\x9F\x98\x80")},
+      {"a\xF0\x9F\x98\x80.dat", ledger::messages::NoCp932Form("\xF0\x9F\x98\x80")},
   };
   for (const Case& c : cases) {
     const auto refusal = RefusalOf(TypedDataFileName(c.typed));

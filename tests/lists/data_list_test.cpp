@@ -43,7 +43,7 @@ class DataListTest : public ::testing::Test, protected ListFixture {
 
 TEST_F(DataListTest, PrintExportAndDeleteNeedSomethingListed) {
   Load({Rec("A")});
-  EXPECT_EQ(state.list.ListKind, kListNothing);
+  EXPECT_EQ(state.list.ListKind, ledger::kListNothing);
   list.run_list_command(1);
   list.run_list_command(2);
   list.DeleteSelectedRecord();
@@ -71,7 +71,7 @@ TEST_F(DataListTest, AnEmptyLedgerListsNothing) {
   Load({});
   list.list_all();
   EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"vorn.dat にデータが存在しません。"});
-  EXPECT_EQ(state.list.ListKind, kListNothing);
+  EXPECT_EQ(state.list.ListKind, ledger::kListNothing);
   EXPECT_EQ(surface.fills, 0);
 }
 
@@ -79,14 +79,14 @@ TEST_F(DataListTest, AllRecordsSortedByFirstByteOrInRegistrationOrder) {
   Load({Rec("b1"), Rec("A2"), Rec("a3"), Rec("B4"), Rec("A0")});
   ListAll(Answer::Yes);
   EXPECT_EQ(surface.Ids(), (std::vector<std::string>{"A2", "A0", "B4", "a3", "b1"}));
-  EXPECT_EQ(state.list.ListKind, kListSorted);
+  EXPECT_EQ(state.list.ListKind, ledger::kListSorted);
   EXPECT_EQ(surface.panel, "全件");
   EXPECT_EQ(prompter.boxes()[0].buttons, platform::Buttons::YesNoCancel);
   EXPECT_EQ(prompter.boxes()[0].icon, Icon::Question);
 
   ListAll(Answer::No);
   EXPECT_EQ(surface.Ids(), (std::vector<std::string>{"b1", "A2", "a3", "B4", "A0"}));
-  EXPECT_EQ(state.list.ListKind, kListAll);
+  EXPECT_EQ(state.list.ListKind, ledger::kListAll);
   EXPECT_EQ(CellText(surface.rows, 1, 0), "1");
   EXPECT_EQ(CellText(surface.rows, 5, 0), "5");
   EXPECT_EQ(CellText(surface.rows, 1, kIdColumn), "b1      ");  // as stored
@@ -161,7 +161,7 @@ TEST_F(DataListTest, AnEmptyGroupLeavesTheGridAndWhatItShows) {
     list.list_group(group);
     EXPECT_EQ(surface.fills, 1);
     EXPECT_EQ(surface.Ids(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(state.list.ListKind, kListAll);
+    EXPECT_EQ(state.list.ListKind, ledger::kListAll);
     EXPECT_EQ(surface.panel, "全件");
   }
   EXPECT_EQ(prompter.MessageTexts(),
@@ -176,7 +176,7 @@ TEST_F(DataListTest, SearchHitsAreListedUpToTheLimit) {
   int opened = 0;
   hooks.open_keyword_search = [&] {
     ++opened;
-    state.list.ListKind = kListIdHits;
+    state.list.ListKind = ledger::kListIdHits;
     state.list.SearchText = "ID";
     state.list.SearchHitCount = 1999;
   };
@@ -189,14 +189,14 @@ TEST_F(DataListTest, SearchHitsAreListedUpToTheLimit) {
   EXPECT_EQ(surface.Ids()[1], "ID2");
   EXPECT_EQ(surface.Ids().back(), "ID1999");
   EXPECT_EQ(state.list.SearchHitCount, 0);
-  EXPECT_EQ(state.list.ListKind, kListIdHits);
+  EXPECT_EQ(state.list.ListKind, ledger::kListIdHits);
   EXPECT_EQ(surface.panel, "検索");
   EXPECT_TRUE(prompter.boxes().empty());
 }
 
 TEST_F(DataListTest, ASearchWithoutHitsPutsBackWhatWasListed) {
   Load({Rec("A", "", "", "1")});
-  hooks.open_keyword_search = [&] { state.list.ListKind = kListMemoHits; };  // then cancelled
+  hooks.open_keyword_search = [&] { state.list.ListKind = ledger::kListMemoHits; };  // then cancelled
   DataList searching{{state, prompter, platform::NoUiHooks(), clipboard, desktop}, surface, hooks};
   searching.Open();
   searching.list_group(1);

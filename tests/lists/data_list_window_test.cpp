@@ -96,7 +96,7 @@ TEST_F(DataListWindowTest, OpensWithItsControlsAndNothingListed) {
   state.list.ListKind = 3;
   Make();
   EXPECT_EQ(window->windowTitle(), "Vornbook ～データリスト～");
-  EXPECT_EQ(state.list.ListKind, kListNothing);
+  EXPECT_EQ(state.list.ListKind, ledger::kListNothing);
   QHeaderView* header = window->grid().horizontalHeader();
   QStringList captions;
   for (int n = 0; n < kListColumns; ++n) {
@@ -308,7 +308,7 @@ TEST_F(DataListWindowTest, TheSearchButtonListsTheHitsOfTheKeywordDialog) {
             std::vector<std::string>{"「Taro」が含まれているデータは 2 件です。\nリストアップしますか？"});
   EXPECT_EQ(window->model().rowCount(), 2);
   EXPECT_EQ(Shown(2, kIdColumn).trimmed(), "C");
-  EXPECT_EQ(state.list.ListKind, kListHandleHits);
+  EXPECT_EQ(state.list.ListKind, ledger::kListHandleHits);
   EXPECT_EQ(state.list.SearchHitCount, 0);
   EXPECT_EQ(Child<QLabel>("pnlDATALIST")->text(), "検索");
 
@@ -316,7 +316,7 @@ TEST_F(DataListWindowTest, TheSearchButtonListsTheHitsOfTheKeywordDialog) {
     QTest::mouseClick(dialog.findChild<QPushButton*>("cmdKENLIST(1)"), Qt::LeftButton);
   });
   Trigger("mnuLISTSEARCH");
-  EXPECT_EQ(state.list.ListKind, kListHandleHits);  // cancelled: the hits stay listed
+  EXPECT_EQ(state.list.ListKind, ledger::kListHandleHits);  // cancelled: the hits stay listed
   EXPECT_EQ(window->model().rowCount(), 2);
 }
 

@@ -172,7 +172,7 @@ TEST_F(DetailWindowTest, ASaveOverAFileChangedByAnotherProcessAsksFirst) {
     WriteBytes(DetailPath(), "old\r\ntheirs\r\n");  // a CLI run appends a note meanwhile
     prompter_.QueueAnswers({c.answer});
     EXPECT_EQ(w->Save(), c.saved);
-    EXPECT_EQ(prompter_.MessageTexts(), std::vector<std::string>{messages::DetailFileChangedQuestion(DetailPath())});
+    EXPECT_EQ(prompter_.MessageTexts(), std::vector<std::string>{ledger::messages::DetailFileChangedQuestion(DetailPath())});
     EXPECT_EQ(prompter_.boxes()[0].icon, Icon::Question);
     EXPECT_EQ(prompter_.boxes()[0].buttons, platform::Buttons::YesNoCancel);
     EXPECT_EQ(ReadBytes(DetailPath()), c.file_after);
@@ -276,7 +276,7 @@ TEST_F(DetailWindowTest, AFailedSaveIsReportedAndLosesNothing) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->Text(), "precious");
   ASSERT_EQ(prompter_.MessageTexts().size(), 2u);
-  EXPECT_EQ(prompter_.MessageTexts()[1], messages::DetailFileNotWritten(DetailPath(), std::strerror(ENOENT)));
+  EXPECT_EQ(prompter_.MessageTexts()[1], ledger::messages::DetailFileNotWritten(DetailPath(), std::strerror(ENOENT)));
   std::filesystem::create_directory(dir_ / "vorn");
   EXPECT_TRUE(w->Save());
   EXPECT_EQ(ReadBytes(DetailPath()), "precious\r\n");
@@ -289,7 +289,7 @@ TEST_F(DetailWindowTest, TypedCharactersWithoutCp932FormAreRefusedOnSaving) {
   EXPECT_EQ(w->Text(), QString::fromUtf8("ok \xF0\x9F\x98\x80"));
   EXPECT_FALSE(w->Save());
   EXPECT_EQ(prompter_.MessageTexts(),
-            (std::vector<std::string>{messages::NoCp932Form("\xF0\x9F\x98\x80")}));
+            (std::vector<std::string>{ledger::messages::NoCp932Form("\xF0\x9F\x98\x80")}));
   EXPECT_FALSE(std::filesystem::exists(DetailPath()));
   EXPECT_TRUE(w->IsChanged());
 }

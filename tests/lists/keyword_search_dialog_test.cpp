@@ -63,7 +63,7 @@ TEST_F(KeywordSearchDialogTest, OkWithHitsClosesForTheList) {
   Click("cmdKENLIST(0)");
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(state.list.ListKind, kListDateHits);
+  EXPECT_EQ(state.list.ListKind, ledger::kListDateHits);
   EXPECT_EQ(state.list.SearchText, "05-03");
   EXPECT_EQ(state.list.SearchHitCount, 2);
 }

@@ -30,17 +30,17 @@ TEST_F(KeywordSearchTest, TheCountIsAskedAboutAndTheTextTrimmed) {
             std::vector<std::string>{"「Taro」が含まれているデータは 2 件です。\nリストアップしますか？"});
   EXPECT_EQ(prompter.boxes()[0].buttons, platform::Buttons::OkCancel);
   EXPECT_EQ(prompter.boxes()[0].icon, platform::Icon::Question);
-  EXPECT_EQ(state.list.ListKind, kListHandleHits);
+  EXPECT_EQ(state.list.ListKind, ledger::kListHandleHits);
   EXPECT_EQ(state.list.SearchText, "Taro");
   EXPECT_EQ(state.list.SearchHitCount, 2);
 }
 
 TEST_F(KeywordSearchTest, CaseAndInnerBlanksCount) {
   Load({Rec("A", "Taro Yamada"), Rec("B", "taro"), Rec("C", "", "ab cd")});
-  EXPECT_EQ(CountSearchHits(state.ledger, kListHandleHits, "taro"), 1);
-  EXPECT_EQ(CountSearchHits(state.ledger, kListHandleHits, "o Y"), 1);
-  EXPECT_EQ(CountSearchHits(state.ledger, kListMemoHits, "bc"), 0);
-  EXPECT_EQ(CountSearchHits(state.ledger, kListMemoHits, "b c"), 1);
+  EXPECT_EQ(CountSearchHits(state.ledger, ledger::kListHandleHits, "taro"), 1);
+  EXPECT_EQ(CountSearchHits(state.ledger, ledger::kListHandleHits, "o Y"), 1);
+  EXPECT_EQ(CountSearchHits(state.ledger, ledger::kListMemoHits, "bc"), 0);
+  EXPECT_EQ(CountSearchHits(state.ledger, ledger::kListMemoHits, "b c"), 1);
 }
 
 TEST_F(KeywordSearchTest, TheCountTakesNoHalfCharacter) {
@@ -57,7 +57,7 @@ TEST_F(KeywordSearchTest, AnEmptyTextFindsTheRecordsWhoseFieldIsNotBlank) {
   EXPECT_TRUE(Ok(kHandle, "   "));
   EXPECT_EQ(state.list.SearchHitCount, 2);
   EXPECT_EQ(prompter.MessageTexts()[0], "「」が含まれているデータは 2 件です。\nリストアップしますか？");
-  EXPECT_EQ(SelectRecords(state.ledger, state.list.ListKind, state.list.SearchText),
+  EXPECT_EQ(ledger::SelectRecords(state.ledger, state.list.ListKind, state.list.SearchText),
             (std::vector<int>{1, 3}));
 }
 
@@ -81,7 +81,7 @@ TEST_F(KeywordSearchTest, From2000HitsTheLongQuestionAndTheCountCutTo1999) {
     EXPECT_TRUE(Ok(0, "ID"));
     EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{c.question});
     EXPECT_EQ(state.list.SearchHitCount, c.count);
-    EXPECT_EQ(state.list.ListKind, kListIdHits);
+    EXPECT_EQ(state.list.ListKind, ledger::kListIdHits);
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(KeywordSearchTest, CancelAtTheQuestionStaysAndTheNextOkCountsFromZero) {
   prompter.QueueAnswers({Answer::Ok});
   EXPECT_TRUE(Ok(kMemo, "memo"));
   EXPECT_EQ(state.list.SearchHitCount, 2);
-  EXPECT_EQ(state.list.ListKind, kListMemoHits);
+  EXPECT_EQ(state.list.ListKind, ledger::kListMemoHits);
 }
 
 TEST_F(KeywordSearchTest, AnEmptyLedgerAndNoHitKeepTheDialogOpen) {
@@ -106,7 +106,7 @@ TEST_F(KeywordSearchTest, AnEmptyLedgerAndNoHitKeepTheDialogOpen) {
                                       "「2001」が含まれているデータは存在しません。"}));
   EXPECT_EQ(prompter.boxes()[1].icon, platform::Icon::Warning);
   EXPECT_EQ(state.list.SearchHitCount, 0);
-  EXPECT_EQ(state.list.ListKind, kListDateHits);
+  EXPECT_EQ(state.list.ListKind, ledger::kListDateHits);
 }
 
 }  // namespace

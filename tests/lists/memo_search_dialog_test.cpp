@@ -109,7 +109,7 @@ TEST_F(MemoSearchDialogTest, ATextWithoutCp932FormIsRefused) {
   Box(*d)->setText(QString::fromUtf8("a\xF0\x9F\x98\x80"));
   Click(*d, "cmdMEMOKEN(0)");
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{messages::NoCp932Form("\xF0\x9F\x98\x80")}));
+  EXPECT_EQ(prompter_.MessageTexts(), (std::vector<std::string>{ledger::messages::NoCp932Form("\xF0\x9F\x98\x80")}));
 }
 
 TEST_F(MemoSearchDialogTest, TopmostWithTopWindowOnAndCentred) {

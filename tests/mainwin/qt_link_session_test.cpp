@@ -29,6 +29,8 @@
 namespace vorn::mainwin {
 namespace {
 
+using app::Application;
+using app::Platform;
 using testing::ReadBytes;
 using testing::Sjis;
 using testing::TempDir;

@@ -20,8 +20,8 @@ class PrintLayoutTest : public ::testing::Test {
       ledger_.AppendInMemory(Rec("ID" + std::to_string(i), "h", "m", std::to_string(i % 10)));
     }
   }
-  std::vector<PrintPage> Print(PrintOptions options, int kind = lists::kListAll) {
-    return print_list(ledger_, lists::SelectRecords(ledger_, kind, ""), options);
+  std::vector<PrintPage> Print(PrintOptions options, int kind = ledger::kListAll) {
+    return print_list(ledger_, ledger::SelectRecords(ledger_, kind, ""), options);
   }
   static std::vector<std::string> Numbers(const PrintPage& page) {
     std::vector<std::string> out;
@@ -48,7 +48,7 @@ TEST_F(PrintLayoutTest, NumbersRunOnAcrossPagesOfTheChosenLength) {
 TEST_F(PrintLayoutTest, AFullLastPageEndsTheJobWithoutAnEmptyPage) {
   Add(90);
   EXPECT_EQ(Print({45, true, true}).size(), 2u);
-  EXPECT_TRUE(Print({45, true, true}, lists::kListSearchRequested).empty());
+  EXPECT_TRUE(Print({45, true, true}, ledger::kListSearchRequested).empty());
   // A stored length below 1 is taken as the default.
   EXPECT_EQ(Print({0, true, true}).size(), 2u);
 }

@@ -72,7 +72,7 @@ class TextExportFile : public ::testing::Test {
     }
   }
   bool Export(const std::filesystem::path& folder, std::string name,
-              ExportForm form = ExportForm::Plain, int list_kind = lists::kListAll) {
+              ExportForm form = ExportForm::Plain, int list_kind = ledger::kListAll) {
     return export_text(ledger_, {folder, std::move(name), form, list_kind, "", dir_ / "home"},
                        prompter_, platform::NoUiHooks());
   }
@@ -87,7 +87,7 @@ TEST_F(TextExportFile, EveryRecordOfTheViewIsWrittenBeyondTheListLimit) {
   ASSERT_TRUE(Export(dir_.path(), " all.txt ", ExportForm::Csv));
   EXPECT_TRUE(prompter_.boxes().empty());
   const std::string bytes = ReadBytes(dir_ / "all.txt");
-  EXPECT_EQ(bytes, ExportBytes(ledger_, lists::SelectRecords(ledger_, lists::kListAll, ""),
+  EXPECT_EQ(bytes, ExportBytes(ledger_, ledger::SelectRecords(ledger_, ledger::kListAll, ""),
                                ExportForm::Csv));
   size_t lines = 0;
   for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
@@ -107,7 +107,7 @@ TEST_F(TextExportFile, TheViewDecidesWhatIsWritten) {
   ASSERT_TRUE(Export(dir_.path(), "g.txt", ExportForm::Csv, 2));
   EXPECT_EQ(ReadBytes(dir_ / "g.txt"), Sjis("0001,★,b1,\"\",\"\",\"1996-05-03 09:05:00\"\r\n"
                                             "0002,★,a3,\"\",\"\",\"1996-05-03 09:05:00\"\r\n"));
-  ASSERT_TRUE(Export(dir_.path(), "s.txt", ExportForm::Csv, lists::kListSorted));
+  ASSERT_TRUE(Export(dir_.path(), "s.txt", ExportForm::Csv, ledger::kListSorted));
   const std::string sorted = ReadBytes(dir_ / "s.txt");
   EXPECT_LT(sorted.find(",A2,"), sorted.find(",a3,"));
   EXPECT_LT(sorted.find(",a3,"), sorted.find(",b1,"));

@@ -21,6 +21,7 @@ extern char** environ;
 namespace vorn::mainwin {
 namespace {
 
+using app::Application;
 using testing::ReadBytes;
 
 bool ServeUntil(const std::function<bool()>& done, int ms = 10000) {
