@@ -79,9 +79,14 @@ bool LinkServer::Listen(const std::filesystem::path& socket_path, std::string& e
     error = std::strerror(errno);
     return false;
   }
-  unlink(bound_name.c_str());
   // Only one program runs per program folder, so a socket under the real name is a leftover
-  // and the rename replaces it.
+  // and the rename replaces it; anything else there is not ours to replace.
+  if (struct stat there {}; lstat(final_name.c_str(), &there) == 0 && !S_ISSOCK(there.st_mode)) {
+    error = final_name + ": not a socket; left as it is";
+    close(fd);
+    return false;
+  }
+  unlink(bound_name.c_str());
   if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
       chmod(bound_name.c_str(), 0600) != 0 || listen(fd, kBacklog) != 0 ||
       rename(bound_name.c_str(), final_name.c_str()) != 0) {

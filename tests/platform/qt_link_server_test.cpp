@@ -274,6 +274,23 @@ TEST_F(LinkServerTest, WithNoDescriptorLeftAConnectionIsRefusedAndListeningGoesO
   EXPECT_TRUE(later[0].ok);
 }
 
+// The socket's name is replaced only when a socket left by an earlier run holds it.
+TEST(LinkServerListen, AFileOrALinkUnderTheSocketsNameIsLeftAsItIs) {
+  testing::TempDir dir;
+  testing::WriteBytes(dir / "target", "keep");
+  testing::WriteBytes(dir / "file", "keep");
+  std::filesystem::create_symlink("target", dir / "link");
+  for (const char* name : {"file", "link"}) {
+    LinkServer server([](const link::Request&, std::uint64_t) -> link::Reply { return {true, ""}; });
+    std::string error;
+    EXPECT_FALSE(server.Listen(dir / name, error)) << name;
+    EXPECT_EQ(error, (dir / name).string() + ": not a socket; left as it is");
+    EXPECT_EQ(testing::ReadBytes(dir / name), "keep") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
 TEST(LinkServerLimits, AClientThatLeavesItsRepliesUnreadIsDisconnected) {
   testing::TempDir dir;
   const std::string big(60000, 'v');
