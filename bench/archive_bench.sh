@@ -16,25 +16,8 @@ cli="$build/vornbook-cli"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Median wall milliseconds and largest peak resident size (KiB) of `runs` runs; output
-# discarded.
-measure() {
-  local label=$1
-  shift
-  local walls=() peak=0
-  for ((i = 0; i < runs; i++)); do
-    local start end kb
-    start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    walls+=($(((end - start) / 1000000)))
-    kb=$(tail -1 "$work/time.txt")
-    ((kb > peak)) && peak=$kb
-  done
-  local median
-  median=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  printf '%-24s median %7d ms   peak %8d KiB\n' "$label" "$median" "$peak"
-}
+source "$(dirname "$0")/measure.sh"
+label_width=24
 
 # The same log in one file and cut at line ends into `count` files of a folder.
 "$build/bench/capture_gen" "$work" "$size"
