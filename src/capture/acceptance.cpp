@@ -4,7 +4,6 @@
 
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
-#include "capture/char_search.h"
 #include "ledger/file_io.h"
 #include "ledger/settings_keys.h"
 #include "text/byte_text.h"
@@ -136,7 +135,7 @@ void AppendCaptureNote(CaptureContext& ctx) {
 std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks) {
   if (!PassesChecks(entry, checks)) return std::nullopt;
   return EntryFacts{.has_handle = HasCapturedHandle(entry),
-                    .bulletin = ContainsText(entry, Texts().nif_bulletin)};
+                    .bulletin = text::ContainsText(entry, Texts().nif_bulletin)};
 }
 
 std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,

@@ -3,7 +3,6 @@
 #include "capture/capture_line.h"
 #include "capture/capture_rules.h"
 #include "capture/capture_texts.h"
-#include "capture/char_search.h"
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -58,7 +57,7 @@ std::string RoomLabel(std::string_view room) {
 std::string ForumLabel(std::string_view line, std::string_view header) {
   const std::string_view room = text::Trim(text::Columns(line, 2, 3));
   if (header.starts_with("-")) {
-    const auto mes = FindOnCharBoundary(header, "MES(");
+    const auto mes = text::FindOnCharBoundary(header, "MES(");
     const int p = mes ? static_cast<int>(*mes) + 1 : 0;
     if (!mes || room != text::Trim(text::Columns(header, p + 4, p + 5))) return RoomLabel(room);
     std::string label = Texts().nif_prefix;
@@ -71,7 +70,7 @@ std::string ForumLabel(std::string_view line, std::string_view header) {
   if (text::Columns(line, 2, 3) != text::Columns(header, 9, 10)) return RoomLabel(room);
   std::string label = Texts().nif_prefix;
   label.append(text::Trim(TakeColumns(header, 13, 34)));
-  if (const auto count = FindOnCharBoundary(label, Texts().message_count)) {
+  if (const auto count = text::FindOnCharBoundary(label, Texts().message_count)) {
     label = text::Trim(std::string_view(label).substr(0, *count));
   }
   return label;
@@ -111,7 +110,7 @@ constexpr Part kText = Part::Text;
 // N1: "- ... MES(nn) name ... -".
 bool ForumHeaderDashed(const RuleInput& in, Reads<>, Given& out, Writes<kHeader>& next) {
   const std::string_view l = in.line;
-  if (!(l.ends_with('-') && ContainsText(l, "MES("))) return false;
+  if (!(l.ends_with('-') && text::ContainsText(l, "MES("))) return false;
   if (in.Pasting()) {
     out.NoMatch();
   } else {
@@ -123,7 +122,7 @@ bool ForumHeaderDashed(const RuleInput& in, Reads<>, Given& out, Writes<kHeader>
 // N2: "－会議室nn  name ... 発言数 ... 未読".
 bool ForumHeaderRoom(const RuleInput& in, Reads<>, Given& out, Writes<kHeader>& next) {
   const std::string_view l = in.line;
-  const bool header = ContainsText(l, Texts().message_count) && ContainsText(l, Texts().unread);
+  const bool header = text::ContainsText(l, Texts().message_count) && text::ContainsText(l, Texts().unread);
   if (header && in.Pasting()) out.NoMatch();
   if (header && !in.Pasting()) next.SetHeader(l);
   // Any other such line would reach the common path, which refuses it (column 7 is part of

@@ -2,7 +2,6 @@
 #include "capture/capture_line.h"
 #include "capture/capture_rules.h"
 #include "capture/capture_texts.h"
-#include "capture/char_search.h"
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
 #include "text/cp932.h"
@@ -114,7 +113,7 @@ bool BoardName(const RuleInput& in, Reads<>, Given& out, Writes<kText>& next) {
     out.NoMatch();
     return true;
   }
-  const auto blank = FindOnCharBoundary(l, text::kFullWidthBlank);
+  const auto blank = text::FindOnCharBoundary(l, text::kFullWidthBlank);
   const int from = blank ? static_cast<int>(*blank) + 3 : 2;
   next.SetText(in.TakeTrimmed(from, from + 21));
   return true;

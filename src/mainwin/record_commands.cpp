@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "capture/char_search.h"
 #include "ledger/detail_text.h"
 #include "ledger/file_io.h"
 #include "ledger/ledger.h"
@@ -126,7 +125,7 @@ void RecordCommands::LookUp(LookUpMode mode) {
   } else {
     const std::string key = Trimmed(strip_.HandleText());
     const Walk walk = StepThroughHits(
-        [&key](const ledger::IdRecord& r) { return capture::ContainsText(r.TrimmedHandle(), key); },
+        [&key](const ledger::IdRecord& r) { return text::ContainsText(r.TrimmedHandle(), key); },
         glass);
     if (walk == Walk::Taken) return;
     if (walk == Walk::AllDeclined) {
@@ -326,7 +325,7 @@ void RecordCommands::MemoSearch() {
   if (key.empty()) return;
   Hourglass glass(ui_);
   const Walk walk = StepThroughHits(
-      [&key](const ledger::IdRecord& r) { return capture::ContainsText(r.TrimmedMemo(), key); },
+      [&key](const ledger::IdRecord& r) { return text::ContainsText(r.TrimmedMemo(), key); },
       glass);
   if (walk == Walk::Taken) return;
   glass.Off();
