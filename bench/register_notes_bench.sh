@@ -15,18 +15,21 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/register_gen" "$work/base" 20000 20000 0
 log="$work/base/log_20000.log"
 
-# The registration time (ms) of one run with LogListHanOpt=$1.
+# The registration time (ms) of one run with LogListHanOpt=$1, in a folder of its own ($2):
+# removing the last run's thousands of detail files just before would make the file system
+# pass over their recently freed inodes while this run makes its own, which a user's run
+# does not meet. The folders go at the end.
 run_ms() {
-  rm -rf "$work/run" && cp -r "$work/base" "$work/run"
-  printf 'LogListHanOpt=%s\r\n' "$1" >>"$work/run/VORN_E.INI"
-  "$build/bench/register_time" "$work/run" "$log" |
+  cp -r "$work/base" "$work/$2"
+  printf 'LogListHanOpt=%s\r\n' "$1" >>"$work/$2/VORN_E.INI"
+  "$build/bench/register_time" "$work/$2" "$log" |
     sed 's/.*registration \([0-9.]*\) ms.*/\1/'
 }
 
 i=0
 while [ "$i" -lt "$pairs" ]; do
-  plain=$(run_ms -1)  # handles overwritten
-  notes=$(run_ms 0)   # old handles moved to the detail files
+  plain=$(run_ms -1 "plain.$i")  # handles overwritten
+  notes=$(run_ms 0 "notes.$i")   # old handles moved to the detail files
   awk -v p="$plain" -v n="$notes" 'BEGIN { printf "%.1f %.1f %.2f\n", p, n, n / p }'
   i=$((i + 1))
 done >"$work/pairs.txt"

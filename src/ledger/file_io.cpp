@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 namespace vorn::ledger {
 namespace {
@@ -24,8 +25,12 @@ constexpr size_t kTempRandomChars = 6;
 FileFaults* g_faults = nullptr;
 
 // True when an installed fault makes `op` fail now; errno is then set as a device sets it.
+// Notes are made on several threads, and a fault counts their operations one at a time.
 bool Faulted(FileOp op) {
-  if (!g_faults || !g_faults->Fails(op)) return false;
+  if (!g_faults) return false;
+  static std::mutex counting;
+  const std::lock_guard lock(counting);
+  if (!g_faults->Fails(op)) return false;
   errno = op == FileOp::Write ? ENOSPC : EIO;
   return true;
 }

@@ -6,8 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <thread>
 #include <charconv>
 
+#include "ledger/early_writeback.h"
 #include "ledger/file_io.h"
 #include "text/byte_text.h"
 
@@ -176,6 +181,40 @@ void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
       ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working);
 }
 
+// Makes every entry's file and gives the error of each (0 when it was made), in the entries'
+// order. Many files are made by several threads: the file system makes new files in one
+// folder mostly one at a time, but their writes and closes overlap. Meanwhile the disk is set
+// to write the files made so far.
+std::vector<int> MakeFiles(const OpenFolder& folder, const std::vector<Journal::Entry>& entries) {
+  constexpr size_t kFilesForHelpers = 2000;
+  constexpr unsigned kMostHelpers = 3;
+  std::vector<int> errors(entries.size(), 0);
+  std::optional<EarlyWriteback> writeback;
+  if (entries.size() > EarlyWriteback::kFilesPerFlush) writeback.emplace(folder.fd());
+  std::atomic<size_t> next{0};
+  const auto make = [&] {
+    for (size_t i = next++; i < entries.size(); i = next++) {
+      if (!ApplyEntry(folder, entries[i])) {
+        errors[i] = errno != 0 ? errno : EIO;
+      } else if (writeback) {
+        writeback->FileMade();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  if (entries.size() >= kFilesForHelpers) {
+    const unsigned helper_count = std::min(kMostHelpers, std::max(1U, std::thread::hardware_concurrency()) - 1);
+    try {
+      while (helpers.size() < helper_count) helpers.emplace_back(make);
+    } catch (const std::system_error&) {
+      // Fewer threads, down to this one alone.
+    }
+  }
+  make();
+  for (std::thread& helper : helpers) helper.join();
+  return errors;
+}
+
 // Applies every entry; the journal is deleted once the notes are on disk. An entry that
 // could not be written (a full disk, a link in its place that may be gone later) stays in it
 // for a later start (or run); a failed flush keeps all of it.
@@ -183,12 +222,15 @@ void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& jou
            NoteFailures& failures) {
   std::vector<Journal::Entry> kept;
   int written = 0;  // notes made now, which still need the flush
-  for (const auto& entry : journal.entries) {
-    if (folder.fd() >= 0 && ApplyEntry(folder, entry)) {
+  const std::vector<int> errors =
+      folder.fd() >= 0 ? MakeFiles(folder, journal.entries) : std::vector<int>(journal.entries.size(), folder.error());
+  for (size_t i = 0; i < journal.entries.size(); ++i) {
+    const Journal::Entry& entry = journal.entries[i];
+    const int error = errors[i];
+    if (error == 0) {
       written += entry.notes;
       continue;
     }
-    const int error = folder.fd() < 0 ? folder.error() : errno;
     const bool conflict = folder.fd() >= 0 && IsConflict(error);
     if (!conflict) kept.push_back(entry);
     failures.Add(entry.notes, (where.detail_folder / entry.name).string(), conflict ? 0 : error);

@@ -1,7 +1,7 @@
 // Detail notes that are saved together with the data file as one unit. The planned appends
 // go to a journal in the program folder, flushed, before the new data file is renamed over
-// the old one; that rename is the commit. Then the appends are made (a single flush of the
-// file system for all of them) and the journal is deleted. A journal found at start is
+// the old one; that rename is the commit. Then the appends are made (many on several
+// threads), the file system is flushed and the journal is deleted. A journal found at start is
 // finished when the data file is the one it was written for, and discarded otherwise.
 // Applying a journal twice appends nothing twice.
 #pragma once

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "ledger/ledger.h"
@@ -193,6 +194,30 @@ TEST_F(NoteJournalTest, ADetailLinkIsNeverFollowedAndItsNoteWaitsForALaterStart)
   EXPECT_EQ(Detail("K0000003.TXT"), "handle3\r\n");
   EXPECT_FALSE(Exists("vorn.dat.journal"));
   EXPECT_EQ(prompter.boxes().size(), 1u);
+}
+
+// Enough files that several threads make them and the disk is set writing early.
+TEST_F(NoteJournalTest, ManyNotesAreEachMadeOnceAndTheirFailuresReportedInTheirOrder) {
+  constexpr int kFiles = 5000;
+  const auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "K%07d.TXT", i);
+    return std::string(text);
+  };
+  WriteBytes(dir / "vorn" / name(10), "kept\r\n");
+  for (const int link : {1234, 4321}) std::filesystem::create_symlink("../elsewhere", dir / "vorn" / name(link));
+  std::vector<std::pair<std::string, std::string>> notes;
+  for (int i = 0; i < kFiles; ++i) notes.push_back({name(i), "handle" + std::to_string(i) + "\r\n"});
+  NoteFailures failures;
+  ASSERT_TRUE(Commit(notes, failures));
+  EXPECT_EQ(failures.count, 2);
+  EXPECT_EQ(failures.first, (dir / "vorn" / name(1234)).string());
+  EXPECT_EQ(failures.error, ELOOP);
+  for (int i = 0; i < kFiles; ++i) {
+    if (i == 1234 || i == 4321) continue;
+    ASSERT_EQ(Detail(name(i)), (i == 10 ? "kept\r\n" : "") + notes[i].second) << name(i);
+  }
+  EXPECT_TRUE(Exists("vorn.dat.journal"));  // the links' notes wait in it
 }
 
 TEST_F(NoteJournalTest, ANoteKeptForALinkGoesWithTheNextRunAndSurvivesAFailedOne) {
