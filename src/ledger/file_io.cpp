@@ -304,6 +304,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
   return ReplaceResolved(target, bytes);
 }
 
+std::filesystem::path LinkTarget(const std::filesystem::path& path) {
+  Target target;
+  if (!FollowLinks(path, target) || target.in_place) return path;
+  return target.path;
+}
+
 std::optional<std::string> TempFileTarget(std::string_view temp_name) {
   const size_t tail = kTempMarker.size() + kTempRandomChars;
   if (temp_name.size() < 2 + tail || temp_name.front() != '.') return std::nullopt;

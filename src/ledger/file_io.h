@@ -36,6 +36,10 @@ enum class FileRole {
 // what is done with a link or a file that is not a regular one.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileRole role);
 
+// The file the links at `path` lead to, which a replace of `path` writes; `path` itself when
+// it is no link or its links cannot be followed.
+std::filesystem::path LinkTarget(const std::filesystem::path& path);
+
 // The name of a temporary file for `name`: "." + name + ".vbtmp-" + six letters or digits
 // (mkstemp's pattern, "XXXXXX" in the template), a name no user chooses. Its maker holds a
 // lock on it while it exists, so a leftover is told from a file a running process still

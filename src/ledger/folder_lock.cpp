@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "ledger/file_io.h"
+
 namespace vorn::ledger {
 namespace {
 
@@ -59,7 +61,7 @@ bool StillNamed(int fd, const std::filesystem::path& path) {
 void SetLockWait(LockWait wait) { ProcessWait() = std::move(wait); }
 
 std::filesystem::path LockFileOf(const std::filesystem::path& data_file) {
-  auto lock = data_file;
+  auto lock = LinkTarget(data_file);
   lock += ".lock";
   return lock;
 }

@@ -1,5 +1,6 @@
-// The advisory lock of one data file, on "<data file name>.lock" beside it, so that the
-// window and any number of CLI runs never interleave their changes. Every change of the
+// The advisory lock of one data file, on "<data file name>.lock" beside it (beside the file a
+// linked data file leads to), so that the window and any number of CLI runs never interleave
+// their changes. Every change of the
 // ledger, its detail notes or the settings file happens under the exclusive lock; reads take
 // the shared one. The kernel drops a flock with its process, so no lock is ever left stale.
 // The lock file also keeps a generation count that every change raises: a process holding
@@ -27,7 +28,8 @@ void SetLockWait(LockWait wait);
 
 enum class LockStatus { Held, Busy, Failed };
 
-// "<data file>.lock" beside the data file.
+// "<data file>.lock" beside the data file, or beside the file its links lead to: two
+// program folders linking one data file share its lock.
 std::filesystem::path LockFileOf(const std::filesystem::path& data_file);
 
 class FolderLock {

@@ -88,6 +88,21 @@ TEST_F(FolderLockTest, ALockFileRemovedWhileWaitedForIsLockedAgainByItsName) {
   EXPECT_EQ(FolderLock::Hold(mine, LockMode::Shared).status(), LockStatus::Busy);
 }
 
+// A ledger kept in a synced folder and linked from two program folders is one ledger.
+TEST_F(FolderLockTest, ProgramFoldersLinkingOneDataFileShareItsLock) {
+  for (const char* folder : {"sync", "a", "b"}) std::filesystem::create_directory(dir / folder);
+  testing::WriteBytes(dir / "sync" / "vorn.dat", "");
+  std::filesystem::create_symlink("../sync/vorn.dat", dir / "a" / "vorn.dat");
+  std::filesystem::create_symlink(dir / "a" / "vorn.dat", dir / "b" / "vorn.dat");  // a link to the link
+  FolderLock a(dir / "a" / "vorn.dat");
+  FolderLock b(dir / "b" / "vorn.dat");
+  const FolderLock::Hold writer(a, LockMode::Exclusive);
+  ASSERT_TRUE(writer);
+  EXPECT_EQ(FolderLock::Hold(b, LockMode::Shared).status(), LockStatus::Busy);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "sync" / "vorn.dat.lock"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "a" / "vorn.dat.lock"));
+}
+
 TEST_F(FolderLockTest, ALockFileThatIsNoRegularFileIsRefused) {
   std::filesystem::create_symlink("elsewhere", dir / "vorn.dat.lock");
   const FolderLock::Hold hold(mine, LockMode::Exclusive);
