@@ -241,6 +241,8 @@ TEST_F(CaptureListWindowTest, TheRightButtonCopiesTheHandleOnlyInTheMainWindowsS
   const QRect second = window->view().visualRect(window->model().index(1));
   QTest::mousePress(window->view().viewport(), Qt::RightButton, {}, second.center());
   EXPECT_EQ(calls, std::vector<std::string>{"handle first"});
+  // Let go, or the button stays down for the tests after this one.
+  QTest::mouseRelease(window->view().viewport(), Qt::RightButton, {}, second.center());
   EXPECT_EQ(window->view().currentIndex().row(), 0);  // the selection stays
   copy_allowed = false;
   window->CopyHandleOfSelectedLine();
