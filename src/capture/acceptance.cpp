@@ -132,15 +132,16 @@ void AppendCaptureNote(CaptureContext& ctx) {
   entry = std::string(text::TrimRight(text::Columns(entry, 1, 37)));
 }
 
-std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks) {
+std::optional<EntryFacts> CheckEntry(std::string_view entry, ParseMode mode, EntryChecks checks) {
   if (!PassesChecks(entry, checks)) return std::nullopt;
-  return EntryFacts{.has_handle = HasCapturedHandle(entry),
-                    .bulletin = text::ContainsText(entry, Texts().nif_bulletin)};
+  return EntryFacts{
+      .has_handle = HasCapturedHandle(entry),
+      .bulletin = mode == ParseMode::Merge && text::ContainsText(entry, Texts().nif_bulletin)};
 }
 
 std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
                                        std::string& entry, EntryChecks checks) {
-  std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  std::optional<EntryFacts> facts = CheckEntry(entry, mode, checks);
   if (facts && mode == ParseMode::All) {
     MarkByLedger(ledger, entry);
     facts->marked = true;
@@ -189,7 +190,7 @@ Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
 
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks) {
-  const std::optional<EntryFacts> facts = CheckEntry(entry, checks);
+  const std::optional<EntryFacts> facts = CheckEntry(entry, mode, checks);
   if (!facts) return Acceptance::Refused;
   return TakeEntry(ctx, mode, entry, *facts);
 }

@@ -18,12 +18,13 @@ namespace vorn::capture {
 // earlier line of the ID needs of it as it was built, and whether the ledger marked it.
 struct EntryFacts {
   bool has_handle = false;
-  bool bulletin = false;  // a bulletin-board entry, whose handle line follows
+  bool bulletin = false;  // mode 2: a bulletin-board entry, whose handle line follows
   bool marked = false;
 };
 
-// The checks; nullopt when they refuse the entry.
-std::optional<EntryFacts> CheckEntry(std::string_view entry, EntryChecks checks);
+// The checks; nullopt when they refuse the entry. Only a merge reads `bulletin`: it is worked
+// out in mode 2 alone.
+std::optional<EntryFacts> CheckEntry(std::string_view entry, ParseMode mode, EntryChecks checks);
 
 // The checks, and in mode 3 the ledger's marks, made on `entry` in place. A mode 2 entry is
 // marked at its turn only if it is listed: most merge, and a merged entry needs no marks.

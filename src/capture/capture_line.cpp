@@ -35,16 +35,14 @@ void CopyFieldBytes(char* to, const char* from, size_t n) {
   }
 }
 
-// text::FixedField written over the blanks of `line` from byte `at`: the value, cut without
-// leaving half a character.
-void PutField(std::string& line, size_t at, std::string_view value, int width) {
+}  // namespace
+
+void PutField(char* at, std::string_view value, int width) {
   const auto w = static_cast<size_t>(width);
   const size_t n = std::min(value.size(), w);
-  CopyFieldBytes(line.data() + at, value.data(), n);
-  if (value.size() > w && text::EndsInsideDoubleByte(value, w)) line[at + w - 1] = ' ';
+  CopyFieldBytes(at, value.data(), n);
+  if (value.size() > w && text::EndsInsideDoubleByte(value, w)) at[w - 1] = ' ';
 }
-
-}  // namespace
 
 void BuildCaptureLine(std::string& line, const EntryFields& f) {
   const std::pair<std::string_view, int> fields[] = {
@@ -55,7 +53,7 @@ void BuildCaptureLine(std::string& line, const EntryFields& f) {
   line.assign(kCaptureLineWidth, ' ');
   size_t at = 3;
   for (const auto& [value, width] : fields) {
-    PutField(line, at, value, width);
+    PutField(line.data() + at, value, width);
     at += static_cast<size_t>(width) + 1;
   }
 }
@@ -68,12 +66,6 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
   return line;
 }
 
-void AppendField(std::string& line, std::string_view value, int width) {
-  const size_t at = line.size();
-  line.resize(at + static_cast<size_t>(std::max(width, 0)), ' ');
-  PutField(line, at, value, width);
-}
-
 std::string_view CapturedId(std::string_view line) { return text::Trim(text::Columns(line, 8, 15)); }
 
 std::string_view CapturedHandle(std::string_view line) {
@@ -81,7 +73,18 @@ std::string_view CapturedHandle(std::string_view line) {
 }
 
 bool HasCapturedHandle(std::string_view line) {
-  for (const char c : text::Columns(line, 17, 36)) {
+  const std::string_view field = text::Columns(line, 17, 36);
+  if (field.size() == ledger::kHandleWidth) {
+    // A whole field is read as three words.
+    std::uint64_t front;
+    std::uint64_t middle;
+    std::uint32_t back;
+    std::memcpy(&front, field.data(), 8);
+    std::memcpy(&middle, field.data() + 8, 8);
+    std::memcpy(&back, field.data() + 16, 4);
+    return front != 0x2020202020202020ULL || middle != 0x2020202020202020ULL || back != 0x20202020U;
+  }
+  for (const char c : field) {
     if (c != ' ') return true;
   }
   return false;
@@ -106,7 +109,7 @@ void PutHandle(std::string& line, std::string_view handle, int last_column) {
   }
   if (line.size() < kHandleTo) line.resize(kHandleTo, ' ');
   std::fill_n(line.begin() + kHandleFrom, ledger::kHandleWidth, ' ');
-  PutField(line, kHandleFrom, handle, ledger::kHandleWidth);
+  PutField(line.data() + kHandleFrom, handle, ledger::kHandleWidth);
 }
 
 void MarkShortForm(std::string& line, std::string_view mark, int to) {

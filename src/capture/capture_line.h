@@ -32,8 +32,9 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
                              std::string_view handle, std::string_view date,
                              std::string_view time, std::string_view label);
 
-// text::FixedField appended to `line` without a value of its own.
-void AppendField(std::string& line, std::string_view value, int width);
+// text::FixedField written over `width` blanks at `at`: the value, cut without leaving half a
+// character, and no value of its own.
+void PutField(char* at, std::string_view value, int width);
 
 // The readers: trimmed columns 8-15, 17-36 and 58-83.
 std::string_view CapturedId(std::string_view line);

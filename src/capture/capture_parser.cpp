@@ -53,8 +53,9 @@ void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_
     return;
   }
   if (!IsLogMode(in.mode)) return;
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
+  // Asked for once: the two are built on first use, and most lines of a log come here.
+  static const ShapeFilter& filter = LogRuleFilter();
+  static const std::span<const RuleRow* const> rules = LogRules();
   const ShapeFilter::Line shaped(in.line);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));

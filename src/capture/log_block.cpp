@@ -178,18 +178,21 @@ void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
   candidates_.resize(views_.size());
+  // The candidates are cut to those from the first rule that fits: the rules before it do not
+  // take the line, and a line that none fits is passed over at once.
   const auto look_ahead = [&](size_t i) {
     const std::string_view line = views_[i];
-    candidates_[i] = filter.Candidates(line);
     const ShapeFilter::Line shaped(line);
-    for (std::uint64_t left = candidates_[i]; left != 0; left &= left - 1) {
+    std::uint64_t left = filter.Candidates(line);
+    for (; left != 0; left &= left - 1) {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
       for (const int from : rules[k]->text.id_columns) {
         if (from > 0) fetch(ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7))));
       }
-      return;
+      break;
     }
+    candidates_[i] = left;
   };
   for (size_t i = 0; i < views_.size() && i < kAhead; ++i) look_ahead(i);
   for (size_t i = 0; i < views_.size(); ++i) {

@@ -105,7 +105,8 @@ class LogBlock {
   // Calls `on_line` for each line of the block.
   template <typename OnLine>
   void SplitLines(OnLine on_line);
-  // Calls `on_line(line, candidates)` for each line, `fetch(id_hash)` a few lines ahead.
+  // Calls `on_line(line, candidates)` for each line, the candidates from the first rule that
+  // fits it, `fetch(id_hash)` a few lines ahead.
   template <typename Fetch, typename OnLine>
   void ForLinesAhead(Fetch fetch, OnLine on_line);
 

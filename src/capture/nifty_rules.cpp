@@ -1,5 +1,8 @@
 // NIFTY-Serve: forum headers, conferences, CB jobs, bulletin boards, mail lists, home-page
 // guest books, software payments.
+#include <algorithm>
+#include <array>
+
 #include "capture/capture_line.h"
 #include "capture/capture_rules.h"
 #include "capture/capture_texts.h"
@@ -20,12 +23,17 @@ using text::kBlankTime;
 
 constexpr int kForumFrontWidth = 36;
 
-// The front part of a forum entry: mark, blank number, ID and handle.
-void PutForumFront(std::string& front, std::string_view id, std::string_view handle) {
-  front.assign("       ");
-  AppendField(front, id, ledger::kIdWidth);
-  front.push_back(' ');
-  AppendField(front, handle, ledger::kHandleWidth);
+// The front part of a forum entry, columns 1-36 of its line: mark, blank number, ID at 8 and
+// handle at 17. Made on the stack: a forum's list lines are many.
+using ForumFront = std::array<char, kForumFrontWidth>;
+constexpr size_t kFrontIdAt = 7;
+constexpr size_t kFrontHandleAt = 16;
+
+std::string_view PutForumFront(ForumFront& front, std::string_view id, std::string_view handle) {
+  front.fill(' ');
+  PutField(front.data() + kFrontIdAt, id, ledger::kIdWidth);
+  PutField(front.data() + kFrontHandleAt, handle, ledger::kHandleWidth);
+  return {front.data(), front.size()};
 }
 
 bool IsForumFront(std::string_view s) {
@@ -43,9 +51,8 @@ void RememberForumEntry(const RuleInput& in, Given& out, Writes<Part::Text>& nex
     out.GiveHandle(handle);
   } else {
     // The list line itself is never an entry.
-    std::string front;
-    PutForumFront(front, id, handle);
-    next.SetText(front);
+    ForumFront front;
+    next.SetText(PutForumFront(front, id, handle));
   }
 }
 
@@ -152,14 +159,19 @@ bool ForumMessageHeader(const RuleInput& in, Reads<kHeader, kText> carried, Give
   }
   // Without a front part from N3/N4 the ID columns would be bytes of some other text.
   if (!IsForumFront(carried.Text())) return true;
-  std::string entry = carried.Text();
+  // The front's fields stand in the entry's columns as they are.
+  ForumFront front;
+  std::copy_n(carried.Text().data(), front.size(), front.data());
   next.SetText("");
-  entry.reserve(kCaptureLineWidth);
-  entry.append(" ").append(text::ReadDate(text::Columns(l, 8, 15)));
-  entry.append(" ").append(text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21)))));
-  entry.push_back(' ');
-  AppendField(entry, text::Trim(ForumLabel(l, carried.Header())), kLabelWidth);
-  out.Accept(std::move(entry));
+  const std::string_view kept(front.data(), front.size());
+  const std::string date = text::ReadDate(text::Columns(l, 8, 15));
+  const std::string time = text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21))));
+  const std::string label = ForumLabel(l, carried.Header());
+  out.Accept({.id = kept.substr(kFrontIdAt, ledger::kIdWidth),
+              .handle = kept.substr(kFrontHandleAt, ledger::kHandleWidth),
+              .date = date,
+              .time = time,
+              .label = text::Trim(label)});
   return true;
 }
 

@@ -4,19 +4,6 @@
 
 namespace vorn::text {
 
-std::string_view Columns(std::string_view s, int from, int to) {
-  if (from < 1) from = 1;
-  if (to < from || !ColumnExists(s, from)) return {};
-  const size_t begin = static_cast<size_t>(from - 1);
-  return s.substr(begin, static_cast<size_t>(to - from + 1));
-}
-
-std::string_view ColumnsFrom(std::string_view s, int from) {
-  if (from < 1) from = 1;
-  if (!ColumnExists(s, from)) return {};
-  return s.substr(static_cast<size_t>(from - 1));
-}
-
 std::string CutBytes(std::string_view value, int width) {
   if (width <= 0) return {};
   if (value.size() <= static_cast<size_t>(width)) return std::string(value);

@@ -16,10 +16,19 @@ inline bool ColumnExists(std::string_view s, int column) {
 
 // Columns from..to (inclusive); fewer bytes when the text is shorter, empty when it does not
 // reach `from`.
-std::string_view Columns(std::string_view s, int from, int to);
+inline std::string_view Columns(std::string_view s, int from, int to) {
+  if (from < 1) from = 1;
+  if (to < from || !ColumnExists(s, from)) return {};
+  const size_t begin = static_cast<size_t>(from - 1);
+  return s.substr(begin, static_cast<size_t>(to - from + 1));
+}
 
 // Columns from `from` to the end of the text.
-std::string_view ColumnsFrom(std::string_view s, int from);
+inline std::string_view ColumnsFrom(std::string_view s, int from) {
+  if (from < 1) from = 1;
+  if (!ColumnExists(s, from)) return {};
+  return s.substr(static_cast<size_t>(from - 1));
+}
 
 // True when the columns starting at `from` hold exactly `literal`. A text too short to hold
 // the literal does not match.

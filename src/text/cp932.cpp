@@ -98,7 +98,11 @@ bool EndsInsideDoubleByte(std::string_view s, size_t n) {
   return n <= s.size() && !StartsCharacter(s, n);
 }
 
+// A text without the literal's last byte cannot hold it: that byte, the trail byte of a
+// double-byte character in most literals searched for, is rarer than the first (the letters
+// of "NIF " stand in every label and ID of a log), and most searches end at this one look.
 std::optional<size_t> FindOnCharBoundary(std::string_view s, std::string_view literal) {
+  if (!literal.empty() && s.find(literal.back()) == std::string_view::npos) return std::nullopt;
   for (size_t hit = s.find(literal); hit != std::string_view::npos; hit = s.find(literal, hit + 1)) {
     if (StartsCharacter(s, hit)) return hit;
   }

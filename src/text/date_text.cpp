@@ -47,19 +47,36 @@ std::optional<NumericParts> SplitNumbers(std::string_view text, std::string_view
   return parts;
 }
 
-// "yy/mm/dd" with two digits to each part, as nearly every log writes it: read without the
-// general split. The year, month and day, or nullopt for any other text.
-std::optional<NumericParts> TwoDigitDate(std::string_view text) {
-  if (text.size() != 8) return std::nullopt;
-  const auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-  const auto separator = [&](size_t i) { return text[i] == '/' || text[i] == '-'; };
-  NumericParts parts;
-  for (size_t at = 0; at < 8; at += 3) {
-    if (!digit(at) || !digit(at + 1) || (at < 6 && !separator(at + 2))) return std::nullopt;
-    parts.value[parts.count] = (text[at] - '0') * 10 + (text[at + 1] - '0');
-    parts.digits[parts.count++] = 2;
+// The shapes nearly every log writes, "yy/mm/dd", "hh:mm:ss", "hh:mm" and "mm/dd", are read
+// without the general split, which gives the same parts for them. True when the text holds
+// two-digit numbers at 0, 3 and so on, one of `separators` between them.
+bool IsTwoDigitShape(std::string_view text, std::string_view separators) {
+  if (text.size() % 3 != 2 || text.size() > 8) return false;
+  for (size_t at = 0; at < text.size(); at += 3) {
+    if (text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9') return false;
+    if (at > 0 && !IsOneOf(text[at - 1], separators)) return false;
   }
-  return parts;
+  return true;
+}
+
+int TwoDigits(std::string_view text, size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+std::optional<NumericParts> Numbers(std::string_view text, std::string_view separators) {
+  if (IsTwoDigitShape(text, separators)) {
+    NumericParts parts;
+    for (size_t at = 0; at < text.size(); at += 3) {
+      parts.value[parts.count] = TwoDigits(text, at);
+      parts.digits[parts.count++] = 2;
+    }
+    return parts;
+  }
+  return SplitNumbers(text, separators);
+}
+
+// Writes 0..99 as two digits.
+void PutTwo(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
 }
 
 // Writes `value` at `out` as printf's "%0<width>d" does, without the cost of a format
@@ -120,8 +137,7 @@ int DaysInMonth(int year, int month) {
 }
 
 std::string ReadDate(std::string_view text) {
-  auto parts = TwoDigitDate(text);
-  if (!parts) parts = SplitNumbers(text, "/-");
+  const auto parts = Numbers(text, "/-");
   if (!parts || parts->count != 3) return std::string(kBlankDate);
   int year = parts->value[0];
   if (parts->digits[0] <= 2) year += year >= 69 ? 1900 : 2000;
@@ -129,26 +145,42 @@ std::string ReadDate(std::string_view text) {
   const int month = parts->value[1];
   const int day = parts->value[2];
   if (day < 1 || day > DaysInMonth(year, month)) return std::string(kBlankDate);
-  return Joined({year, month, day}, 4, '-');
+  // The year has at most four digits; month and day were checked.
+  char out[10] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                  static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '-'};
+  PutTwo(out + 5, month);
+  out[7] = '-';
+  PutTwo(out + 8, day);
+  return std::string(out, sizeof out);
 }
 
 std::string ReadMonthDay(std::string_view text) {
-  const auto parts = SplitNumbers(text, "/");
+  const auto parts = Numbers(text, "/");
   if (!parts || parts->count != 2) return std::string(kBlankDate);
   const int month = parts->value[0];
   const int day = parts->value[1];
   if (day < 1 || day > DaysInMonth(2000, month)) return std::string(kBlankDate);
-  return "    -" + Joined({month, day}, 2, '-');
+  char out[10] = {' ', ' ', ' ', ' ', '-'};
+  PutTwo(out + 5, month);
+  out[7] = '-';
+  PutTwo(out + 8, day);
+  return std::string(out, sizeof out);
 }
 
 std::string ReadTime(std::string_view text) {
-  const auto parts = SplitNumbers(text, ":");
+  const auto parts = Numbers(text, ":");
   if (!parts || parts->count < 2) return std::string(kBlankTime);
   const int h = parts->value[0];
   const int m = parts->value[1];
   const int s = parts->count == 3 ? parts->value[2] : 0;
   if (h > 23 || m > 59 || s > 59) return std::string(kBlankTime);
-  return Joined({h, m, s}, 2, ':');
+  char out[8];
+  PutTwo(out, h);
+  out[2] = ':';
+  PutTwo(out + 3, m);
+  out[5] = ':';
+  PutTwo(out + 6, s);
+  return std::string(out, sizeof out);
 }
 
 bool HasDateStampShape(std::string_view d) {

@@ -41,6 +41,27 @@ TEST(ReadTime, GivesHoursMinutesAndSeconds) {
   EXPECT_EQ(ReadTime("  :  "), "  :  :  ");
 }
 
+// The two-digit shapes are read on a short path; texts one byte off them take the general
+// one, and both must give what the reading defines.
+TEST(ReadDateAndTime, ShapesNextToTheTwoDigitOnesReadAlike) {
+  struct Case {
+    std::string (*read)(std::string_view);
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {ReadDate, "96-05-03", "1996-05-03"},  {ReadDate, "96:05:03", "    -  -  "},
+      {ReadDate, "96/05/3 ", "1996-05-03"},  {ReadDate, "96/05/0a", "    -  -  "},
+      {ReadDate, "69/02/29", "    -  -  "},  {ReadDate, "96/02/29", "1996-02-29"},
+      {ReadDate, "0096/05/03", "0096-05-03"}, {ReadMonthDay, "05-03", "    -  -  "},
+      {ReadMonthDay, "5/03", "    -05-03"},  {ReadMonthDay, "05/03/01", "    -  -  "},
+      {ReadMonthDay, "00/10", "    -  -  "},  {ReadTime, "1:02:03", "01:02:03"},
+      {ReadTime, "12:34:5", "12:34:05"},      {ReadTime, "12:34:60", "  :  :  "},
+      {ReadTime, "12/34", "  :  :  "},        {ReadTime, "00:00", "00:00:00"},
+      {ReadTime, "12:34:56:00", "  :  :  "},  {ReadTime, "12", "  :  :  "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(c.in), c.out) << c.in;
+}
+
 TEST(DateStampShape, AllowsBlankPartsOnly) {
   EXPECT_TRUE(HasDateStampShape("1996-05-03 09:05:00"));
   EXPECT_TRUE(HasDateStampShape("    -05-03   :  :  "));
