@@ -153,6 +153,7 @@ class Walk final : public InputVisitor {
       if (!taker.Begin(name, at)) return false;
       // The meter lives in the log it reads: a plain pointer back.
       SharedLog* kept = log.get();
+      kept->run_done = at;
       kept->contents.emplace(ctx, mode, size,
                              [&taker, name, kept](int percent) { taker.Progress(name, percent, kept->run_done); });
       return true;
