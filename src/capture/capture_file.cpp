@@ -27,6 +27,8 @@ std::string AsciiLower(std::string s) {
   return s;
 }
 
+}  // namespace
+
 class ProgressMeter {
  public:
   ProgressMeter(const ReadProgress& report, std::uint64_t total) : report_(report), total_(total) {
@@ -49,22 +51,30 @@ class ProgressMeter {
   int percent_ = -1;
 };
 
+namespace {
+
 bool IsLogReadMode(ParseMode mode) { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
+// Room in the list for a log of `size` bytes.
+void ReserveForLog(CaptureContext& ctx, std::uint64_t size) {
+  // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
+  constexpr std::uint64_t kBytesPerEntry = 32;
+  constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
+  try {
+    ctx.capture_list.Reserve(static_cast<size_t>(std::min(size / kBytesPerEntry, kMostReserved)));
+  } catch (const std::bad_alloc&) {
+    // Only a hint: under a limit on the address space the list grows as it fills instead.
+  }
+}
+
 ReadStatus ReadTextLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
-                         ProgressMeter& meter, text::InputEncoding encoding) {
+                         ProgressMeter& meter, text::InputEncoding encoding,
+                         const LogReadTuning& tuning) {
   TextDecoder decoder(encoding);
   if (IsLogReadMode(mode)) {
-    // At most an entry for every 32 bytes of a log; the room is only touched as it fills.
-    constexpr std::uint64_t kBytesPerEntry = 32;
-    constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
-    try {
-      ctx.capture_list.Reserve(static_cast<size_t>(std::min(file.size() / kBytesPerEntry, kMostReserved)));
-    } catch (const std::bad_alloc&) {
-      // Only a hint: under a limit on the address space the list grows as it fills instead.
-    }
-    const auto status =
-        ReadLogLines(ctx, mode, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); });
+    ReserveForLog(ctx, file.size());
+    const auto status = ReadLogLines(
+        ctx, mode, file, decoder, [&meter](std::uint64_t done) { meter.Advance(done); }, tuning);
     return status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError;
   }
   std::vector<char> buffer(kReadBlockBytes);
@@ -133,6 +143,22 @@ void ClearAfterOutOfMemory(CaptureState& st) {
   st.BoardTitle.reset();
 }
 
+// The end of a read: CallMode back to 0, and the error's text if it failed.
+ReadResult Ended(CaptureState& st, ProgressMeter& meter, ReadStatus status, const std::string& error_text,
+                 int error_number) {
+  ReadResult result;
+  result.status = status;
+  if (status == ReadStatus::Done) {
+    st.CurrentLine.clear();
+    meter.Finish();
+  } else {
+    result.error_number = error_number;
+    result.error_text = error_text;
+  }
+  st.CallMode = call_mode::kPasteId;
+  return result;
+}
+
 }  // namespace
 
 int CaptureModeForPath(const std::filesystem::path& path) {
@@ -172,7 +198,7 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 
 ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
                                const ReadProgress& progress, text::InputEncoding encoding,
-                               bool keep_list) {
+                               bool keep_list, const LogReadTuning& tuning) {
   CaptureState& st = ctx.state;
   if (!keep_list) {
     ctx.capture_list.Clear();
@@ -180,26 +206,39 @@ ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode
     st.PickCount = 0;
   }
   st.CallMode = static_cast<std::int16_t>(mode);
-
-  ReadResult result;
   try {
     ProgressMeter meter(progress, source.size());
-    result.status = mode == call_mode::kDataFile
-                        ? ReadRecords(ctx, source, meter)
-                        : ReadTextLines(ctx, static_cast<ParseMode>(mode), source, meter, encoding);
-    if (result.status == ReadStatus::Done) {
-      st.CurrentLine.clear();
-      meter.Finish();
-    } else {
-      result.error_number = source.error_number();
-      result.error_text = source.error();
-    }
+    const ReadStatus status =
+        mode == call_mode::kDataFile
+            ? ReadRecords(ctx, source, meter)
+            : ReadTextLines(ctx, static_cast<ParseMode>(mode), source, meter, encoding, tuning);
+    return Ended(st, meter, status, source.error(), source.error_number());
   } catch (const std::bad_alloc&) {
-    ClearAfterOutOfMemory(st);
-    result.status = ReadStatus::OutOfMemory;
+    return StopForOutOfMemory(st);
   }
+}
+
+SharedLogContents::SharedLogContents(CaptureContext& ctx, ParseMode mode, std::uint64_t size,
+                                     ReadProgress progress)
+    : state_(ctx.state), progress_(std::move(progress)) {
+  state_.CallMode = static_cast<std::int16_t>(mode);
+  meter_ = std::make_unique<ProgressMeter>(progress_, size);
+  ReserveForLog(ctx, size);
+}
+
+SharedLogContents::~SharedLogContents() = default;
+
+void SharedLogContents::Taken(std::uint64_t position) { meter_->Advance(position); }
+
+ReadResult SharedLogContents::End(LogReadStatus status, const std::string& error_text, int error_number) {
+  return Ended(state_, *meter_, status == LogReadStatus::Done ? ReadStatus::Done : ReadStatus::ReadError,
+               error_text, error_number);
+}
+
+ReadResult StopForOutOfMemory(CaptureState& st) {
+  ClearAfterOutOfMemory(st);
   st.CallMode = call_mode::kPasteId;
-  return result;
+  return {ReadStatus::OutOfMemory, {}};
 }
 
 ReadResult FeedFileAsTerminalLines(CaptureContext& ctx, const std::filesystem::path& path,
@@ -224,8 +263,7 @@ ReadResult FeedSourceAsTerminalLines(CaptureContext& ctx, ByteSource& file,
     }
     splitter.Finish(deliver);
   } catch (const std::bad_alloc&) {
-    ClearAfterOutOfMemory(ctx.state);
-    return {ReadStatus::OutOfMemory, {}};
+    return StopForOutOfMemory(ctx.state);
   }
   return {};
 }

@@ -2,13 +2,16 @@
 // command-line program share it. The questions and messages around it belong to the caller.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "capture/byte_source.h"
 #include "capture/capture_context.h"
+#include "capture/log_read.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
@@ -55,7 +58,32 @@ ReadResult ReadCaptureFileContents(CaptureContext& ctx, const std::filesystem::p
 ReadResult ReadCaptureContents(CaptureContext& ctx, ByteSource& source, int mode,
                                const ReadProgress& progress = {},
                                text::InputEncoding encoding = text::InputEncoding::Auto,
-                               bool keep_list = false);
+                               bool keep_list = false, const LogReadTuning& tuning = {});
+
+class ProgressMeter;
+
+// What ReadCaptureContents does around the blocks of a log (modes 2 and 3, the list kept), for
+// a log whose blocks a read shared by the inputs of a run hands the calling thread
+// (SharedLogRead): made when its turn comes, told of each block taken, ended with what the
+// read gave.
+class SharedLogContents {
+ public:
+  SharedLogContents(CaptureContext& ctx, ParseMode mode, std::uint64_t size, ReadProgress progress);
+  ~SharedLogContents();
+  SharedLogContents(const SharedLogContents&) = delete;
+  SharedLogContents& operator=(const SharedLogContents&) = delete;
+  void Taken(std::uint64_t position);
+  ReadResult End(LogReadStatus status, const std::string& error_text, int error_number);
+
+ private:
+  CaptureState& state_;
+  ReadProgress progress_;
+  std::unique_ptr<ProgressMeter> meter_;
+};
+
+// The state after an out-of-memory error part-way (pending texts cleared, CallMode 0), and the
+// result that says so.
+ReadResult StopForOutOfMemory(CaptureState& st);
 
 // Delivers the lines of a file one by one as the terminal link does (online, mode 4), the
 // file as one connection: each line read in `encoding`, or in Auto as the lines settle it.

@@ -13,6 +13,7 @@
 #include "capture/archive_input.h"
 #include "capture/capture_context.h"
 #include "capture/capture_state.h"
+#include "capture/log_read.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
@@ -26,6 +27,8 @@ struct RunOptions {
   std::optional<int> named_mode = std::nullopt;
   text::InputEncoding encoding = text::InputEncoding::Auto;
   std::uint64_t member_bound = kMemberSizeBound;
+  // The threads and sizes of the read the logs of the run share.
+  LogReadTuning tuning = {};
 
   // The options of a mode chosen for the files named, if any.
   static RunOptions Chosen(std::optional<int> mode, text::InputEncoding encoding = text::InputEncoding::Auto);

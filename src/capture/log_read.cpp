@@ -51,8 +51,8 @@ class TextBuffers {
 // its own that views the text it was cut from.
 class BlockFiller {
  public:
-  BlockFiller(ByteSource& file, TextDecoder& decoder, const LogReadTuning& tuning)
-      : file_(file), decoder_(decoder), block_bytes_(tuning.block_bytes),
+  BlockFiller(ByteSource& file, TextDecoder& decoder, const LogReadTuning& tuning, TextBuffers& buffers)
+      : file_(file), decoder_(decoder), buffers_(buffers), block_bytes_(tuning.block_bytes),
         piece_bytes_(std::max<size_t>(1, tuning.piece_bytes)) {}
 
   enum class Result { Filled, Failed };
@@ -131,9 +131,9 @@ class BlockFiller {
 
   ByteSource& file_;
   TextDecoder& decoder_;
+  TextBuffers& buffers_;  // shared by the reads of a run
   const size_t block_bytes_;
   const size_t piece_bytes_;
-  TextBuffers buffers_;
   std::shared_ptr<std::vector<char>> storage_;  // the text of the last read
   std::string_view rest_;    // the whole lines of the last read not yet handed on
   std::string carry_;        // the start of the next piece's first line
@@ -144,66 +144,155 @@ class BlockFiller {
   bool final_piece_ = false;
 };
 
-// One thread reads the blocks, `workers` prepare them, the calling thread takes them in
-// order; `depth` blocks circulate between them.
-class Pipeline {
+// One thread runs the reader's function, which reads the blocks, `workers` prepare them, the
+// calling thread takes them and runs the reader's turns in order; `depth` blocks circulate
+// between them.
+class Pipeline final : public SharedLogRead::Reader {
  public:
-  Pipeline(const ledger::Ledger& ledger, const ReadSettings& settings, BlockFiller& filler)
-      : ledger_(ledger), settings_(settings), filler_(filler) {}
-  ~Pipeline() { Stop(); }
+  Pipeline(const ledger::Ledger& ledger, bool hp_van, const LogReadTuning& tuning)
+      : ledger_(ledger), hp_van_(hp_van), tuning_(tuning) {}
+  ~Pipeline() override { Stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
-  // Starts up to `workers` preparing threads, then the reader, with enough blocks on their
-  // way that the preparers keep ahead of the calling thread. A thread that cannot start
-  // (no memory for its stack, a limit on threads) means fewer workers; false, with nothing
-  // read, when not even one worker and the reader could start.
-  bool Start(int workers) {
+  // Starts up to `tuning.workers` preparing threads, then the reader running `read`, with
+  // enough blocks on their way that the preparers keep ahead of the calling thread. A thread
+  // that cannot start (no memory for its stack, a limit on threads) means fewer workers; false,
+  // with nothing read, when not even one worker and the reader could start.
+  bool Start(const std::function<void(Reader&)>& read) {
     size_t started = 0;
-    while (started < static_cast<size_t>(workers) && StartThread([this] { Prepare(); })) ++started;
-    if (started == 0 || !StartThread([this] { Read(); })) {
+    while (started < static_cast<size_t>(tuning_.workers) && StartThread([this] { Prepare(); })) ++started;
+    if (started > 0) {
+      const std::lock_guard lock(mutex_);
+      for (size_t i = 0; i < 2 * started + 2; ++i) {
+        slots_.push_back(std::make_unique<Slot>());
+        free_.push_back(slots_.back().get());
+      }
+    }
+    if (started == 0 || !StartThread([this, &read] { RunReader(read); })) {
       Stop();
       return false;
     }
-    const std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < 2 * started + 2; ++i) {
-      slots_.push_back(std::make_unique<Slot>());
-      free_.push_back(slots_.back().get());
-    }
-    slot_freed_.notify_all();
     return true;
   }
 
-  // The next block in order once it is prepared, or nullptr after the last.
-  const LogBlock* Next() {
+  // On the calling thread: takes the blocks and runs the turns in order until the reader is
+  // done or a turn stops the run.
+  void TakeAll(CaptureContext& ctx) {
+    while (Item* item = Next()) {
+      if (item->failure) std::rethrow_exception(item->failure);
+      if (item->slot == nullptr) {
+        const bool go_on = item->turn();
+        FinishTurn(go_on);
+        if (!go_on) return Stop();
+        continue;
+      }
+      const Slot& slot = *item->slot;
+      slot.block.Take(ctx);
+      (*slot.taken)(slot.block.end_position, slot.stamp);
+      ctx.ui.PumpEvents();
+      Release();
+    }
+  }
+
+  LogReadStatus Read(ParseMode mode, ByteSource& file, TextDecoder& decoder,
+                     const std::function<std::uint64_t()>& stamp, SharedLogRead::Taken taken) override {
+    BlockFiller filler(file, decoder, tuning_, buffers_);
+    const auto shared_taken = std::make_shared<const SharedLogRead::Taken>(std::move(taken));
+    while (Slot* slot = Await(slot_freed_, free_)) {
+      if (filler.Fill(slot->block) == BlockFiller::Result::Failed) {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(slot);
+        return LogReadStatus::ReadError;
+      }
+      slot->settings = {mode, hp_van_};
+      slot->taken = shared_taken;
+      slot->stamp = stamp ? stamp() : 0;
+      slot->prepared = false;
+      const bool last = slot->block.last;
+      {
+        const std::lock_guard lock(mutex_);
+        to_prepare_.push_back(slot);
+        in_order_.push_back({slot, {}, nullptr, {}});
+      }
+      block_read_.notify_one();
+      if (last) return LogReadStatus::Done;
+    }
+    return LogReadStatus::Stopped;
+  }
+
+  bool Queue(SharedLogRead::Turn turn) override { return Push({nullptr, std::move(turn), nullptr, {}}); }
+
+  bool RunInTurn(SharedLogRead::Turn turn) override {
+    TurnOutcome outcome;
+    if (!Push({nullptr, std::move(turn), &outcome, {}})) return false;
     std::unique_lock lock(mutex_);
-    block_ready_.wait(lock, [this] {
-      return (!in_order_.empty() && in_order_.front()->prepared) || (in_order_.empty() && read_all_);
-    });
-    if (in_order_.empty()) {
-      if (read_failure_) std::rethrow_exception(read_failure_);
-      return nullptr;
-    }
-    return &in_order_.front()->block;
+    turn_done_.wait(lock, [&] { return stop_ || outcome.run; });
+    return outcome.run && outcome.go_on;
   }
-  // The block Next gave has been taken.
-  void Release() {
-    {
-      const std::lock_guard lock(mutex_);
-      // Its text goes back to the reader once every piece cut from it is taken.
-      in_order_.front()->block.storage.reset();
-      free_.push_back(in_order_.front());
-      in_order_.pop_front();
-    }
-    slot_freed_.notify_one();
-  }
-  bool ReadFailed() const { return read_failed_; }
 
  private:
   struct Slot {
     LogBlock block;
+    ReadSettings settings;
+    std::shared_ptr<const SharedLogRead::Taken> taken;
+    std::uint64_t stamp = 0;
     bool prepared = false;
   };
+  struct TurnOutcome {
+    bool run = false;
+    bool go_on = false;
+  };
+  // A block, a turn, or what the reader threw.
+  struct Item {
+    Slot* slot = nullptr;
+    SharedLogRead::Turn turn;
+    TurnOutcome* outcome = nullptr;  // where a reader waiting for the turn hears of it
+    std::exception_ptr failure;
+  };
+
+  bool Push(Item item) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (stop_) return false;
+      in_order_.push_back(std::move(item));
+    }
+    block_ready_.notify_one();
+    return true;
+  }
+
+  // The next block or turn in order once it is ready, or nullptr after the last.
+  Item* Next() {
+    std::unique_lock lock(mutex_);
+    block_ready_.wait(lock, [this] {
+      return in_order_.empty() ? read_all_
+                               : in_order_.front().slot == nullptr || in_order_.front().slot->prepared;
+    });
+    return in_order_.empty() ? nullptr : &in_order_.front();
+  }
+
+  // The block Next gave has been taken.
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      Slot* slot = in_order_.front().slot;
+      // Its text goes back to the reader once every piece cut from it is taken.
+      slot->block.storage.reset();
+      slot->taken.reset();
+      free_.push_back(slot);
+      in_order_.pop_front();
+    }
+    slot_freed_.notify_one();
+  }
+
+  void FinishTurn(bool go_on) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (TurnOutcome* outcome = in_order_.front().outcome) *outcome = {true, go_on};
+      in_order_.pop_front();
+    }
+    turn_done_.notify_all();
+  }
 
   // The first slot of `queue` once there is one, or nullptr when the pipeline stops.
   Slot* Await(std::condition_variable& signal, std::deque<Slot*>& queue) {
@@ -215,33 +304,19 @@ class Pipeline {
     return slot;
   }
 
-  void Read() {
+  void RunReader(const std::function<void(Reader&)>& read) {
+    std::exception_ptr failure;
     try {
-      while (Slot* slot = Await(slot_freed_, free_)) {
-        const BlockFiller::Result result = filler_.Fill(slot->block);
-        const std::lock_guard lock(mutex_);
-        if (result == BlockFiller::Result::Failed) {
-          read_failed_ = true;
-          read_all_ = true;
-          block_ready_.notify_one();
-          return;
-        }
-        slot->prepared = false;
-        to_prepare_.push_back(slot);
-        in_order_.push_back(slot);
-        read_all_ = slot->block.last;
-        block_read_.notify_one();
-        if (read_all_) {
-          block_ready_.notify_one();
-          return;
-        }
-      }
+      read(*this);
     } catch (...) {
-      const std::lock_guard lock(mutex_);
-      read_failure_ = std::current_exception();
-      read_all_ = true;
-      block_ready_.notify_one();
+      failure = std::current_exception();
     }
+    {
+      const std::lock_guard lock(mutex_);
+      if (failure) in_order_.push_back({nullptr, {}, nullptr, failure});
+      read_all_ = true;
+    }
+    block_ready_.notify_one();
   }
 
   bool StartThread(std::function<void()> work) {
@@ -258,17 +333,18 @@ class Pipeline {
     }
     slot_freed_.notify_all();
     block_read_.notify_all();
+    turn_done_.notify_all();
     threads_.clear();
   }
 
   void Prepare() {
     while (Slot* slot = Await(block_read_, to_prepare_)) {
-      slot->block.Prepare(ledger_, settings_);
+      slot->block.Prepare(ledger_, slot->settings);
       bool first_in_order = false;
       {
         const std::lock_guard lock(mutex_);
         slot->prepared = true;
-        first_in_order = in_order_.front() == slot;
+        first_in_order = in_order_.front().slot == slot;
       }
       // Only the first block in order is waited for.
       if (first_in_order) block_ready_.notify_one();
@@ -276,19 +352,19 @@ class Pipeline {
   }
 
   const ledger::Ledger& ledger_;
-  const ReadSettings settings_;
-  BlockFiller& filler_;
+  const bool hp_van_;
+  const LogReadTuning tuning_;
+  TextBuffers buffers_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::mutex mutex_;
   std::condition_variable slot_freed_;   // the reader waits for a slot
   std::condition_variable block_read_;   // the preparers wait for a block
   std::condition_variable block_ready_;  // the calling thread waits for the next in order
+  std::condition_variable turn_done_;    // the reader waits for a turn it handed over
   std::deque<Slot*> free_;
   std::deque<Slot*> to_prepare_;
-  std::deque<Slot*> in_order_;
+  std::deque<Item> in_order_;
   bool read_all_ = false;
-  bool read_failed_ = false;
-  std::exception_ptr read_failure_;
   bool stop_ = false;
   std::vector<std::unique_ptr<SmallThread>> threads_;
 };
@@ -326,19 +402,28 @@ LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file
                            TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning) {
   const ReadSettings settings{mode, ctx.options.HpVan == 1};
-  BlockFiller filler(file, decoder, tuning);
   // A file of one block has nothing to prepare beside it.
   const bool one_block = file.size() > 0 && file.size() <= tuning.block_bytes;
-  if (one_block || tuning.workers <= 0) return ReadInTurn(ctx, settings, filler, taken);
-  Pipeline pipeline(ctx.ledger, settings, filler);
-  if (!pipeline.Start(tuning.workers)) return ReadInTurn(ctx, settings, filler, taken);
-  while (const LogBlock* block = pipeline.Next()) {
-    block->Take(ctx);
-    taken(block->end_position);
-    ctx.ui.PumpEvents();
-    pipeline.Release();
+  if (!one_block) {
+    LogReadStatus status = LogReadStatus::Done;
+    const bool shared = SharedLogRead::Run(ctx, tuning, [&](SharedLogRead::Reader& reader) {
+      status = reader.Read(mode, file, decoder, {},
+                           [&taken](std::uint64_t position, std::uint64_t) { taken(position); });
+    });
+    if (shared) return status;
   }
-  return pipeline.ReadFailed() ? LogReadStatus::ReadError : LogReadStatus::Done;
+  TextBuffers buffers;
+  BlockFiller filler(file, decoder, tuning, buffers);
+  return ReadInTurn(ctx, settings, filler, taken);
+}
+
+bool SharedLogRead::Run(CaptureContext& ctx, const LogReadTuning& tuning,
+                        const std::function<void(Reader&)>& read) {
+  if (tuning.workers <= 0) return false;
+  Pipeline pipeline(ctx.ledger, ctx.options.HpVan == 1, tuning);
+  if (!pipeline.Start(read)) return false;
+  pipeline.TakeAll(ctx);
+  return true;
 }
 
 }  // namespace vorn::capture

@@ -1,7 +1,8 @@
 // The read of a log in modes 2 and 3: blocks read and decoded in order on a thread of their
 // own, cut into pieces prepared side by side on worker threads (LogBlock::Prepare) and taken
 // in order on the calling thread (LogBlock::Take), which also hears the window between them.
-// The outcome is that of parsing the lines one by one.
+// The outcome is that of parsing the lines one by one. A run of many logs shares one such read
+// (SharedLogRead), so that a small log costs no start and end of the threads.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,11 @@
 
 namespace vorn::capture {
 
-enum class LogReadStatus { Done, ReadError };
+enum class LogReadStatus {
+  Done,
+  ReadError,
+  Stopped,  // a shared read whose calling thread stopped the run
+};
 
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
 // them: one fewer than the processors the process may run on (sched_getaffinity), at most
@@ -44,5 +49,40 @@ struct LogReadTuning {
 LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,
                            TextDecoder& decoder, const std::function<void(std::uint64_t)>& taken,
                            const LogReadTuning& tuning = {});
+
+// The reads of a run of logs, one after another, through one set of threads: the reader goes on
+// to the next log (opening files and archives as it goes) while the blocks of those before it
+// are prepared, and the calling thread takes them in order. Whatever else the reader has to say
+// it queues as a turn, run on the calling thread in its place among the blocks.
+class SharedLogRead {
+ public:
+  // Run on the calling thread; false stops the run there.
+  using Turn = std::function<bool()>;
+  // After each block of a log has been taken: its file position, and the stamp the reader gave
+  // it when it was read.
+  using Taken = std::function<void(std::uint64_t position, std::uint64_t stamp)>;
+
+  // What the reader's function is handed, to be called on the reader's thread.
+  class Reader {
+   public:
+    virtual ~Reader() = default;
+    // Queues the blocks of `file`, each with `stamp()` as it is read. Stopped as soon as the
+    // calling thread stopped the run.
+    virtual LogReadStatus Read(ParseMode mode, ByteSource& file, TextDecoder& decoder,
+                               const std::function<std::uint64_t()>& stamp, Taken taken) = 0;
+    // Queues `turn`; false once the run has stopped.
+    virtual bool Queue(Turn turn) = 0;
+    // Queues `turn` and waits until the calling thread has run it (what only that thread may do
+    // with what the reader holds): its outcome, false when the run stopped before it.
+    virtual bool RunInTurn(Turn turn) = 0;
+  };
+
+  // Runs `read` on a thread of its own, and on the calling thread what it queues, until `read`
+  // has returned and everything is taken, or a turn stops the run. An exception of `read` is
+  // thrown here in its place. False, with nothing run, when the threads cannot start (then, or
+  // with no workers in `tuning`, the caller reads in turn).
+  static bool Run(CaptureContext& ctx, const LogReadTuning& tuning,
+                  const std::function<void(Reader&)>& read);
+};
 
 }  // namespace vorn::capture

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "capture/capture_file.h"
@@ -35,16 +36,25 @@ std::string Log(const std::vector<std::tuple<int, std::string, std::string>>& li
 const std::string kLogA = Log({{1, "NIF00001", ""}, {2, "NIF00002", "一郎"}});
 const std::string kLogB = Log({{3, "NIF00001", "太郎"}, {4, "NIF00003", "花子"}});
 const std::string kLogC = Log({{5, "NIF00004", "ﾊﾝﾄﾞﾙ"}, {6, "NIF00002", ""}});
+constexpr std::uint64_t kBound = 3000;
 
 struct Seen final : RunObserver {
-  void Progress(std::string_view input, int, int run_percent) override {
+  void Progress(std::string_view input, int input_percent, int run_percent) override {
     if (inputs.empty() || inputs.back() != input) inputs.emplace_back(input);
     last_run_percent = run_percent;
+    heard.push_back(std::string(input) + " " + std::to_string(input_percent) + "% " + std::to_string(run_percent) + "%");
   }
-  bool GoOn() override { return --inputs_left > 0; }
-  void Skipped(const InputSkip& skip) override { skipped.push_back(skip.name + ": " + skip.problem); }
+  bool GoOn() override {
+    heard.emplace_back("go on?");
+    return --inputs_left > 0;
+  }
+  void Skipped(const InputSkip& skip) override {
+    skipped.push_back(skip.name + ": " + skip.problem);
+    heard.push_back("skipped " + skipped.back());
+  }
   std::vector<std::string> inputs;
   std::vector<std::string> skipped;
+  std::vector<std::string> heard;  // everything in the order it was heard
   int last_run_percent = -1;
   int inputs_left = 1000;
 };
@@ -226,6 +236,91 @@ TEST_F(CaptureRun, TheOpenDataFileFoundInAFolderIsSkipped) {
   EXPECT_EQ(result.read, 1);
   EXPECT_EQ(seen.skipped, (std::vector<std::string>{(dir / "vorn.dat").string() + ": " +
                                                     OpenDataFileRefusal((dir / "vorn.dat").string())}));
+}
+
+// The logs of a run share one read, which reads the next input while the calling thread takes
+// the blocks of those before; what the run lists, leaves carried, counts and tells must be what
+// reading the inputs one after another gives, block size for block size. Among the inputs: a
+// UTF-8 log after cp932 ones (each input settles its own encoding), an ID PICK list (read by
+// the calling thread in its turn), archives, two logs whose read fails part-way, and a cancel
+// after each number of inputs.
+TEST_F(CaptureRun, ASharedReadGivesWhatTheInputsReadOneAfterAnotherGive) {
+  std::vector<std::string> logs;
+  for (int k = 0; k < 12; ++k) {
+    std::vector<std::tuple<int, std::string, std::string>> lines;
+    for (int n = 0; n < 12 + 3 * k; ++n) {
+      const int id = (k * 7 + n * 5) % 23;
+      lines.emplace_back(n, "NIF" + std::to_string(10000 + id), id % 3 == 0 ? "" : "ハンドル" + std::to_string(id));
+    }
+    logs.push_back(Log(lines));
+    Write("many/" + std::to_string(10 + k) + ".log", logs.back());
+  }
+  Write("many/14u.log", "-------- [12:001:NIF10031:ユニコード\r\n-------- [12:002:NIF10001:ｶﾅ\r\n");
+  Write("many/16.lst", Sjis("LST00001\t名前\tm\nLST00002\t二\tm\n"));
+  WriteArchive(dir / "many/18.zip", Packing::Zip, {{"a.log", logs[2]}, {"b.log", logs[7]}});
+  WriteArchive(dir / "many/19.tar.gz", Packing::TarGz,
+               {{"in/a.log", logs[4]}, {"in/c.zip", vorn::testing::ReadBytes(dir / "many/18.zip")}});
+  // Over the bound after a few blocks, and a member damaged in its compressed bytes.
+  std::vector<std::tuple<int, std::string, std::string>> big_lines;
+  for (int n = 0; n < 100; ++n) big_lines.emplace_back(n, "GZP" + std::to_string(10000 + n), "圧縮");
+  const std::string big = Log(big_lines);
+  ASSERT_GT(big.size(), kBound);
+  WriteArchive(dir / "many/20.log.gz", Packing::Gzip, {{"data", big}});
+  WriteArchive(dir / "many/21.zip", Packing::Zip, {{"bad.log", logs[11]}});
+  std::string zip = vorn::testing::ReadBytes(dir / "many/21.zip");
+  zip[zip.find("bad.log") + 7 + 150] ^= 0x55;
+  Write("many/21.zip", zip);
+  const std::vector<std::filesystem::path> operands = {dir / "many", dir / "missing.log", dir / "many/11.log"};
+
+  struct Outcome {
+    std::vector<std::string> listed;
+    Carried carried;
+    int read;
+    bool cancelled;
+    std::vector<std::string> heard;
+  };
+  const auto run = [&](const LogReadTuning& tuning, int cancel_after) {
+    app.capture = CaptureState{};
+    seen = Seen();
+    seen.inputs_left = cancel_after;
+    RunOptions options = RunOptions::Chosen(call_mode::kFileMerge);
+    options.member_bound = kBound;
+    options.tuning = tuning;
+    const RunResult result = ReadInputs(ctx, operands, options, seen);
+    return Outcome{capture_list.lines(), app.capture, result.read, result.cancelled, seen.heard};
+  };
+  const LogReadTuning tunings[] = {{97, 50, 1}, {97, 1 << 20, 3}, {1000, 200, 2}};
+  for (const LogReadTuning& tuning : tunings) {
+    SCOPED_TRACE(::testing::Message() << "block " << tuning.block_bytes << ", piece " << tuning.piece_bytes
+                                      << ", workers " << tuning.workers);
+    for (const int cancel_after : {1000, 1, 4, 13, 15, 17}) {
+      SCOPED_TRACE(::testing::Message() << "cancel after " << cancel_after);
+      const Outcome expected = run({tuning.block_bytes, tuning.piece_bytes, 0}, cancel_after);
+      const Outcome got = run(tuning, cancel_after);
+      EXPECT_EQ(got.listed, expected.listed);
+      EXPECT_TRUE(got.carried == expected.carried);
+      EXPECT_EQ(got.read, expected.read);
+      EXPECT_EQ(got.cancelled, expected.cancelled);
+      EXPECT_EQ(got.heard, expected.heard);
+      if (cancel_after == 1000) {
+        // The two cut short and the missing file are skipped, the rest read.
+        EXPECT_EQ(got.read, 20);
+        const std::string d = dir.path().string() + "/";
+        EXPECT_EQ(seen.skipped, (std::vector<std::string>{d + "many/20.log.gz:20.log: larger than 3000 bytes",
+                                                          d + "many/21.zip:bad.log: ZIP decompression failed (-3)",
+                                                          d + "missing.log: No such file or directory"}));
+        EXPECT_EQ(seen.last_run_percent, 100);
+        // What the log over the bound gave before it failed stays listed.
+        EXPECT_TRUE(std::any_of(got.listed.begin(), got.listed.end(),
+                                [](const std::string& line) { return Utf8Id(line).starts_with("GZP"); }));
+        // The UTF-8 log was read as UTF-8 after the cp932 ones.
+        const auto utf8 = std::find_if(got.listed.begin(), got.listed.end(),
+                                       [](const std::string& line) { return Utf8Id(line) == "NIF10031"; });
+        ASSERT_NE(utf8, got.listed.end());
+        EXPECT_NE(utf8->find(Sjis("ユニコード")), std::string::npos) << *utf8;
+      }
+    }
+  }
 }
 
 TEST_F(CaptureRun, CancelStopsBetweenInputs) {
