@@ -88,7 +88,7 @@ FolderLock::Hold::Hold(FolderLock& lock, LockMode mode)
     : lock_(&lock), mode_(mode), status_(lock.Acquire(mode, error_)) {}
 
 FolderLock::Hold::Hold(Hold&& other) noexcept
-    : lock_(other.lock_), mode_(other.mode_), status_(other.status_), error_(other.error_) {
+    : lock_(other.lock_), mode_(other.mode_), error_(other.error_), status_(other.status_) {
   other.status_ = LockStatus::Failed;
 }
 

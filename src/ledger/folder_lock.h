@@ -63,8 +63,8 @@ class FolderLock {
    private:
     FolderLock* lock_;
     LockMode mode_;
+    int error_ = 0;  // before status_, whose initialisation sets it
     LockStatus status_;
-    int error_ = 0;
   };
 
   bool HeldExclusively() const { return exclusive_ > 0; }

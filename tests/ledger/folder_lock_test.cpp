@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "support/test_support.h"
 
 namespace vorn::ledger {
@@ -107,6 +110,8 @@ TEST_F(FolderLockTest, ALockFileThatIsNoRegularFileIsRefused) {
   std::filesystem::create_symlink("elsewhere", dir / "vorn.dat.lock");
   const FolderLock::Hold hold(mine, LockMode::Exclusive);
   EXPECT_EQ(hold.status(), LockStatus::Failed);
+  EXPECT_EQ(hold.error(), ELOOP);
+  EXPECT_EQ(mine.RefusalMessage(hold), (dir / "vorn.dat.lock").string() + " をロックできません。\n" + std::strerror(ELOOP));
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
