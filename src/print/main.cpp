@@ -4,10 +4,8 @@
 // in its own place, with the program folder it has found, as
 //   vornbook-print --dir PROGRAM_DIR [print options]
 // and the user sees vornbook-cli's messages and exit statuses.
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <cerrno>
 #include <iostream>
 #include <string_view>
@@ -43,18 +41,9 @@ std::optional<QByteArray> RenderPdf(const std::vector<tools::PrintPage>& pages,
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
   platform::InstallFontSubstitutions();
-
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Vornbook " VORN_VERSION));
-    writer.setTitle(title);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    if (!tools::PaintPrintPages(writer, pages, tools::PrinterFont(font))) return std::nullopt;
-  }
-  return buffer.data();
+  return tools::PdfOfPages(pages, tools::PrinterFont(font), title,
+                           QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 int PrintToPdf(const Invocation& cmd) {

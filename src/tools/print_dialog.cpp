@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,7 +13,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cerrno>
 
+#include "ledger/file_io.h"
 #include "ledger/record_selection.h"
 #include "platform/qt_button_row.h"
 #include "platform/qt_file_dialog.h"
@@ -22,6 +25,7 @@
 #include "platform/qt_ui_hooks.h"
 #include "tools/last_folder.h"
 #include "tools/qt_print_painter.h"
+#include "tools/text_export.h"
 
 namespace vorn::tools {
 namespace {
@@ -188,17 +192,45 @@ void PrintDialog::Print() {
   // A failed write is told to the user by the settings themselves; the job goes on.
   WritePrintSettings(form, state_.settings);
   if (!EnsureDestination()) return;
+  const QFont font = PrinterFont(PrintFont(form));
+  const bool to_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
+  if (to_file) {
+    if (PrintToFile(Pages(), font)) accept();
+    return;
+  }
   bool printed = false;
   {
     platform::QtUiHooks hooks;
     const platform::BusyScope busy(hooks);
-    printed = PaintPrintPages(printer_, Pages(), PrinterFont(PrintFont(form)));
+    printed = PaintPrintPages(printer_, Pages(), font);
   }
   if (!printed) {
     prompter_.Warn(kNotPrinted);
     return;
   }
   accept();
+}
+
+bool PrintDialog::PrintToFile(const std::vector<PrintPage>& pages, const QFont& font) {
+  const QString file = printer_.outputFileName();
+  std::optional<QByteArray> pdf;
+  {
+    platform::QtUiHooks hooks;
+    const platform::BusyScope busy(hooks);
+    pdf = PdfOfPages(pages, font, printer_.docName(), printer_.pageLayout());
+  }
+  if (!pdf) {
+    prompter_.Warn(kNotPrinted);
+    return false;
+  }
+  const std::filesystem::path path(QFile::encodeName(file).toStdString());
+  errno = 0;
+  if (!ledger::ReplaceFileAtomically(path, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())),
+                                     ledger::FileRole::Output)) {
+    prompter_.Warn(messages::ExportNotWritten(file.toStdString(), ledger::ErrorText(errno)));
+    return false;
+  }
+  return true;
 }
 
 void PrintDialog::Preview() {

@@ -37,6 +37,9 @@ class PrintDialog final : public SmallDialog {
   // false when the user cancels.
   bool EnsureDestination();
   void Print();
+  // A PDF file is made whole first and then written as an export is (through a link, in
+  // place of a device or pipe), so that a failed print leaves the file the user had.
+  bool PrintToFile(const std::vector<PrintPage>& pages, const QFont& font);
   void Preview();
 
   AppState& state_;

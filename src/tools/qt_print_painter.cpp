@@ -1,9 +1,11 @@
 #include "tools/qt_print_painter.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
@@ -59,6 +61,20 @@ bool PaintPrintPages(QPagedPaintDevice& device, const std::vector<PrintPage>& pa
     }
   }
   return painter.end();
+}
+
+std::optional<QByteArray> PdfOfPages(const std::vector<PrintPage>& pages, const QFont& font,
+                                     const QString& title, const QPageLayout& paper) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Vornbook " VORN_VERSION));
+    writer.setTitle(title);
+    writer.setPageLayout(paper);
+    if (!PaintPrintPages(writer, pages, font)) return std::nullopt;
+  }
+  return buffer.data();
 }
 
 }  // namespace vorn::tools

@@ -2,7 +2,11 @@
 // vornbook-cli both print through here, so paper and PDF show the same pages.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
+#include <QPageLayout>
+#include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/prompter.h"
@@ -23,5 +27,10 @@ QFont PrinterFont(const platform::FontChoice& font);
 // than losing them. False when the device could not be painted.
 bool PaintPrintPages(QPagedPaintDevice& device, const std::vector<PrintPage>& pages,
                      const QFont& font);
+
+// The pages as a PDF document on `paper`, made in memory so that the file it goes to is
+// written whole or not at all; nullopt when they could not be drawn.
+std::optional<QByteArray> PdfOfPages(const std::vector<PrintPage>& pages, const QFont& font,
+                                     const QString& title, const QPageLayout& paper);
 
 }  // namespace vorn::tools

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+
 #include "../ledger/ledger_test_support.h"
 #include "platform/qt_resources.h"
 #include "platform/scripted_prompter.h"
+#include "support/failing_device.h"
 #include "support/pdf_reading.h"
 #include "support/qt_window_checks.h"
 
@@ -261,6 +263,32 @@ TEST_F(PrintDialogTest, ThePreviewShowsThePagesAndPrintsNothing) {
   EXPECT_TRUE(d->isVisible());
   EXPECT_TRUE(prompter_.boxes().empty());
   EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+// A PDF file is written as an export is: through a link, and whole or not at all.
+TEST_F(PrintDialogTest, APdfFileIsWrittenThroughALinkAndAFailedWriteLeavesTheOldOne) {
+  Ledger(10);
+  std::filesystem::create_directory(dir_ / "sync");
+  std::filesystem::create_symlink("sync/list.pdf", pdf_);
+  int failed_prints = 0;
+  testing::ForEveryFailingOperation([&](int k) {
+    WriteBytes(dir_ / "sync" / "list.pdf", "old");
+    auto d = Make();
+    prompter_.Clear();
+    prompter_.QueueAnswers({Answer::Ok});
+    testing::FailingDevice device(k);
+    testing::ClickButton(*d, "cmdPFOK(0)");
+    if (d->isVisible()) {  // the settings may have failed instead, and the print gone on
+      ++failed_prints;
+      EXPECT_EQ(ReadBytes(dir_ / "sync" / "list.pdf"), "old") << k;
+      EXPECT_TRUE(prompter_.boxes().back().text.starts_with(pdf_.string() + "\nファイルに書き込めませんでした。\n"))
+          << prompter_.boxes().back().text;
+    }
+    return device.Failed();
+  });
+  EXPECT_GT(failed_prints, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(pdf_));
+  EXPECT_EQ(PdfPageCount(dir_ / "sync" / "list.pdf"), 1);
 }
 
 TEST_F(PrintDialogTest, TheDialogAndTheCommandLinePrintTheSamePages) {
