@@ -182,12 +182,11 @@ void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
 }
 
 // Makes every entry's file and gives the error of each (0 when it was made), in the entries'
-// order. Many files are made by several threads: the file system makes new files in one
-// folder mostly one at a time, but their writes and closes overlap. Meanwhile the disk is set
-// to write the files made so far.
+// order. Many files are made by two threads: the file system makes new files in one folder
+// one at a time, but their writes and closes overlap (more threads only wait for the folder).
+// Meanwhile the disk is set to write the files made so far.
 std::vector<int> MakeFiles(const OpenFolder& folder, const std::vector<Journal::Entry>& entries) {
-  constexpr size_t kFilesForHelpers = 2000;
-  constexpr unsigned kMostHelpers = 3;
+  constexpr size_t kFilesForHelper = 2000;
   std::vector<int> errors(entries.size(), 0);
   std::optional<EarlyWriteback> writeback;
   if (entries.size() > EarlyWriteback::kFilesPerFlush) writeback.emplace(folder.fd());
@@ -201,17 +200,16 @@ std::vector<int> MakeFiles(const OpenFolder& folder, const std::vector<Journal::
       }
     }
   };
-  std::vector<std::thread> helpers;
-  if (entries.size() >= kFilesForHelpers) {
-    const unsigned helper_count = std::min(kMostHelpers, std::max(1U, std::thread::hardware_concurrency()) - 1);
+  std::thread helper;
+  if (entries.size() >= kFilesForHelper && std::thread::hardware_concurrency() > 1) {
     try {
-      while (helpers.size() < helper_count) helpers.emplace_back(make);
+      helper = std::thread(make);
     } catch (const std::system_error&) {
-      // Fewer threads, down to this one alone.
+      // This thread makes them all.
     }
   }
   make();
-  for (std::thread& helper : helpers) helper.join();
+  if (helper.joinable()) helper.join();
   return errors;
 }
 
