@@ -94,8 +94,7 @@ Acceptance Given::Accept(std::string entry, EntryChecks checks) {
 
 // The fields view the line or values of the rule, never the buffer.
 Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
-  BuildCaptureLine(entry_, entry);
-  return taker_.Take(entry_, checks);
+  return taker_.TakeFields(entry, entry_, checks);
 }
 
 Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {
