@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
@@ -24,6 +26,20 @@ bool StartsAsNotInLedger(std::string_view entry) {
 // lead byte starts a double-byte character unless it is the last byte. No trail byte is a
 // blank or a control byte.
 bool IsPlainId(std::string_view id) {
+  if (id.size() == 8) {
+    // Eight printable ASCII bytes, as most IDs are, told in one word: no high bit, no byte
+    // below 0x21 (a byte under n shows in (x - n) & ~x & 0x80 when no high bit is set), and
+    // no 0x7F (a zero of x ^ 0x7F).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t x;
+    std::memcpy(&x, id.data(), 8);
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    if ((x & kHigh) == 0 && ((x - kOnes * 0x21) & ~x & kHigh) == 0 &&
+        ((del - kOnes) & ~del & kHigh) == 0) {
+      return true;
+    }
+  }
   for (size_t i = 0; i < id.size(); ++i) {
     const auto c = static_cast<unsigned char>(id[i]);
     if (c <= 0x20 || c == 0x7F) return false;

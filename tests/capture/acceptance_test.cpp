@@ -37,8 +37,14 @@ TEST_F(Acceptance, RefusesBadIds) {
   Feed(call_mode::kFileAll,
        {ConferenceLine("AB CD12", "blank inside"), ConferenceLine("ＡＢ1234", "double-byte"),
         ConferenceLine("AB　1234", "full-width blank"),
-        At({{2, "JOB"}, {6, "CH01"}, {12, "ABC12345"}, {21, "job number"}})});
+        At({{2, "JOB"}, {6, "CH01"}, {12, "ABC12345"}, {21, "job number"}}),
+        // Eight bytes, the width most IDs fill, with one bad byte anywhere.
+        ConferenceLine("ABC D123", "blank"), ConferenceLine("ABCD\x7f" "123", "delete"),
+        ConferenceLine("A\x01" "BCD123", "control"), ConferenceLine("ABCDEFG\x1f", "last")});
   EXPECT_TRUE(CaptureLines().empty());
+  // The first and last printable bytes are plain.
+  Feed(call_mode::kFileAll, {ConferenceLine("!ABCDEF~", "edges")});
+  EXPECT_EQ(CaptureLines(), std::vector{NotInLedger(ConferenceEntry("!ABCDEF~", "edges"))});
 }
 
 // Half-width katakana are single bytes: an ID of them has no double-byte character.
