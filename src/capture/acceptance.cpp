@@ -1,6 +1,9 @@
 #include "capture/acceptance.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "capture/capture_line.h"
 #include "capture/capture_texts.h"
@@ -23,6 +26,20 @@ bool StartsAsNotInLedger(std::string_view entry) {
 // lead byte starts a double-byte character unless it is the last byte. No trail byte is a
 // blank or a control byte.
 bool IsPlainId(std::string_view id) {
+  if (id.size() == 8) {
+    // Eight printable ASCII bytes, as most IDs are, told in one word: no high bit, no byte
+    // below 0x21 (a byte under n shows in (x - n) & ~x & 0x80 when no high bit is set), and
+    // no 0x7F (a zero of x ^ 0x7F).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t x;
+    std::memcpy(&x, id.data(), 8);
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    if ((x & kHigh) == 0 && ((x - kOnes * 0x21) & ~x & kHigh) == 0 &&
+        ((del - kOnes) & ~del & kHigh) == 0) {
+      return true;
+    }
+  }
   for (size_t i = 0; i < id.size(); ++i) {
     const auto c = static_cast<unsigned char>(id[i]);
     if (c <= 0x20 || c == 0x7F) return false;
@@ -193,6 +210,71 @@ Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
   const std::optional<EntryFacts> facts = CheckEntry(entry, mode, checks);
   if (!facts) return Acceptance::Refused;
   return TakeEntry(ctx, mode, entry, *facts);
+}
+
+namespace {
+
+// A field's value as it would stand in the built line, padding aside: the value itself when
+// it fits its width, else the value cut as the line would cut it.
+template <size_t Width>
+class PlacedField {
+ public:
+  explicit PlacedField(std::string_view value) : view_(value) {
+    if (value.size() <= Width) return;
+    cut_.fill(' ');
+    PutField(cut_.data(), value, static_cast<int>(Width));
+    view_ = {cut_.data(), Width};
+  }
+  std::string_view View() const { return view_; }
+
+ private:
+  std::string_view view_;
+  std::array<char, Width> cut_;
+};
+
+// True when the line built of `fields` might hold `literal`: every byte of the line but its
+// blanks is a byte of a field, so a line whose fields lack the literal's last byte cannot.
+bool MayHold(const EntryFields& f, std::string_view literal) {
+  const char last = literal.back();
+  if (last == ' ') return true;
+  for (const std::string_view field : {f.number, f.id, f.handle, f.date, f.time, f.label}) {
+    if (field.find(last) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Mode 2 from the fields alone, with what the built line would give: Merged or Refused for an
+// entry whose ID is listed, nullopt when the line must be built (an ID not yet listed, or a
+// line that may be a bulletin entry's).
+std::optional<Acceptance> MergeFields(CaptureContext& ctx, const EntryFields& f, EntryChecks checks) {
+  const PlacedField<ledger::kIdWidth> id_field(f.id);
+  const std::string_view id = text::Trim(id_field.View());
+  CaptureList& list = ctx.capture_list;
+  if (list.Count() == 0) return std::nullopt;
+  const auto k = list.FirstWithId(id);
+  if (!k || MayHold(f, Texts().nif_bulletin)) return std::nullopt;
+  // The checks of PassesChecks on the line's columns: 8 is the ID's first, 4-6 the number's
+  // ("JOB" is never cut), 7 is always blank.
+  const PlacedField<ledger::kHandleWidth> handle(f.handle);
+  const bool has_handle = handle.View().find_first_not_of(' ') != std::string_view::npos;
+  if (id_field.View().empty() || id_field.View()[0] == ' ' || !IsPlainId(id)) {
+    return Acceptance::Refused;
+  }
+  if (checks == EntryChecks::Standard && f.number.starts_with("JOB")) return Acceptance::Refused;
+  if (checks == EntryChecks::ChatFirstMember && !has_handle) return Acceptance::Refused;
+  if (has_handle && !list.HasHandle(*k)) list.Replace(*k, WithHandle(list.Line(*k), handle.View(), 84));
+  return Acceptance::Merged;
+}
+
+}  // namespace
+
+Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, const EntryFields& fields,
+                       std::string& buffer, EntryChecks checks) {
+  if (mode == ParseMode::Merge) {
+    if (const std::optional<Acceptance> merged = MergeFields(ctx, fields, checks)) return *merged;
+  }
+  BuildCaptureLine(buffer, fields);
+  return AcceptEntry(ctx, mode, buffer, checks);
 }
 
 }  // namespace vorn::capture

@@ -40,6 +40,10 @@ Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
 // Both in turn, on the calling thread.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks = EntryChecks::Standard);
+// The same for an entry given as its fields, built in `buffer`. In mode 2 an entry whose ID is
+// listed is checked and merged from its fields, unbuilt: most entries of a long log are.
+Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, const EntryFields& fields,
+                       std::string& buffer, EntryChecks checks = EntryChecks::Standard);
 
 // Online: marks the entry in CurrentLine by the ledger (first record with the ID wins).
 void LookUpCapturedId(CaptureContext& ctx);

@@ -1,6 +1,7 @@
 #include "capture/capture_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -35,26 +36,40 @@ void CopyFieldBytes(char* to, const char* from, size_t n) {
   }
 }
 
+inline void PutFieldBytes(char* at, std::string_view value, size_t width) {
+  const size_t n = std::min(value.size(), width);
+  CopyFieldBytes(at, value.data(), n);
+  if (value.size() > width && text::EndsInsideDoubleByte(value, width)) at[width - 1] = ' ';
+}
+
+constexpr std::array<char, kCaptureLineWidth> BlankLine() {
+  std::array<char, kCaptureLineWidth> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}
+
 }  // namespace
 
 void PutField(char* at, std::string_view value, int width) {
-  const auto w = static_cast<size_t>(width);
-  const size_t n = std::min(value.size(), w);
-  CopyFieldBytes(at, value.data(), n);
-  if (value.size() > w && text::EndsInsideDoubleByte(value, w)) at[w - 1] = ' ';
+  PutFieldBytes(at, value, static_cast<size_t>(width));
 }
 
 void BuildCaptureLine(std::string& line, const EntryFields& f) {
-  const std::pair<std::string_view, int> fields[] = {
-      {f.number, kNumberWidth},       {f.id, ledger::kIdWidth},
-      {f.handle, ledger::kHandleWidth}, {f.date, kCapturedDateWidth},
-      {f.time, kCapturedTimeWidth},   {f.label, kLabelWidth}};
-  // Made blank in one go, then each field put in place after the three status columns.
-  line.assign(kCaptureLineWidth, ' ');
-  size_t at = 3;
-  for (const auto& [value, width] : fields) {
-    PutField(line.data() + at, value, width);
-    at += static_cast<size_t>(width) + 1;
+  // Made blank in one copy of a fixed size, then each field put in place after the three
+  // status columns and a blank.
+  static constexpr std::array<char, kCaptureLineWidth> kBlank = BlankLine();
+  line.resize(kCaptureLineWidth);
+  char* at = line.data();
+  std::memcpy(at, kBlank.data(), kBlank.size());
+  at += 3;
+  for (const auto& [value, width] : {std::pair{f.number, size_t{kNumberWidth}},
+                                     std::pair{f.id, size_t{ledger::kIdWidth}},
+                                     std::pair{f.handle, size_t{ledger::kHandleWidth}},
+                                     std::pair{f.date, size_t{kCapturedDateWidth}},
+                                     std::pair{f.time, size_t{kCapturedTimeWidth}},
+                                     std::pair{f.label, size_t{kLabelWidth}}}) {
+    PutFieldBytes(at, value, width);
+    at += width + 1;
   }
 }
 

@@ -20,6 +20,9 @@ class TakeAtOnce final : public EntryTaker {
   Acceptance Take(std::string& entry, EntryChecks checks) override {
     return AcceptEntry(ctx_, mode_, entry, checks);
   }
+  Acceptance TakeFields(const EntryFields& fields, std::string& buffer, EntryChecks checks) override {
+    return AcceptEntry(ctx_, mode_, fields, buffer, checks);
+  }
   void KeepPickMemo(std::string memo) override {
     CaptureState& st = ctx_.state;
     st.PickMemos.push_back(memo);

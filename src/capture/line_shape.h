@@ -75,7 +75,8 @@ class ShapeFilter {
   };
 
   // One bit per rule (bit k for shape k) that the line's length and its first columns
-  // leave; the shapes' bytes further in are for Fits.
+  // leave, or the one rule the covering columns left; the shapes' bytes further in are for
+  // Fits.
   std::uint64_t Candidates(std::string_view line) const {
     const size_t n = line.size() < kColumns ? line.size() : kColumns;
     const auto admitted = [&](size_t k) {
@@ -87,7 +88,8 @@ class ShapeFilter {
     // and they leave most lines of ordinary text with no rule.
     size_t k = 0;
     for (; k < covering_; ++k) left &= admitted(k);
-    for (; k < key_columns_.size() && left != 0; ++k) left &= admitted(k);
+    // One rule left is not narrowed further: Fits tests it whole in fewer steps.
+    for (; k < key_columns_.size() && (left & (left - 1)) != 0; ++k) left &= admitted(k);
     return left;
   }
   // True when the line has every byte of shape k.

@@ -37,13 +37,16 @@ bool RuleInput::InsideDoubleByte(size_t pos) const {
   return run % 2 == 1;
 }
 
+// One value returned on every path, built where the caller keeps it: a rule takes a few
+// columns of most lines of a log.
 std::string RuleInput::Take(int from, int to) const {
+  std::string out;
   const auto begin = static_cast<size_t>(from - 1);
-  if (from < 1 || to < from || begin >= line.size()) return {};
+  if (from < 1 || to < from || begin >= line.size()) return out;
   const size_t end = std::min(line.size(), static_cast<size_t>(to));
-  std::string out(line.substr(begin, end - begin));
+  out.assign(line.data() + begin, end - begin);
   if (InsideDoubleByte(begin)) out.front() = ' ';
-  if (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size())) out.back() = ' ';
+  if (InsideDoubleByte(end)) out.back() = ' ';
   return out;
 }
 
@@ -94,8 +97,7 @@ Acceptance Given::Accept(std::string entry, EntryChecks checks) {
 
 // The fields view the line or values of the rule, never the buffer.
 Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
-  BuildCaptureLine(entry_, entry);
-  return taker_.Take(entry_, checks);
+  return taker_.TakeFields(entry, entry_, checks);
 }
 
 Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {

@@ -76,6 +76,12 @@ class RuleInput {
 class EntryTaker {
  public:
   virtual Acceptance Take(std::string& entry, EntryChecks checks) = 0;
+  // An entry given as its fields, with `buffer` to build it in: built and taken, unless the
+  // taker can settle it from the fields alone (a merge in mode 2 on the calling thread).
+  virtual Acceptance TakeFields(const EntryFields& fields, std::string& buffer, EntryChecks checks) {
+    BuildCaptureLine(buffer, fields);
+    return Take(buffer, checks);
+  }
   // The memo lines of the entry just taken (ID PICK lists).
   virtual void KeepPickMemo(std::string memo) = 0;
 

@@ -44,12 +44,17 @@ std::string_view PrintedCaptureList::Line(int k) const {
   return held_[static_cast<size_t>(k - FirstHeld())];
 }
 
+// The printed line's string takes the new one: a read of a million entries allocates for
+// none of them.
 void PrintedCaptureList::Append(std::string_view line) {
+  std::string kept;
   if (held_.size() == kHeld) {
     printer_.Print(held_.front());
+    kept = std::move(held_.front());
     held_.pop_front();
   }
-  held_.emplace_back(line);
+  kept.assign(line);
+  held_.push_back(std::move(kept));
   ++count_;
 }
 

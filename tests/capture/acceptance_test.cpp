@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "capture/acceptance.h"
 #include "capture/capture_fixture.h"
 #include "ledger/id_record.h"
 #include "text/cp932.h"
@@ -36,8 +37,14 @@ TEST_F(Acceptance, RefusesBadIds) {
   Feed(call_mode::kFileAll,
        {ConferenceLine("AB CD12", "blank inside"), ConferenceLine("ＡＢ1234", "double-byte"),
         ConferenceLine("AB　1234", "full-width blank"),
-        At({{2, "JOB"}, {6, "CH01"}, {12, "ABC12345"}, {21, "job number"}})});
+        At({{2, "JOB"}, {6, "CH01"}, {12, "ABC12345"}, {21, "job number"}}),
+        // Eight bytes, the width most IDs fill, with one bad byte anywhere.
+        ConferenceLine("ABC D123", "blank"), ConferenceLine("ABCD\x7f" "123", "delete"),
+        ConferenceLine("A\x01" "BCD123", "control"), ConferenceLine("ABCDEFG\x1f", "last")});
   EXPECT_TRUE(CaptureLines().empty());
+  // The first and last printable bytes are plain.
+  Feed(call_mode::kFileAll, {ConferenceLine("!ABCDEF~", "edges")});
+  EXPECT_EQ(CaptureLines(), std::vector{NotInLedger(ConferenceEntry("!ABCDEF~", "edges"))});
 }
 
 // Half-width katakana are single bytes: an ID of them has no double-byte character.
@@ -286,6 +293,61 @@ TEST_F(Acceptance, ALineFeedAloneIsAnEmptyLineForTheParser) {
   OnTerminalLine(watched, "\n", connection);
   EXPECT_EQ(ui.seen, std::vector<std::string>{""});
   EXPECT_TRUE(OnlineLines().empty());
+}
+
+}  // namespace
+}  // namespace vorn::capture::testing
+
+namespace vorn::capture::testing {
+namespace {
+
+// In mode 2 an entry given as its fields is merged without building its line when its ID is
+// listed: every outcome (refusal, merge, handle filled, the bulletin's pending handle) must be
+// that of the built line, also where the line cuts a field or the checks refuse.
+TEST(AcceptFields, MergeFromTheFieldsAsFromTheBuiltLine) {
+  struct Case {
+    const char* what;
+    std::string number, id, handle;
+    EntryChecks checks = EntryChecks::Standard;
+  } cases[] = {
+      {"a listed ID with a handle", "", "ABC12345", Sjis("後の名前")},
+      {"a listed ID without one", "", "ABC12345", ""},
+      {"an ID cut to the listed one", "", "ABC12345X", "cut"},
+      {"an ID cut inside a character", "", "ABC1234" + Sjis("ア"), "half"},
+      {"a job number", "JOB", "ABC12345", "job"},
+      {"a blank first column", "", " ABC1234", "blank"},
+      {"a double-byte ID", "", Sjis("ＡＢ") + "1234", "wide"},
+      {"a first chat member without a handle", "", "ABC12345", "", EntryChecks::ChatFirstMember},
+      {"a handle naming the bulletin", "", "ABC12345", Sjis("NIF 掲示板")},
+      {"a handle cut inside a character", "", "ABC12345", "1234567890123456789" + Sjis("名前")},
+      {"a handle blank once cut", "", "ABC12345", std::string(19, ' ') + Sjis("名前")},
+  };
+  // Two folders and parsers side by side.
+  struct Twin final : CaptureFixture {
+    void TestBody() override {}
+  };
+  const EntryFields listed{.id = "ABC12345", .label = "NIF CB/RT"};
+  const EntryFields listed_short{.id = "ABC1234", .label = "NIF CB/RT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EntryFields fields{.number = c.number, .id = c.id, .handle = c.handle,
+                             .date = kNoDate, .time = kNoTime, .label = "NIF CB/RT"};
+    Twin by_fields;
+    Twin by_line;
+    std::string buffer;
+    for (Twin* f : {&by_fields, &by_line}) {
+      AcceptEntry(f->ctx, ParseMode::Merge, listed, buffer);
+      AcceptEntry(f->ctx, ParseMode::Merge, listed_short, buffer);
+    }
+    const capture::Acceptance from_fields =
+        AcceptEntry(by_fields.ctx, ParseMode::Merge, fields, buffer, c.checks);
+    std::string line = BuildCaptureLine(c.number, c.id, c.handle, kNoDate, kNoTime, "NIF CB/RT");
+    const capture::Acceptance from_line = AcceptEntry(by_line.ctx, ParseMode::Merge, line, c.checks);
+    EXPECT_EQ(from_fields, from_line);
+    EXPECT_EQ(by_fields.CaptureLines(), by_line.CaptureLines());
+    EXPECT_EQ(by_fields.app.capture.PendingText, by_line.app.capture.PendingText);
+    EXPECT_EQ(by_fields.app.capture.BulletinHandlePending, by_line.app.capture.BulletinHandlePending);
+  }
 }
 
 }  // namespace
