@@ -25,7 +25,7 @@ struct InputEntry {
 // A folder that cannot be listed is an entry with its problem.
 std::vector<InputEntry> ListInputs(const std::vector<std::filesystem::path>& operands);
 
-// A file that counts what has been read of it, for the meter on another thread.
+// A file that counts what has been read of it, for the run's meter.
 class FileStream final : public ByteSource {
  public:
   explicit FileStream(const std::filesystem::path& path) : file_(path) {}
