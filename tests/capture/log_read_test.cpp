@@ -202,6 +202,91 @@ TEST_F(LogRead, LinesAcrossBlocksAndALastLineWithoutItsEnd) {
   }
 }
 
+// The logs of a run share one read: each log in its own mode and with its own decoder, the
+// turns between them run on the calling thread in their place (one that reads lines itself
+// after every block before it is taken), and a turn that stops the run stops the reader too.
+TEST_F(LogRead, ASharedReadOfManyLogsListsWhatReadingThemOneAfterAnotherLists) {
+  AddRecord("ID100003", "登録済み", "memo");
+  LogLines lines(5);
+  std::vector<std::string> logs = {lines.Make(30), "", lines.Make(1)};
+  for (int k = 0; k < 10; ++k) logs.push_back(lines.Make(20 + 37 * k));
+  for (size_t k = 0; k < logs.size(); ++k) vorn::testing::WriteBytes(dir / (std::to_string(k) + ".log"), logs[k]);
+  const auto mode_of = [](size_t k) { return k % 3 == 1 ? ParseMode::All : ParseMode::Merge; };
+  // A line the calling thread reads itself between two logs.
+  const std::string own_line = At({{1, " 012 CH01  "}, {12, "ID100002"}, {21, "会議ハンドル"}});
+  const auto own_turn = [&] {
+    ParseCaptureLine(ctx, ParseMode::Merge, own_line);
+    return true;
+  };
+  struct Run {
+    std::vector<std::string> listed;
+    Carried carried;
+    std::vector<std::string> heard;
+    bool operator==(const Run&) const = default;
+  };
+  const size_t kNone = logs.size();
+  const auto one_after_another = [&](const LogReadTuning& tuning, size_t stop_after) {
+    Start(false);
+    std::vector<std::string> heard;
+    for (size_t k = 0; k < logs.size(); ++k) {
+      heard.push_back("begin " + std::to_string(k));
+      if (k == stop_after) break;
+      InputFile file(dir / (std::to_string(k) + ".log"));
+      TextDecoder decoder;
+      const auto taken = [&](std::uint64_t at) { heard.push_back(std::to_string(k) + " at " + std::to_string(at)); };
+      EXPECT_EQ(ReadLogLines(ctx, mode_of(k), file, decoder, taken, {tuning.block_bytes, tuning.piece_bytes, 0}),
+                LogReadStatus::Done);
+      if (k % 4 == 2) own_turn();
+    }
+    return Run{capture_list.lines(), app.capture, heard};
+  };
+  const auto shared = [&](const LogReadTuning& tuning, size_t stop_after) {
+    Start(false);
+    std::vector<std::string> heard;
+    bool stopped = false;
+    EXPECT_TRUE(SharedLogRead::Run(ctx, tuning, [&](SharedLogRead::Reader& reader) {
+      for (size_t k = 0; k < logs.size(); ++k) {
+        if (!reader.Queue([&heard, k, stop_after] {
+              heard.push_back("begin " + std::to_string(k));
+              return k != stop_after;
+            })) {
+          stopped = true;
+          return;
+        }
+        InputFile file(dir / (std::to_string(k) + ".log"));
+        TextDecoder decoder;
+        const LogReadStatus status = reader.Read(
+            mode_of(k), file, decoder, [k] { return k; },
+            [&heard, k](std::uint64_t at, std::uint64_t stamp) {
+              EXPECT_EQ(stamp, k);
+              heard.push_back(std::to_string(k) + " at " + std::to_string(at));
+            });
+        if (status == LogReadStatus::Stopped) {
+          stopped = true;
+          return;
+        }
+        EXPECT_EQ(status, LogReadStatus::Done);
+        if (k % 4 == 2 && !reader.RunInTurn(own_turn)) {
+          stopped = true;
+          return;
+        }
+      }
+    }));
+    EXPECT_EQ(stopped, stop_after != kNone);
+    return Run{capture_list.lines(), app.capture, heard};
+  };
+  const LogReadTuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {333, 50, 1}, {1 << 20, 64, 4}};
+  for (const LogReadTuning& t : tunings) {
+    for (const size_t stop_after : {kNone, size_t{1}, size_t{3}, size_t{7}}) {
+      const std::string where = "block " + std::to_string(t.block_bytes) + " piece " + std::to_string(t.piece_bytes) +
+                                " workers " + std::to_string(t.workers) + " stop after " + std::to_string(stop_after);
+      const Run expected = one_after_another(t, stop_after);
+      ASSERT_FALSE(expected.listed.empty()) << where;
+      EXPECT_TRUE(shared(t, stop_after) == expected) << where;
+    }
+  }
+}
+
 // The workers follow the processors the process may run on, not those the machine has.
 TEST(LogReadWorkers, CountTheProcessorsTheProcessMayRunOn) {
   cpu_set_t allowed;
