@@ -61,11 +61,11 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
 
 // Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
 // `entry` is the line as built, or as prepared with the same ID and, when it has one, the
-// same handle columns.
-bool MergeWithListed(CaptureContext& ctx, std::string_view entry, EntryFacts facts) {
+// same handle columns; `id` its trimmed ID. Only a handle filled is read of the entry.
+bool MergeWithListed(CaptureContext& ctx, std::string_view entry, std::string_view id,
+                     EntryFacts facts) {
   CaptureList& list = ctx.capture_list;
   if (list.Count() == 0) return false;
-  const std::string_view id = CapturedId(entry);
   const auto k = list.FirstWithId(id);
   if (!k) return false;
   if (facts.has_handle && !list.HasHandle(*k)) {
@@ -196,7 +196,12 @@ Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
 
 Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
                      EntryFacts facts) {
-  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, facts)) return Acceptance::Merged;
+  return TakeEntry(ctx, mode, entry, CapturedId(entry), facts);
+}
+
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                     std::string_view id, EntryFacts facts) {
+  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, id, facts)) return Acceptance::Merged;
   if (facts.marked) return ListEntry(ctx, mode, entry);
   // Marked, or looked up online, in CurrentLine, where a parse builds its entries.
   std::string& line = ctx.state.CurrentLine;

@@ -36,6 +36,11 @@ std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode m
 // say, and listed.
 Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
                      EntryFacts facts);
+// The same with the entry's trimmed ID (CapturedId) worked out before: a read's block keeps it
+// beside the entry, and a merge then reads nothing of an entry another thread wrote but a
+// handle it fills.
+Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                     std::string_view id, EntryFacts facts);
 
 // Both in turn, on the calling thread.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,

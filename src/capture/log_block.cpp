@@ -1,5 +1,7 @@
 #include "capture/log_block.h"
 
+#include <algorithm>
+
 #include "capture/capture_line.h"
 #include "capture/capture_parser.h"
 #include "capture/line_splitter.h"
@@ -16,9 +18,12 @@ class LogBlock::Taker final : public EntryTaker {
   Acceptance Take(std::string& entry, EntryChecks checks) override {
     const std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
-    block_.entries_.push_back({ledger::IdIndex::HashOf(CapturedId(entry)),
-                               static_cast<std::uint32_t>(block_.entry_bytes_.size()),
-                               static_cast<std::uint16_t>(entry.size()), *facts});
+    const std::string_view id = CapturedId(entry);
+    Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
+                                                     static_cast<std::uint32_t>(block_.entry_bytes_.size()),
+                                                     static_cast<std::uint16_t>(entry.size()), *facts,
+                                                     static_cast<std::uint8_t>(id.size()), {}});
+    std::copy_n(id.data(), id.size(), kept.id.data());
     block_.entry_bytes_.append(entry);
     return Acceptance::Listed;
   }
@@ -271,7 +276,7 @@ void LogBlock::Take(CaptureContext& ctx) const {
     }
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
-      TakeEntry(ctx, mode_, EntryText(entry), entry.facts);
+      TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
     }
     std::uint32_t change = line.first_change;
     if ((line.changes & kHeader) != 0) state.PendingHeader.assign(ChangeText(change++));

@@ -73,6 +73,9 @@ class LogBlock {
     std::uint32_t at;
     std::uint16_t length;
     EntryFacts facts;
+    std::uint8_t id_length;
+    std::array<char, 8> id;  // its trimmed ID (columns 8-15), read without the entry's text
+    std::string_view Id() const { return {id.data(), id_length}; }
   };
   struct Change {
     std::uint32_t at;
