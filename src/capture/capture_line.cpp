@@ -81,8 +81,6 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
   return line;
 }
 
-std::string_view CapturedId(std::string_view line) { return text::Trim(text::Columns(line, 8, 15)); }
-
 std::string_view CapturedHandle(std::string_view line) {
   return text::Trim(text::Columns(line, 17, 36));
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/byte_text.h"
+
 namespace vorn::capture {
 
 inline constexpr int kCaptureLineWidth = 83;
@@ -36,8 +38,11 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
 // character, and no value of its own.
 void PutField(char* at, std::string_view value, int width);
 
-// The readers: trimmed columns 8-15, 17-36 and 58-83.
-std::string_view CapturedId(std::string_view line);
+// The readers: trimmed columns 8-15, 17-36 and 58-83. The ID is read several times of every
+// entry: inline.
+inline std::string_view CapturedId(std::string_view line) {
+  return text::Trim(text::Columns(line, 8, 15));
+}
 std::string_view CapturedHandle(std::string_view line);
 std::string_view CapturedLabel(std::string_view line);
 // !CapturedHandle(line).empty(), answered at the first byte of a handle rather than after

@@ -44,7 +44,9 @@ bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& ou
   return row.run.step(in, ctx.state, out, written);
 }
 
-void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates) {
+// `first_fits`: the shape of the first of the candidates is known to fit the line.
+void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates,
+              bool first_fits) {
   // The continuation declines every line while no title waits; asked first, so only then.
   if (ctx.state.BoardTitle && Run(ctx, BoardTitleContinuation(), in, out)) return;
   if (in.mode == ParseMode::IdPick) {
@@ -62,7 +64,8 @@ void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_
   const ShapeFilter::Line shaped(in.line);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (filter.Fits(k, shaped) && Run(ctx, *rules[k], in, out)) return;
+    const bool fits = (first_fits && left == candidates) || filter.Fits(k, shaped);
+    if (fits && Run(ctx, *rules[k], in, out)) return;
   }
   out.NoMatch();
 }
@@ -78,14 +81,18 @@ void ParseCaptureLine(CaptureContext& ctx) {
   const RuleInput in(line, mode, ctx.options.HpVan == 1);
   TakeAtOnce taker(ctx, mode);
   Given out(mode, taker, st.CurrentLine);
-  Dispatch(ctx, in, out, LogRuleFilter().Candidates(line));
+  Dispatch(ctx, in, out, LogRuleFilter().Candidates(line), false);
   if (!in.Pasting()) return;
   st.CurrentLine = out.PasteResult() ? *out.PasteResult() : line;
   if (out.IdOnly()) st.CallMode = call_mode::kPasteIdOnly;
 }
 
 void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line) {
-  ParseCaptureLine(ctx, mode, line, LogRuleFilter().Candidates(line));
+  const ShapeFilter& filter = LogRuleFilter();
+  const ShapeFilter::Line shaped(line);
+  std::uint64_t left = filter.Candidates(line);
+  while (left != 0 && !filter.Fits(static_cast<size_t>(__builtin_ctzll(left)), shaped)) left &= left - 1;
+  ParseCaptureLine(ctx, mode, line, left);
 }
 
 void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line,
@@ -98,7 +105,7 @@ void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line
   TakeAtOnce taker(ctx, mode);
   // A capture mode leaves CurrentLine undefined: its buffer serves the entries.
   Given out(mode, taker, ctx.state.CurrentLine);
-  Dispatch(ctx, in, out, candidates);
+  Dispatch(ctx, in, out, candidates, true);
 }
 
 void StripLineEnds(std::string& s) {

@@ -18,8 +18,9 @@ void ParseCaptureLine(CaptureContext& ctx);
 // Parses `line` in a capture mode; CurrentLine is not used for the line and is left
 // undefined.
 void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line);
-// The same in mode 2 or 3 with LogRuleFilter().Candidates(line), or the candidates left after
-// the rules that declined the line, worked out by the reader.
+// The same in mode 2 or 3 with the candidates of LogRuleFilter() from the first whose shape
+// fits the line (none when none fits), or those left after the rules that declined it, worked
+// out by the reader: the first is not tested again.
 void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line,
                       std::uint64_t candidates);
 

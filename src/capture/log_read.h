@@ -25,8 +25,9 @@ enum class LogReadStatus {
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
 // them: one fewer than the processors the process may run on (sched_getaffinity), at most
 // kMaxLogReadWorkers (more only wait for the calling thread, and each holds blocks in
-// memory). Below kFewestProcessorsForWorkers the calling thread parses the lines in turn:
-// preparing them ahead costs about a third more work, which two processors do not win back.
+// memory). Below kFewestProcessorsForWorkers the calling thread parses the lines in turn: on
+// two processors the threads cost half as much work again (preparing ahead, and the text read
+// on one thread is split on another), which ties in modes 2 and 3 and loses on plain text.
 inline constexpr int kMaxLogReadWorkers = 4;
 inline constexpr int kFewestProcessorsForWorkers = 3;
 int DefaultLogReadWorkers();
