@@ -98,6 +98,7 @@ void ProgressMeterWindow::FitHeight() {
 void ProgressMeterWindow::ShowMeter(const QColor& bar_color) {
   bar_->SetColor(bar_color);
   bar_->SetPercent(0);
+  running_ = true;
   show();
 }
 
@@ -107,7 +108,14 @@ void ProgressMeterWindow::Close() {
   cancel_asked_ = false;
   cancel_->setEnabled(true);
   FitHeight();
+  running_ = false;
   close();
+}
+
+void ProgressMeterWindow::reject() {
+  // A run hidden from the user would go on without showing its progress or taking its cancel.
+  if (!running_) return SmallDialog::reject();
+  if (!cancel_->isHidden()) cancel_->click();
 }
 
 void ProgressMeterWindow::ShowInput(std::string_view name) {

@@ -32,6 +32,9 @@ class ProgressMeterWindow final : public SmallDialog, public ProgressMeter {
   void ShowInput(std::string_view name) override;
   void OfferCancel() override;
   bool CancelAsked() const override { return cancel_asked_; }
+  // Esc and the title bar's close button: ｷｬﾝｾﾙ when it is offered, nothing otherwise; the
+  // meter stays up until its run closes it.
+  void reject() override;
 
   int Percent() const;
   QString PercentText() const;
@@ -45,6 +48,7 @@ class ProgressMeterWindow final : public SmallDialog, public ProgressMeter {
   PercentBar* bar_;
   QPushButton* cancel_;
   bool cancel_asked_ = false;
+  bool running_ = false;  // from Show to Close
 };
 
 }  // namespace vorn::tools

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/qt_window_checks.h"
 #include "support/test_support.h"
 
@@ -71,6 +73,36 @@ TEST_F(ProgressMeterWindowTest, ARunOfSeveralInputsNamesEachAndOffersCancel) {
   EXPECT_FALSE(meter.CancelAsked());
   EXPECT_FALSE(cancel->isVisible());
   EXPECT_EQ(meter.height(), plain_height);
+}
+
+// Esc or the title bar's close button during a run: the meter stays up, and it cancels the
+// run only where ｷｬﾝｾﾙ is offered.
+TEST_F(ProgressMeterWindowTest, EscAndTheCloseButtonNeverHideARunningMeter) {
+  const struct {
+    const char* how;
+    void (*press)(ProgressMeterWindow&);
+  } presses[] = {
+      {"Esc", [](ProgressMeterWindow& m) { QTest::keyClick(&m, Qt::Key_Escape); }},
+      {"close button", [](ProgressMeterWindow& m) { m.close(); }},
+  };
+  for (const auto& press : presses) {
+    for (const bool offered : {true, false}) {
+      SCOPED_TRACE(std::string(press.how) + (offered ? " with cancel" : " without cancel"));
+      QWidget owner;
+      ProgressMeterWindow meter(state_, &owner);
+      owner.show();
+      meter.Show(MeterColor::Default);
+      if (offered) meter.OfferCancel();
+      press.press(meter);
+      EXPECT_TRUE(meter.isVisible());
+      EXPECT_EQ(meter.CancelAsked(), offered);
+      press.press(meter);  // a second press changes nothing
+      EXPECT_EQ(meter.CancelAsked(), offered);
+      meter.Close();
+      EXPECT_FALSE(meter.isVisible());
+      EXPECT_FALSE(meter.CancelAsked());
+    }
+  }
 }
 
 TEST_F(ProgressMeterWindowTest, PercentIsHeldTo0To100) {
