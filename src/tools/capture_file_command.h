@@ -39,10 +39,12 @@ struct FileCommandEnv {
   capture::CaptureList& online_list;
 };
 
-// The filter of the file dialog.
+// The filter of the file dialog; the archives' entry shows the packed logs the read opens.
 inline constexpr std::string_view kCaptureFileFilter =
     "ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.LOG|ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.TXT|VORNﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.DAT|"
-    "IDPICKﾌｧｲﾙ(*.LST)|*.LST|全てのﾌｧｲﾙ(*.*)|*.*";
+    "IDPICKﾌｧｲﾙ(*.LST)|*.LST|"
+    "書庫ﾌｧｲﾙ(*.LZH;*.LHA;*.ZIP;*.TAR;*.TGZ;*.GZ;*.BZ2;*.XZ;*.7Z)|*.LZH;*.LHA;*.ZIP;*.TAR;*.TGZ;*.GZ;*.BZ2;*.XZ;*.7Z|"
+    "全てのﾌｧｲﾙ(*.*)|*.*";
 
 void ReadCaptureFile(FileCommandEnv& env);
 

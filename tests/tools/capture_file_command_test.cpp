@@ -122,7 +122,9 @@ TEST_F(CaptureFileCommandTest, TheFileDialogOffersTheFiltersAndCancelEndsSilentl
   EXPECT_EQ(prompter.boxes()[0].kind, platform::RecordedBox::Kind::OpenFile);
   EXPECT_EQ(prompter.boxes()[0].text,
             "ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.LOG|ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.TXT|VORNﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.DAT|"
-            "IDPICKﾌｧｲﾙ(*.LST)|*.LST|全てのﾌｧｲﾙ(*.*)|*.*");
+            "IDPICKﾌｧｲﾙ(*.LST)|*.LST|"
+            "書庫ﾌｧｲﾙ(*.LZH;*.LHA;*.ZIP;*.TAR;*.TGZ;*.GZ;*.BZ2;*.XZ;*.7Z)|*.LZH;*.LHA;*.ZIP;*.TAR;*.TGZ;*.GZ;*.BZ2;*.XZ;*.7Z|"
+            "全てのﾌｧｲﾙ(*.*)|*.*");
   EXPECT_TRUE(window.calls.empty());
 }
 
