@@ -199,10 +199,11 @@ void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
     }
     candidates_[i] = left;
   };
-  for (size_t i = 0; i < views_.size() && i < kAhead; ++i) look_ahead(i);
-  for (size_t i = 0; i < views_.size(); ++i) {
-    if (i + kAhead < views_.size()) look_ahead(i + kAhead);
-    on_line(views_[i], candidates_[i]);
+  // One loop, so that the look ahead is made in place: line i is looked at kAhead lines before
+  // it is taken.
+  for (size_t i = 0; i < views_.size() + kAhead; ++i) {
+    if (i < views_.size()) look_ahead(i);
+    if (i >= kAhead) on_line(views_[i - kAhead], candidates_[i - kAhead]);
   }
 }
 
@@ -211,8 +212,10 @@ void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
     ctx.capture_list.PrefetchId(id_hash);
     ctx.ledger.PrefetchId(id_hash);
   };
+  // Most lines of a log fit no rule, and change nothing unless a title waits for them: they
+  // are passed over here, without a call.
   ForLinesAhead(fetch, [&](std::string_view line, std::uint64_t candidates) {
-    ParseCaptureLine(ctx, mode, line, candidates);
+    if (candidates != 0 || ctx.state.BoardTitle) ParseCaptureLine(ctx, mode, line, candidates);
   });
 }
 

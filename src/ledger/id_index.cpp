@@ -7,44 +7,7 @@ namespace {
 
 constexpr std::uint64_t kTagMask = 0x0F;
 
-std::uint64_t Mix(std::uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ULL;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBULL;
-  return x ^ (x >> 31);
-}
-
 }  // namespace
-
-std::uint64_t IdIndex::HashOf(std::uint64_t bytes, std::uint64_t tag) { return Mix(bytes ^ tag); }
-
-namespace {
-
-template <typename Word>
-std::uint64_t Load(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// The first `n` (at most eight) bytes as a little-endian word, zero above them: two loads
-// that may overlap instead of a copy of `n` bytes, which was a library call for every key.
-std::uint64_t BytesOf(const char* p, size_t n) {
-  if (n >= 8) return Load<std::uint64_t>(p);
-  if (n >= 4) return Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (n - 4) * 8;
-  if (n >= 2) return Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (n - 2) * 8;
-  return n == 1 ? static_cast<unsigned char>(*p) : 0;
-}
-
-}  // namespace
-
-bool IdIndex::MakeKey(std::string_view id, Key& key) {
-  if (id.size() > kMaxIdBytes) return false;
-  key.bytes = BytesOf(id.data(), id.size());
-  key.tag = id.size() + 1;
-  return true;
-}
 
 size_t IdIndex::Probe(const Key& key, bool& found) const {
   const size_t mask = slots_.size() - 1;
@@ -68,12 +31,6 @@ std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
   const size_t i = Probe(key, found);
   if (!found) return std::nullopt;
   return static_cast<Position>(slots_[i].tagged >> kTagBits);
-}
-
-// An ID too long for the index has no slot; fetching slot 0 for it does no harm.
-std::uint64_t IdIndex::HashOf(std::string_view id) {
-  Key key;
-  return MakeKey(id, key) ? HashOf(key.bytes, key.tag) : 0;
 }
 
 void IdIndex::Set(std::string_view id, Position position) {

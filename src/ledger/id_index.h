@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,13 @@ class IdIndex {
   // Sets the position of `id` (0 to 2^59 - 1), adding it when it is new.
   void Set(std::string_view id, Position position);
   void Erase(std::string_view id);
-  // The hash of an ID, worked out ahead of its look-up, perhaps on another thread.
-  static std::uint64_t HashOf(std::string_view id);
+  // The hash of an ID, worked out ahead of its look-up, perhaps on another thread; inline, as
+  // a read works one out for nearly every line. An ID too long for the index has no slot:
+  // fetching slot 0 for it does no harm.
+  static std::uint64_t HashOf(std::string_view id) {
+    Key key;
+    return MakeKey(id, key) ? HashOf(key.bytes, key.tag) : 0;
+  }
   // Starts loading the slot where the ID of `hash` would be, for a Find a little later: an
   // index larger than the cache otherwise makes every look-up wait for memory.
   void PrefetchHash(std::uint64_t hash) const {
@@ -44,8 +50,32 @@ class IdIndex {
     std::uint64_t bytes;
     std::uint64_t tag;  // length + 1
   };
-  static bool MakeKey(std::string_view id, Key& key);
-  static std::uint64_t HashOf(std::uint64_t bytes, std::uint64_t tag);
+  // The first `n` (at most eight) bytes as a little-endian word, zero above them: two loads
+  // that may overlap instead of a copy of `n` bytes, which was a library call for every key.
+  static std::uint64_t BytesOf(const char* p, size_t n) {
+    const auto load = [p](size_t at, auto word) {
+      std::memcpy(&word, p + at, sizeof word);
+      return static_cast<std::uint64_t>(word);
+    };
+    if (n >= 8) return load(0, std::uint64_t{});
+    if (n >= 4) return load(0, std::uint32_t{}) | load(n - 4, std::uint32_t{}) << (n - 4) * 8;
+    if (n >= 2) return load(0, std::uint16_t{}) | load(n - 2, std::uint16_t{}) << (n - 2) * 8;
+    return n == 1 ? static_cast<unsigned char>(*p) : 0;
+  }
+  static bool MakeKey(std::string_view id, Key& key) {
+    if (id.size() > kMaxIdBytes) return false;
+    key.bytes = BytesOf(id.data(), id.size());
+    key.tag = id.size() + 1;
+    return true;
+  }
+  static std::uint64_t HashOf(std::uint64_t bytes, std::uint64_t tag) {
+    std::uint64_t x = bytes ^ tag;
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+  }
   // The slot holding the key, or the empty slot where it would go.
   size_t Probe(const Key& key, bool& found) const;
   void Rehash(size_t capacity);
