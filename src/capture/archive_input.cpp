@@ -39,14 +39,6 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos ? std::string_view() : last.substr(dot);
 }
 
-bool NamedAsArchive(std::string_view name) {
-  static constexpr std::array<std::string_view, 14> kNames = {
-      ".lzh", ".lha", ".zip", ".tar", ".tgz", ".tbz", ".tbz2", ".txz", ".gz", ".bz2", ".xz",
-      ".7z",  ".rar", ".cab"};
-  const std::string ext = AsciiLower(Extension(name));
-  return std::find(kNames.begin(), kNames.end(), ext) != kNames.end();
-}
-
 // The name of a compressed file's content: its own name without the compression's suffix.
 std::string ContentName(std::string_view name) {
   const std::string_view last = LastPart(name);
@@ -371,6 +363,14 @@ bool ReadStream(const std::string& name, ByteSource& stream, InputVisitor& visit
 }
 
 }  // namespace
+
+bool NamedAsArchive(std::string_view name) {
+  static constexpr std::array<std::string_view, 14> kNames = {
+      ".lzh", ".lha", ".zip", ".tar", ".tgz", ".tbz", ".tbz2", ".txz", ".gz", ".bz2", ".xz",
+      ".7z",  ".rar", ".cab"};
+  const std::string ext = AsciiLower(Extension(name));
+  return std::find(kNames.begin(), kNames.end(), ext) != kNames.end();
+}
 
 bool ReadByContent(const std::string& name, ByteSource& source, InputVisitor& visitor,
                    std::uint64_t member_bound) {

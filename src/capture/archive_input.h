@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "capture/byte_source.h"
 
@@ -34,5 +35,9 @@ class InputVisitor {
 // one whose path leaves its archive are skipped. False when the visitor stopped the run.
 bool ReadByContent(const std::string& name, ByteSource& source, InputVisitor& visitor,
                    std::uint64_t member_bound = kMemberSizeBound);
+
+// Whether a name is that of an archive or a compressed file (ASCII case ignored). What a file
+// is read as goes by its content; the name says what is likely to be unpacked.
+bool NamedAsArchive(std::string_view name);
 
 }  // namespace vorn::capture

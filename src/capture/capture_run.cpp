@@ -1,5 +1,6 @@
 #include "capture/capture_run.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
@@ -213,13 +214,19 @@ RunResult ReadInputs(CaptureContext& ctx, const std::vector<std::filesystem::pat
   ctx.capture_list.Clear();
   ctx.state.PickMemos.clear();
   ctx.state.PickCount = 0;
+  LogReadTuning tuning = options.tuning;
+  if (!tuning.read_ahead) {
+    tuning.read_ahead = UsableProcessors() >= 2 && std::any_of(entries.begin(), entries.end(), [](const InputEntry& entry) {
+                          return NamedAsArchive(entry.name);
+                        });
+  }
   Taker taker(ctx, options, observer, total);
   const auto walk = [&](SharedLogRead::Reader* shared) {
     Walk inputs(ctx, options, taker, shared);
     for (const InputEntry& entry : entries) inputs.ReadEntry(entry);
   };
   try {
-    if (!SharedLogRead::Run(ctx, options.tuning, [&](SharedLogRead::Reader& shared) { walk(&shared); })) {
+    if (!SharedLogRead::Run(ctx, tuning, [&](SharedLogRead::Reader& shared) { walk(&shared); })) {
       walk(nullptr);
     }
   } catch (const std::bad_alloc&) {

@@ -162,14 +162,17 @@ class Pipeline final : public SharedLogRead::Reader {
   bool Start(const std::function<void(Reader&)>& read) {
     size_t started = 0;
     while (started < static_cast<size_t>(tuning_.workers) && StartThread([this] { Prepare(); })) ++started;
-    if (started > 0) {
+    // Without workers the calling thread parses each block as the reader hands it on.
+    in_turn_ = started == 0;
+    if (in_turn_ && !tuning_.read_ahead.value_or(false)) return false;
+    {
       const std::lock_guard lock(mutex_);
       for (size_t i = 0; i < 2 * started + 2; ++i) {
         slots_.push_back(std::make_unique<Slot>());
         free_.push_back(slots_.back().get());
       }
     }
-    if (started == 0 || !StartThread([this, &read] { RunReader(read); })) {
+    if (!StartThread([this, &read] { RunReader(read); })) {
       Stop();
       return false;
     }
@@ -187,8 +190,12 @@ class Pipeline final : public SharedLogRead::Reader {
         if (!go_on) return Stop();
         continue;
       }
-      const Slot& slot = *item->slot;
-      slot.block.Take(ctx);
+      Slot& slot = *item->slot;
+      if (in_turn_) {
+        slot.block.ParseInTurn(ctx, slot.settings.mode);
+      } else {
+        slot.block.Take(ctx);
+      }
       (*slot.taken)(slot.block.end_position, slot.stamp);
       ctx.ui.PumpEvents();
       Release();
@@ -208,14 +215,14 @@ class Pipeline final : public SharedLogRead::Reader {
       slot->settings = {mode, hp_van_};
       slot->taken = shared_taken;
       slot->stamp = stamp ? stamp() : 0;
-      slot->prepared = false;
+      slot->prepared = in_turn_;
       const bool last = slot->block.last;
       {
         const std::lock_guard lock(mutex_);
-        to_prepare_.push_back(slot);
+        if (!in_turn_) to_prepare_.push_back(slot);
         in_order_.push_back({slot, {}, nullptr, {}});
       }
-      block_read_.notify_one();
+      (in_turn_ ? block_ready_ : block_read_).notify_one();
       if (last) return LogReadStatus::Done;
     }
     return LogReadStatus::Stopped;
@@ -356,6 +363,7 @@ class Pipeline final : public SharedLogRead::Reader {
   const LogReadTuning tuning_;
   TextBuffers buffers_;
   std::vector<std::unique_ptr<Slot>> slots_;
+  bool in_turn_ = false;  // no workers: blocks are parsed as they come
   std::mutex mutex_;
   std::condition_variable slot_freed_;   // the reader waits for a slot
   std::condition_variable block_read_;   // the preparers wait for a block
@@ -419,7 +427,7 @@ LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file
 
 bool SharedLogRead::Run(CaptureContext& ctx, const LogReadTuning& tuning,
                         const std::function<void(Reader&)>& read) {
-  if (tuning.workers <= 0) return false;
+  if (tuning.workers <= 0 && !tuning.read_ahead.value_or(false)) return false;
   Pipeline pipeline(ctx.ledger, ctx.options.HpVan == 1, tuning);
   if (!pipeline.Start(read)) return false;
   pipeline.TakeAll(ctx);

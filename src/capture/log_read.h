@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "capture/capture_context.h"
 #include "capture/byte_source.h"
@@ -31,6 +32,7 @@ enum class LogReadStatus {
 inline constexpr int kMaxLogReadWorkers = 4;
 inline constexpr int kFewestProcessorsForWorkers = 3;
 int DefaultLogReadWorkers();
+int UsableProcessors();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
 // settles an undecided encoding block by block, so the size is part of what a read gives.
@@ -41,9 +43,14 @@ struct LogReadTuning {
   // The lines of a block are prepared in pieces of about this size: small pieces keep the
   // memory on its way small and spread the work evenly between the threads.
   size_t piece_bytes = size_t{128} << 10;
-  // 0 reads, prepares and takes each block in turn on the calling thread, as does a read
-  // whose threads cannot start.
+  // 0 parses each block in turn on the calling thread, as does a read whose threads cannot
+  // start.
   int workers = DefaultLogReadWorkers();
+  // Without workers, whether a thread of its own reads and decodes the blocks ahead while the
+  // calling thread parses them. That pays only where reading is work of its own (unpacking):
+  // a plain file's text, read on one processor and split on another, costs more than its read.
+  // Unset: not for one log; a run decides by its inputs.
+  std::optional<bool> read_ahead = std::nullopt;
 };
 
 // `taken(position)` after each block has been taken, with the file position after it.

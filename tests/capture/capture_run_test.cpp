@@ -289,13 +289,14 @@ TEST_F(CaptureRun, ASharedReadGivesWhatTheInputsReadOneAfterAnotherGive) {
     const RunResult result = ReadInputs(ctx, operands, options, seen);
     return Outcome{capture_list.lines(), app.capture, result.read, result.cancelled, seen.heard};
   };
-  const LogReadTuning tunings[] = {{97, 50, 1}, {97, 1 << 20, 3}, {1000, 200, 2}};
+  const LogReadTuning tunings[] = {{97, 50, 1}, {97, 1 << 20, 3}, {1000, 200, 2}, {97, 50, 0, true}};
   for (const LogReadTuning& tuning : tunings) {
     SCOPED_TRACE(::testing::Message() << "block " << tuning.block_bytes << ", piece " << tuning.piece_bytes
-                                      << ", workers " << tuning.workers);
+                                      << ", workers " << tuning.workers
+                                      << ", read ahead " << tuning.read_ahead.value_or(false));
     for (const int cancel_after : {1000, 1, 4, 13, 15, 17}) {
       SCOPED_TRACE(::testing::Message() << "cancel after " << cancel_after);
-      const Outcome expected = run({tuning.block_bytes, tuning.piece_bytes, 0}, cancel_after);
+      const Outcome expected = run({tuning.block_bytes, tuning.piece_bytes, 0, false}, cancel_after);
       const Outcome got = run(tuning, cancel_after);
       EXPECT_EQ(got.listed, expected.listed);
       EXPECT_TRUE(got.carried == expected.carried);

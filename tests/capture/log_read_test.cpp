@@ -162,9 +162,9 @@ class LogRead : public CaptureFixture {
 TEST_F(LogRead, ListsWhatTheLinesOneByOneListWhateverTheThreadsAndBlocks) {
   AddRecord("ID100003", "登録済み", "memo");
   AddRecord("ID100007", "", "memo");
-  // Block bytes, piece bytes, workers.
-  const LogReadTuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {4096, 1 << 20, 1}, {333, 50, 0},
-                                   {1 << 20, 64, 4}};
+  // Block bytes, piece bytes, workers, and without them whether a thread reads ahead.
+  const LogReadTuning tunings[] = {{97, 1, 2},         {4096, 500, 3}, {4096, 1 << 20, 1}, {333, 50, 0, false},
+                                   {333, 50, 0, true}, {97, 1, 0, true}, {1 << 20, 64, 4}};
   for (const unsigned seed : {1U, 2U}) {
     const std::string log = LogLines(seed).Make(3000);
     for (const int hp_van : {0, 1}) {
@@ -179,7 +179,8 @@ TEST_F(LogRead, ListsWhatTheLinesOneByOneListWhateverTheThreadsAndBlocks) {
                                       std::to_string(static_cast<int>(mode)) +
                                       " block " + std::to_string(t.block_bytes) + " piece " +
                                       std::to_string(t.piece_bytes) + " workers " +
-                                      std::to_string(t.workers);
+                                      std::to_string(t.workers) + " read ahead " +
+                                      std::to_string(t.read_ahead.value_or(false));
             ASSERT_EQ(got.listed, expected.listed) << where;
             ASSERT_TRUE(got.carried == expected.carried) << where;
           }
@@ -234,7 +235,7 @@ TEST_F(LogRead, ASharedReadOfManyLogsListsWhatReadingThemOneAfterAnotherLists) {
       InputFile file(dir / (std::to_string(k) + ".log"));
       TextDecoder decoder;
       const auto taken = [&](std::uint64_t at) { heard.push_back(std::to_string(k) + " at " + std::to_string(at)); };
-      EXPECT_EQ(ReadLogLines(ctx, mode_of(k), file, decoder, taken, {tuning.block_bytes, tuning.piece_bytes, 0}),
+      EXPECT_EQ(ReadLogLines(ctx, mode_of(k), file, decoder, taken, {tuning.block_bytes, tuning.piece_bytes, 0, false}),
                 LogReadStatus::Done);
       if (k % 4 == 2) own_turn();
     }
@@ -275,7 +276,7 @@ TEST_F(LogRead, ASharedReadOfManyLogsListsWhatReadingThemOneAfterAnotherLists) {
     EXPECT_EQ(stopped, stop_after != kNone);
     return Run{capture_list.lines(), app.capture, heard};
   };
-  const LogReadTuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {333, 50, 1}, {1 << 20, 64, 4}};
+  const LogReadTuning tunings[] = {{97, 1, 2}, {4096, 500, 3}, {333, 50, 1}, {1 << 20, 64, 4}, {97, 1, 0, true}};
   for (const LogReadTuning& t : tunings) {
     for (const size_t stop_after : {kNone, size_t{1}, size_t{3}, size_t{7}}) {
       const std::string where = "block " + std::to_string(t.block_bytes) + " piece " + std::to_string(t.piece_bytes) +
@@ -336,7 +337,7 @@ TEST_F(LogRead, ThreadsThatCannotStartLeaveTheReadToFewerOrToTheCallingThread) {
     if (child == 0) {
       // A read on the calling thread first, so that the one under the limit finds the room
       // it needs on the heap already: the limit then leaves `room` for stacks alone.
-      Read(log, ParseMode::Merge, false, {512, 128, 0});
+      Read(log, ParseMode::Merge, false, {512, 128, 0, false});
       capture_list.Clear();
       const rlim_t limit = AddressSpaceInUse() + room;
       const rlimit address_space{limit, limit};

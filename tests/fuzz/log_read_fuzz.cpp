@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int workers = (data[0] >> 3) % 4;
   const capture::LogReadTuning tuning{.block_bytes = 1 + data[1] % 200u,
                                       .piece_bytes = 1 + data[2] % 100u,
-                                      .workers = workers};
+                                      .workers = workers,
+                                      .read_ahead = (data[0] & 32) != 0};
   const std::string_view log(reinterpret_cast<const char*>(data) + 3, size - 3);
   const auto& dir = fuzz::ScratchFolder().Fresh();
 
