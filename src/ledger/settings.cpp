@@ -168,10 +168,16 @@ bool Settings::write_setting(std::string_view section, std::string_view key,
 
 bool Settings::Write(const SettingsBatch& batch) {
   std::optional<FolderLock::Hold> hold;
-  if (lock_) hold.emplace(*lock_, LockMode::Exclusive);
+  std::optional<FolderLock::Hold> own;
+  if (lock_) {
+    hold.emplace(*lock_, LockMode::Exclusive);
+    if (*hold) own.emplace(own_lock_, LockMode::Exclusive);
+  }
   std::string reason;
   if (hold && !*hold) {
     reason = lock_->RefusalMessage(*hold);
+  } else if (own && !*own) {
+    reason = own_lock_.RefusalMessage(*own);
   } else {
     // A file that is there but cannot be read is not replaced by one holding the batch alone.
     auto old = ReadWholeFile(path_);

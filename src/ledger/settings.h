@@ -42,8 +42,9 @@ class Settings {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // Every write then happens under the exclusive hold of this lock (the ledger's), so that
-  // two processes never lose each other's keys.
+  // Every write then happens under the exclusive hold of this lock (the ledger's), and of the
+  // settings file's own ("VORN_E.INI.lock"): processes using other data files of the same
+  // folder share the file too, and none may lose another's keys.
   void UseLock(FolderLock* lock) { lock_ = lock; }
 
   // Told of every write that fails, once per write, with the system's message (UTF-8). The
@@ -79,6 +80,7 @@ class Settings {
   std::filesystem::path path_;
   std::function<void(const std::string&)> report_failure_;
   FolderLock* lock_ = nullptr;
+  FolderLock own_lock_{path_};
 };
 
 // The warning a failed settings write gives (UTF-8).

@@ -89,6 +89,30 @@ TEST(Settings, AFailedWriteIsReportedOnceWithTheSystemsReason) {
   EXPECT_EQ(reports.size(), 2u);
 }
 
+// A process on another data file of the folder writes the same settings file: the file's own
+// lock keeps the two apart, besides each ledger's.
+TEST(Settings, AWriteWaitsForAnotherDataFilesWriterOfTheSameFile) {
+  TempDir dir;
+  SetLockWait({.wait = false, .on_waiting = {}});
+  FolderLock club(dir / "club.dat");
+  Settings s(dir / "VORN_E.INI");
+  s.UseLock(&club);
+  std::vector<std::string> reports;
+  s.OnWriteFailure([&](const std::string& message) { reports.push_back(message); });
+  {
+    FolderLock others(dir / "VORN_E.INI");  // the writer using vorn.dat, in another process
+    const FolderLock::Hold writing(others, LockMode::Exclusive);
+    ASSERT_TRUE(writing);
+    EXPECT_FALSE(s.Write(keys::MainTop, 7));
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "設定ファイル「VORN_E.INI」に書き込めませんでした。\n" + (dir / "VORN_E.INI").string() +
+                            " は、ほかのプログラムが使用中です。\n変更した設定は、次回の起動時には元に戻ります。");
+  EXPECT_TRUE(s.Write(keys::MainTop, 7));
+  EXPECT_EQ(s.Read(keys::MainTop), 7);
+  SetLockWait({});
+}
+
 TEST(Settings, ALinkedFileIsWrittenThroughAndAnUnreadableOneIsNeverReplaced) {
   TempDir dir;
   std::filesystem::create_directory(dir / "sync");
