@@ -216,9 +216,9 @@ RunResult ReadInputs(CaptureContext& ctx, const std::vector<std::filesystem::pat
   ctx.state.PickCount = 0;
   LogReadTuning tuning = options.tuning;
   if (!tuning.read_ahead) {
-    tuning.read_ahead = UsableProcessors() >= 2 && std::any_of(entries.begin(), entries.end(), [](const InputEntry& entry) {
-                          return NamedAsArchive(entry.name);
-                        });
+    const bool packed = std::any_of(entries.begin(), entries.end(),
+                                    [](const InputEntry& entry) { return NamedAsArchive(entry.name); });
+    tuning.read_ahead = packed && UsableProcessors() >= 2;
   }
   Taker taker(ctx, options, observer, total);
   const auto walk = [&](SharedLogRead::Reader* shared) {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <system_error>
 #include <thread>
-#include <charconv>
 
 #include "ledger/early_writeback.h"
 #include "ledger/file_io.h"
@@ -220,8 +220,9 @@ void Apply(const OpenFolder& folder, const NoteCommit& where, const Journal& jou
            NoteFailures& failures) {
   std::vector<Journal::Entry> kept;
   int written = 0;  // notes made now, which still need the flush
-  const std::vector<int> errors =
-      folder.fd() >= 0 ? MakeFiles(folder, journal.entries) : std::vector<int>(journal.entries.size(), folder.error());
+  const std::vector<int> errors = folder.fd() >= 0
+                                      ? MakeFiles(folder, journal.entries)
+                                      : std::vector<int>(journal.entries.size(), folder.error());
   for (size_t i = 0; i < journal.entries.size(); ++i) {
     const Journal::Entry& entry = journal.entries[i];
     const int error = errors[i];

@@ -224,9 +224,9 @@ bool PrintDialog::PrintToFile(const std::vector<PrintPage>& pages, const QFont& 
     return false;
   }
   const std::filesystem::path path(QFile::encodeName(file).toStdString());
+  const std::string_view bytes(pdf->constData(), static_cast<size_t>(pdf->size()));
   errno = 0;
-  if (!ledger::ReplaceFileAtomically(path, std::string_view(pdf->constData(), static_cast<size_t>(pdf->size())),
-                                     ledger::FileRole::Output)) {
+  if (!ledger::ReplaceFileAtomically(path, bytes, ledger::FileRole::Output)) {
     prompter_.Warn(messages::ExportNotWritten(file.toStdString(), ledger::ErrorText(errno)));
     return false;
   }
