@@ -10,6 +10,7 @@
 #include "capture/input_source.h"
 #include "capture/log_read.h"
 #include "capture/text_decoder.h"
+#include "platform/processors.h"
 
 namespace vorn::capture {
 namespace {
@@ -218,7 +219,7 @@ RunResult ReadInputs(CaptureContext& ctx, const std::vector<std::filesystem::pat
   if (!tuning.read_ahead) {
     const bool packed = std::any_of(entries.begin(), entries.end(),
                                     [](const InputEntry& entry) { return NamedAsArchive(entry.name); });
-    tuning.read_ahead = packed && UsableProcessors() >= 2;
+    tuning.read_ahead = packed && platform::UsableProcessors() >= 2;
   }
   Taker taker(ctx, options, observer, total);
   const auto walk = [&](SharedLogRead::Reader* shared) {

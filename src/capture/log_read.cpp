@@ -1,7 +1,5 @@
 #include "capture/log_read.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -9,11 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "capture/log_block.h"
 #include "capture/small_thread.h"
+#include "platform/processors.h"
 
 namespace vorn::capture {
 namespace {
@@ -158,16 +156,17 @@ class Pipeline final : public SharedLogRead::Reader {
   // Starts up to `tuning.workers` preparing threads, then the reader running `read`, with
   // enough blocks on their way that the preparers keep ahead of the calling thread. A thread
   // that cannot start (no memory for its stack, a limit on threads) means fewer workers; false,
-  // with nothing read, when not even one worker and the reader could start.
+  // with nothing read, when the reader could not start, or no worker did and the tuning does
+  // not read ahead.
   bool Start(const std::function<void(Reader&)>& read) {
-    size_t started = 0;
-    while (started < static_cast<size_t>(tuning_.workers) && StartThread([this] { Prepare(); })) ++started;
+    int started = 0;
+    while (started < tuning_.workers && StartThread([this] { Prepare(); })) ++started;
     // Without workers the calling thread parses each block as the reader hands it on.
     in_turn_ = started == 0;
     if (in_turn_ && !tuning_.read_ahead.value_or(false)) return false;
     {
       const std::lock_guard lock(mutex_);
-      for (size_t i = 0; i < 2 * started + 2; ++i) {
+      for (int i = 0; i < 2 * started + 2; ++i) {
         slots_.push_back(std::make_unique<Slot>());
         free_.push_back(slots_.back().get());
       }
@@ -244,7 +243,7 @@ class Pipeline final : public SharedLogRead::Reader {
     ReadSettings settings;
     std::shared_ptr<const SharedLogRead::Taken> taken;
     std::uint64_t stamp = 0;
-    bool prepared = false;
+    bool prepared = false;  // ready to be taken: at once when the calling thread parses it
   };
   struct TurnOutcome {
     bool run = false;
@@ -394,15 +393,8 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, const ReadSettings& settings, Bloc
 
 }  // namespace
 
-int UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
-
 int DefaultLogReadWorkers() {
-  const int processors = UsableProcessors();
+  const int processors = platform::UsableProcessors();
   return processors < kFewestProcessorsForWorkers ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
 }
 
@@ -427,7 +419,6 @@ LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file
 
 bool SharedLogRead::Run(CaptureContext& ctx, const LogReadTuning& tuning,
                         const std::function<void(Reader&)>& read) {
-  if (tuning.workers <= 0 && !tuning.read_ahead.value_or(false)) return false;
   Pipeline pipeline(ctx.ledger, ctx.options.HpVan == 1, tuning);
   if (!pipeline.Start(read)) return false;
   pipeline.TakeAll(ctx);

@@ -32,7 +32,6 @@ enum class LogReadStatus {
 inline constexpr int kMaxLogReadWorkers = 4;
 inline constexpr int kFewestProcessorsForWorkers = 3;
 int DefaultLogReadWorkers();
-int UsableProcessors();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
 // settles an undecided encoding block by block, so the size is part of what a read gives.
@@ -87,8 +86,8 @@ class SharedLogRead {
 
   // Runs `read` on a thread of its own, and on the calling thread what it queues, until `read`
   // has returned and everything is taken, or a turn stops the run. An exception of `read` is
-  // thrown here in its place. False, with nothing run, when the threads cannot start (then, or
-  // with no workers in `tuning`, the caller reads in turn).
+  // thrown here in its place. False, with nothing run, when the threads cannot start, or
+  // `tuning` has no workers and does not read ahead: the caller then reads in turn.
   static bool Run(CaptureContext& ctx, const LogReadTuning& tuning,
                   const std::function<void(Reader&)>& read);
 };

@@ -14,6 +14,7 @@
 
 #include "ledger/early_writeback.h"
 #include "ledger/file_io.h"
+#include "platform/processors.h"
 #include "text/byte_text.h"
 
 namespace vorn::ledger {
@@ -201,7 +202,7 @@ std::vector<int> MakeFiles(const OpenFolder& folder, const std::vector<Journal::
     }
   };
   std::thread helper;
-  if (entries.size() >= kFilesForHelper && std::thread::hardware_concurrency() > 1) {
+  if (entries.size() >= kFilesForHelper && platform::UsableProcessors() > 1) {
     try {
       helper = std::thread(make);
     } catch (const std::system_error&) {

@@ -170,8 +170,10 @@ std::vector<PrintPage> PrintDialog::Pages() const {
 }
 
 bool PrintDialog::EnsureDestination() {
-  const bool has_destination = printer_.outputFormat() == QPrinter::PdfFormat ||
-                               !QPrinterInfo::availablePrinters().isEmpty();
+  // Without a print system Qt's printer is a PDF writer with no file to write.
+  const bool has_destination = printer_.outputFormat() == QPrinter::PdfFormat
+                                   ? !printer_.outputFileName().isEmpty()
+                                   : !QPrinterInfo::availablePrinters().isEmpty();
   if (has_destination) return true;
   const QString start = QString::fromStdString(
       StartFolder(state_.settings, ledger::keys::PdfFolder, QDir::homePath().toStdString()).string());
@@ -192,37 +194,29 @@ void PrintDialog::Print() {
   // A failed write is told to the user by the settings themselves; the job goes on.
   WritePrintSettings(form, state_.settings);
   if (!EnsureDestination()) return;
-  const QFont font = PrinterFont(PrintFont(form));
-  const bool to_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
-  if (to_file) {
-    if (PrintToFile(Pages(), font)) accept();
-    return;
-  }
-  bool printed = false;
-  {
-    platform::QtUiHooks hooks;
-    const platform::BusyScope busy(hooks);
-    printed = PaintPrintPages(printer_, Pages(), font);
-  }
-  if (!printed) {
-    prompter_.Warn(kNotPrinted);
-    return;
-  }
-  accept();
+  if (PrintPages(PrinterFont(PrintFont(form)))) accept();
 }
 
-bool PrintDialog::PrintToFile(const std::vector<PrintPage>& pages, const QFont& font) {
-  const QString file = printer_.outputFileName();
+bool PrintDialog::PrintPages(const QFont& font) {
+  const bool to_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
   std::optional<QByteArray> pdf;
+  bool drawn = false;
   {
     platform::QtUiHooks hooks;
     const platform::BusyScope busy(hooks);
-    pdf = PdfOfPages(pages, font, printer_.docName(), printer_.pageLayout());
+    if (to_file) {
+      pdf = PdfOfPages(Pages(), font, printer_.docName(), printer_.pageLayout());
+      drawn = pdf.has_value();
+    } else {
+      drawn = PaintPrintPages(printer_, Pages(), font);
+    }
   }
-  if (!pdf) {
+  if (!drawn) {
     prompter_.Warn(kNotPrinted);
     return false;
   }
+  if (!to_file) return true;
+  const QString file = printer_.outputFileName();
   const std::filesystem::path path(QFile::encodeName(file).toStdString());
   const std::string_view bytes(pdf->constData(), static_cast<size_t>(pdf->size()));
   errno = 0;

@@ -37,9 +37,10 @@ class PrintDialog final : public SmallDialog {
   // false when the user cancels.
   bool EnsureDestination();
   void Print();
-  // A PDF file is made whole first and then written as an export is (through a link, in
-  // place of a device or pipe), so that a failed print leaves the file the user had.
-  bool PrintToFile(const std::vector<PrintPage>& pages, const QFont& font);
+  // Draws the view on the printer, or into the PDF file it names: made whole first and then
+  // written as an export is (through a link, in place of a device or pipe), so that a failed
+  // print leaves the file the user had. False, the user told why, when it could not.
+  bool PrintPages(const QFont& font);
   void Preview();
 
   AppState& state_;

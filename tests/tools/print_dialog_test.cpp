@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -263,6 +264,27 @@ TEST_F(PrintDialogTest, ThePreviewShowsThePagesAndPrintsNothing) {
   EXPECT_TRUE(d->isVisible());
   EXPECT_TRUE(prompter_.boxes().empty());
   EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+// Without a print system Qt's printer writes PDF but names no file: the user is asked for one
+// rather than told the print failed.
+TEST_F(PrintDialogTest, APrinterWithNowhereToPrintAsksForTheFile) {
+  Ledger(10);
+  auto d = Make();
+  printer_.setOutputFileName({});
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    asked = true;
+    chooser->selectFile(QString::fromStdString(pdf_.string()));
+    static_cast<QDialog*>(chooser)->accept();
+  });
+  prompter_.QueueAnswers({Answer::Ok});
+  testing::ClickButton(*d, "cmdPFOK(0)");
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(PdfPageCount(pdf_), 1);
 }
 
 // A PDF file is written as an export is: through a link, and whole or not at all.
