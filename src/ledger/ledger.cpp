@@ -44,22 +44,29 @@ bool IsTempFile(const std::filesystem::directory_entry& entry) {
          entry.is_regular_file(ec);
 }
 
-bool HasLeftovers(const std::vector<std::filesystem::path>& folders) {
+// In a folder of the program's own, every temporary file of its form; in the folder a
+// linked data or settings file leads to, which may be the user's, only those made for it.
+bool IsLeftover(const TidiedFolder& folder, const std::filesystem::directory_entry& entry) {
+  if (!IsTempFile(entry)) return false;
+  return !folder.only_for || TempFileTarget(entry.path().filename().string()) == folder.only_for;
+}
+
+bool HasLeftovers(const std::vector<TidiedFolder>& folders) {
   std::error_code ec;
   for (const auto& folder : folders) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (IsTempFile(entry)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path, ec)) {
+      if (IsLeftover(folder, entry)) return true;
     }
   }
   return false;
 }
 
 // Only under the exclusive lock, and only what no running process still holds.
-void RemoveLeftovers(const std::vector<std::filesystem::path>& folders) {
+void RemoveLeftovers(const std::vector<TidiedFolder>& folders) {
   std::error_code ec;
   for (const auto& folder : folders) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (IsTempFile(entry)) RemoveAbandonedTempFile(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path, ec)) {
+      if (IsLeftover(folder, entry)) RemoveAbandonedTempFile(entry.path());
     }
   }
 }
@@ -280,9 +287,14 @@ bool Ledger::NeedsTidy() const {
          (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName) && NeedsConversion());
 }
 
-std::vector<std::filesystem::path> Ledger::TidiedFolders() const {
-  std::vector<std::filesystem::path> folders = {program_dir_};
-  if (const auto detail = DetailFolder(); !detail.empty()) folders.push_back(detail);
+std::vector<TidiedFolder> Ledger::TidiedFolders() const {
+  std::vector<TidiedFolder> folders = {{program_dir_, std::nullopt}};
+  if (const auto detail = DetailFolder(); !detail.empty()) folders.push_back({detail, std::nullopt});
+  // A write through a link makes its temporary file beside the file the link leads to.
+  for (const auto& linked : {DataFilePath(), ResolveInDir(program_dir_, kSettingsFileName)}) {
+    const auto target = LinkTarget(linked);
+    if (target.parent_path() != program_dir_) folders.push_back({target.parent_path(), target.filename().string()});
+  }
   return folders;
 }
 

@@ -38,6 +38,13 @@ struct FileStamp {
 
 enum class FollowResult { Same, Reloaded, Failed };
 
+// A folder the start-up tidies of abandoned temporary files: all of them, or only those
+// made for one file.
+struct TidiedFolder {
+  std::filesystem::path path;
+  std::optional<std::string> only_for;
+};
+
 class Ledger {
  public:
   // `data_file_name` is the value of the DataFileName setting converted to UTF-8.
@@ -140,7 +147,7 @@ class Ledger {
   // An old default data file to convert, or damaged records to name.
   bool NeedsConversion() const;
   // Where leftovers of killed runs are looked for: the program folder and the detail folder.
-  std::vector<std::filesystem::path> TidiedFolders() const;
+  std::vector<TidiedFolder> TidiedFolders() const;
   NoteCommit CommitPaths() const;
   // Applies the journal of a registration whose data file was committed; drops any other.
   // False when notes of it still wait.

@@ -219,6 +219,26 @@ TEST_F(LedgerTest, OnlyTheProgramsOwnAbandonedTemporaryFilesAreRemovedAtStart) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / ".y.dat.vbtmp-link00"));
 }
 
+TEST_F(LedgerTest, AKilledWriteThroughALinkLeavesNoTemporaryFileBesideItsTarget) {
+  // The data and settings files live in a synced folder that holds the user's own files too.
+  const auto synced = dir / "synced";
+  std::filesystem::create_directory(synced);
+  WriteBytes(synced / "vorn.dat", Bytes({Rec("AAA")}));
+  WriteBytes(synced / "VORN_E.INI", "");
+  std::filesystem::create_symlink(synced / "vorn.dat", dir / "vorn.dat");
+  std::filesystem::create_symlink(synced / "VORN_E.INI", dir / "VORN_E.INI");
+  const std::vector<std::string> leftovers = {".vorn.dat.vbtmp-Ab12Cd", ".VORN_E.INI.vbtmp-xYz123"};
+  // Temporary files of the same form made for other files there are not ours to judge.
+  const std::vector<std::string> kept = {".notes.txt.vbtmp-000000", ".club.dat.vbtmp-q1w2e3"};
+  for (const auto& name : leftovers) WriteBytes(synced / name, "torn");
+  for (const auto& name : kept) WriteBytes(synced / name, "theirs");
+  Ledger ledger = Open();
+  EXPECT_EQ(ledger.RecordCount(), 1);
+  for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(synced / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(ReadBytes(synced / name), "theirs") << name;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "vorn.dat"));
+}
+
 TEST_F(LedgerTest, TheWorkingFilesOfAKilledDeletionOrConversionAreRemovedAtStart) {
   WriteBytes(dir / "vorn.dat", Bytes({Rec("AAA")}));
   WriteBytes(dir / "vorn.$b$", "a killed deletion's copy");  // names match without case
