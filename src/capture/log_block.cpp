@@ -234,6 +234,9 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
     // The capture list belongs to the calling thread: only the ledger's slots are fetched.
     const auto fetch = [&ledger](std::uint64_t id_hash) { ledger.PrefetchId(id_hash); };
     ForLinesAhead(fetch, [&](std::string_view piece, std::uint64_t candidates) {
+      // A line no rule fits changes nothing where no title may wait for it: most lines of a
+      // log are passed over here, without a call.
+      if (candidates == 0 && (known.parts & kTitle) != 0 && !known.carried.BoardTitle) return;
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
       if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
     });

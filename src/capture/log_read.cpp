@@ -166,7 +166,9 @@ class Pipeline final : public SharedLogRead::Reader {
     if (in_turn_ && !tuning_.read_ahead.value_or(false)) return false;
     {
       const std::lock_guard lock(mutex_);
-      for (int i = 0; i < 2 * started + 2; ++i) {
+      // Two for each thread that prepares, the calling one too, and four more: on few
+      // processors the reader then reads on while the others are busy.
+      for (int i = 0; i < 2 * (started + 1) + 4; ++i) {
         slots_.push_back(std::make_unique<Slot>());
         free_.push_back(slots_.back().get());
       }
@@ -267,13 +269,24 @@ class Pipeline final : public SharedLogRead::Reader {
     return true;
   }
 
-  // The next block or turn in order once it is ready, or nullptr after the last.
+  // The next block or turn in order once it is ready, or nullptr after the last. Rather than
+  // wait, the calling thread prepares a block itself: where the workers do not keep ahead of it
+  // (two processors, or a log with few entries), it shares their work.
   Item* Next() {
     std::unique_lock lock(mutex_);
-    block_ready_.wait(lock, [this] {
-      return in_order_.empty() ? read_all_
-                               : in_order_.front().slot == nullptr || in_order_.front().slot->prepared;
-    });
+    while (!(in_order_.empty() ? read_all_
+                               : in_order_.front().slot == nullptr || in_order_.front().slot->prepared)) {
+      if (to_prepare_.empty()) {
+        block_ready_.wait(lock);
+        continue;
+      }
+      Slot* slot = to_prepare_.front();
+      to_prepare_.pop_front();
+      lock.unlock();
+      slot->block.Prepare(ledger_, slot->settings);
+      lock.lock();
+      slot->prepared = true;
+    }
     return in_order_.empty() ? nullptr : &in_order_.front();
   }
 

@@ -24,13 +24,12 @@ enum class LogReadStatus {
 };
 
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
-// them: one fewer than the processors the process may run on (sched_getaffinity), at most
-// kMaxLogReadWorkers (more only wait for the calling thread, and each holds blocks in
-// memory). Below kFewestProcessorsForWorkers the calling thread parses the lines in turn: on
-// two processors the threads cost half as much work again (preparing ahead, and the text read
-// on one thread is split on another), which ties in modes 2 and 3 and loses on plain text.
+// them (and prepares one itself rather than wait for the next): one fewer than the processors
+// the process may run on (sched_getaffinity), at most kMaxLogReadWorkers (more only wait for
+// the calling thread, and each holds blocks in memory). Below kFewestProcessorsForWorkers,
+// that is on one processor, the calling thread parses the lines in turn.
 inline constexpr int kMaxLogReadWorkers = 4;
-inline constexpr int kFewestProcessorsForWorkers = 3;
+inline constexpr int kFewestProcessorsForWorkers = 2;
 int DefaultLogReadWorkers();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
