@@ -408,7 +408,7 @@ LogReadStatus ReadInTurn(CaptureContext& ctx, const ReadSettings& settings, Bloc
 
 int DefaultLogReadWorkers() {
   const int processors = platform::UsableProcessors();
-  return processors < kFewestProcessorsForWorkers ? 0 : std::min(processors - 1, kMaxLogReadWorkers);
+  return std::clamp(processors - 1, 0, kMaxLogReadWorkers);
 }
 
 LogReadStatus ReadLogLines(CaptureContext& ctx, ParseMode mode, ByteSource& file,

@@ -26,10 +26,9 @@ enum class LogReadStatus {
 // Threads that prepare blocks, besides the one that reads them and the calling one which takes
 // them (and prepares one itself rather than wait for the next): one fewer than the processors
 // the process may run on (sched_getaffinity), at most kMaxLogReadWorkers (more only wait for
-// the calling thread, and each holds blocks in memory). Below kFewestProcessorsForWorkers,
-// that is on one processor, the calling thread parses the lines in turn.
+// the calling thread, and each holds blocks in memory). On one processor there are none: the
+// calling thread parses the lines in turn.
 inline constexpr int kMaxLogReadWorkers = 4;
-inline constexpr int kFewestProcessorsForWorkers = 2;
 int DefaultLogReadWorkers();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder
