@@ -177,18 +177,24 @@ void LogBlock::SplitLines(OnLine on_line) {
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
 void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
-  views_.clear();
-  SplitLines([this](std::string_view line) { views_.push_back(line); });
   constexpr size_t kAhead = 8;
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
-  candidates_.resize(views_.size());
+  views_.clear();
+  candidates_.clear();
+  // A line's first columns are tested as it is split, while its bytes are still in the
+  // nearest cache: tested afterwards, a block's lines came back from further away.
+  SplitLines([&](std::string_view line) {
+    views_.push_back(line);
+    candidates_.push_back(filter.Candidates(line));
+  });
   // The candidates are cut to those from the first rule that fits: the rules before it do not
   // take the line, and a line that none fits is passed over at once.
   const auto look_ahead = [&](size_t i) {
     const std::string_view line = views_[i];
+    std::uint64_t left = candidates_[i];
+    if (left == 0) return;
     const ShapeFilter::Line shaped(line);
-    std::uint64_t left = filter.Candidates(line);
     for (; left != 0; left &= left - 1) {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
