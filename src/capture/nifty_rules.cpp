@@ -43,7 +43,7 @@ bool IsForumFront(std::string_view s) {
 // A forum list line (N3, N4): its ID and handle wait for the message header (N5).
 void RememberForumEntry(const RuleInput& in, Given& out, Writes<Part::Text>& next, int id_from,
                         int handle_from) {
-  const std::string id = in.Take(id_from, id_from + 7);
+  const Taken id = in.Take(id_from, id_from + 7);
   const std::string_view handle = in.TakeTrimmed(handle_from, handle_from + 16);
   if (in.PasteId()) {
     out.GiveIdAndHandle(id, handle);
@@ -99,7 +99,7 @@ constexpr LineShape JobShape(JobColumns c) {
 
 bool CbJob(const RuleInput& in, Given& out, JobColumns c) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(c.open_paren + 1, c.open_paren + 8);
+  const Taken id = in.Take(c.open_paren + 1, c.open_paren + 8);
   if (in.PasteId()) out.GiveIdAlone(id, false);
   if (in.Pasting()) return true;
   const std::string number =
@@ -109,7 +109,7 @@ bool CbJob(const RuleInput& in, Given& out, JobColumns c) {
   return true;
 }
 
-std::string WithSeconds(std::string hh_mm) { return hh_mm + ":00"; }
+std::string WithSeconds(std::string_view hh_mm) { return std::string(hh_mm) + ":00"; }
 
 constexpr Part kHeader = Part::Header;
 constexpr Part kText = Part::Text;
@@ -182,7 +182,7 @@ bool Conference(const RuleInput& in, Given& out) {
         ColumnIsNot(l, 12, ' '))) {
     return false;
   }
-  const std::string id = in.Take(12, 19);
+  const Taken id = in.Take(12, 19);
   const std::string_view handle = in.TakeTrimmed(21, 40);
   out.GiveOrAccept(id, handle,
                  {.number = in.Take(2, 4),
@@ -202,7 +202,7 @@ bool CbJobOneDigit(const RuleInput& in, Given& out) { return CbJob(in, out, kOne
 bool BulletinEntry(const RuleInput& in, InOrder& state, Given& out) {
   const std::string_view l = in.line;
   if (!(ColumnIsNot(l, 3, ' ') && ColumnIsNot(l, 7, ' '))) return false;
-  const std::string id = in.Take(7, 14);
+  const Taken id = in.Take(7, 14);
   if (in.PasteId()) {
     const std::string handle(text::Trim(TakeColumns(FollowingLine(l), 7, 24)));
     if (handle.empty()) {
@@ -273,7 +273,7 @@ bool MailList(const RuleInput& in, Given& out) {
 // N13: mail list, second layout.
 bool MailListSecond(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(23, 30);
+  const Taken id = in.Take(23, 30);
   const std::string_view handle = in.TakeTrimmed(37, 54);
   out.GiveOrAccept(id, handle,
                  {.id = id,
@@ -287,7 +287,7 @@ bool MailListSecond(const RuleInput& in, Given& out) {
 // N14: mail list, third layout.
 bool MailListThird(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(9, 16);
+  const Taken id = in.Take(9, 16);
   const std::string_view handle = in.TakeTrimmed(19, 35);
   out.GiveOrAccept(id, handle,
                  {.id = id,
@@ -301,7 +301,7 @@ bool MailListThird(const RuleInput& in, Given& out) {
 // N15: home-page guest line "[yy/mm/dd hh:mm]" with the handle at 38-77 (HP/VAN).
 bool HomePageWithHandle(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(24, 31);
+  const Taken id = in.Take(24, 31);
   const bool hp_van = in.hp_van;
   const std::string handle =
       hp_van ? std::string(text::Trim(LastColumns(in.TakeTrimmed(38, 77), 20))) : std::string();
@@ -324,7 +324,7 @@ bool HomePageWithHandle(const RuleInput& in, Given& out) {
 // N16: home-page guest line without a handle.
 bool HomePageWithoutHandle(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(1, 8);
+  const Taken id = in.Take(1, 8);
   if (in.PasteId()) out.GiveIdAlone(id, true);
   if (in.Pasting()) return true;
   out.Accept({.id = id,
@@ -337,14 +337,16 @@ bool HomePageWithoutHandle(const RuleInput& in, Given& out) {
 // N17: software payment line.
 bool SoftwarePayment(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(27, 34);
+  const Taken id = in.Take(27, 34);
   const std::string_view handle = in.TakeTrimmed(37, 54);
+  std::string label = Texts().nif_payment;
+  label.append(in.Take(56, 69));
   out.GiveOrAccept(id, handle,
                  {.id = id,
                   .handle = handle,
                   .date = text::ReadMonthDay(text::Columns(l, 1, 5)),
                   .time = in.Take(7, 14),
-                  .label = Texts().nif_payment + in.Take(56, 69)});
+                  .label = label});
   return true;
 }
 

@@ -94,7 +94,7 @@ bool ChatOneMember(const RuleInput& in, Given& out) {
 // P3: circle or club member list with the date of joining.
 bool CircleMember(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(2, 9);
+  const Taken id = in.Take(2, 9);
   const std::string_view handle = in.TakeTrimmed(23, 42);
   out.GiveOrAccept(id, handle,
                  {.id = id,
@@ -123,7 +123,7 @@ bool BoardName(const RuleInput& in, Reads<>, Given& out, Writes<kText>& next) {
 bool BoardTitle(const RuleInput& in, Reads<kText> carried, Given& out,
                 Writes<kHeader, kText, kTitle>& next) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(13, 20);
+  const Taken id = in.Take(13, 20);
   const bool hp_van = in.hp_van;
   if (in.PasteId()) {
     std::string handle;
@@ -168,7 +168,7 @@ bool MailSenderOrReceiver(const RuleInput& in, Reads<kText> carried, Given& out,
   const std::string_view l = in.line;
   const bool receiver = l.starts_with(Texts().receiver);
   if (!receiver && !l.starts_with(Texts().sender)) return false;
-  const std::string id = in.Take(9, 16);
+  const Taken id = in.Take(9, 16);
   const std::string_view handle = in.TakeTrimmed(23, 34);
   if (in.Pasting()) {
     out.GiveOrAccept(id, handle, {});
@@ -240,7 +240,7 @@ bool ChatHandleDashed(const RuleInput& in, Given& out) {
 // P13: software payment notice (tried last of all).
 bool PaymentNotice(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(32, 39);
+  const Taken id = in.Take(32, 39);
   if (in.PasteId()) out.GiveIdAlone(id, true);
   if (in.Pasting()) return true;
   out.Accept({.id = id,

@@ -28,28 +28,6 @@ std::string TakeColumns(std::string_view s, int from, int to) {
   return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
 }
 
-// A byte that cannot lead a double-byte character ends a character, so only the run of
-// lead-capable bytes just before `pos` matters: they pair up from its start, and an odd
-// run leaves `pos` on a trail byte. No scan from the line start is needed.
-bool RuleInput::InsideDoubleByte(size_t pos) const {
-  size_t run = 0;
-  while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
-  return run % 2 == 1;
-}
-
-// One value returned on every path, built where the caller keeps it: a rule takes a few
-// columns of most lines of a log.
-std::string RuleInput::Take(int from, int to) const {
-  std::string out;
-  const auto begin = static_cast<size_t>(from - 1);
-  if (from < 1 || to < from || begin >= line.size()) return out;
-  const size_t end = std::min(line.size(), static_cast<size_t>(to));
-  out.assign(line.data() + begin, end - begin);
-  if (InsideDoubleByte(begin)) out.front() = ' ';
-  if (InsideDoubleByte(end)) out.back() = ' ';
-  return out;
-}
-
 std::string_view RuleInput::TakeTrimmed(int from, int to) const {
   const auto begin = static_cast<size_t>(from - 1);
   if (from < 1 || to < from || begin >= line.size()) return {};

@@ -5,14 +5,19 @@
 // what they read is known, and list rules in the order of the lines.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "capture/capture_line.h"
 #include "capture/capture_list.h"
 #include "capture/capture_state.h"
+#include "text/cp932.h"
 
 namespace vorn::capture {
 
@@ -40,6 +45,21 @@ enum class Acceptance {
   Listed,   // added as the last line of its list
 };
 
+// A few columns of a line as a value, held in place: a rule takes a few of most lines of a
+// log, and a string made for each was a tenth of a read. It views its own bytes, so a view of
+// it lives no longer than it does.
+class Taken {
+ public:
+  static constexpr size_t kCapacity = 24;
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+  std::string_view View() const { return *this; }
+
+ private:
+  friend class RuleInput;
+  std::array<char, kCapacity> bytes_;
+  std::uint8_t size_ = 0;
+};
+
 // The line, the mode and the option a rule reads.
 class RuleInput {
  public:
@@ -58,18 +78,43 @@ class RuleInput {
   bool Online() const { return mode == ParseMode::Online; }
   bool FileRead() const { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-  // Columns from..to of the line as a value: a double-byte character cut at either end
-  // leaves a blank, never half a character.
-  std::string Take(int from, int to) const;
+  // Columns from..to of the line (at most Taken::kCapacity) as a value: a double-byte
+  // character cut at either end leaves a blank, never half a character.
+  Taken Take(int from, int to) const;
   // Take trimmed, as a view of the line: a blank left for a cut character is trimmed away
   // with the others, so nothing needs copying.
   std::string_view TakeTrimmed(int from, int to) const;
 
  private:
   // True when byte offset `pos` of the line is the trail byte of a double-byte character, or
-  // lies past a lead byte that ends the line.
-  bool InsideDoubleByte(size_t pos) const;
+  // lies past a lead byte that ends the line. A byte that cannot lead a double-byte character
+  // ends a character, so only the run of lead-capable bytes just before `pos` matters: they
+  // pair up from its start, and an odd run leaves `pos` on a trail byte.
+  bool InsideDoubleByte(size_t pos) const {
+    size_t run = 0;
+    while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
+    return run % 2 == 1;
+  }
 };
+
+// Inline: the columns are few, and most of their bytes are copied as one block.
+inline Taken RuleInput::Take(int from, int to) const {
+  Taken out;
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return out;
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  const size_t n = end - begin;
+  if (n > Taken::kCapacity) throw std::logic_error("a rule takes more columns than a value holds");
+  if (begin + Taken::kCapacity <= line.size()) {
+    std::memcpy(out.bytes_.data(), line.data() + begin, Taken::kCapacity);
+  } else {
+    std::memcpy(out.bytes_.data(), line.data() + begin, n);
+  }
+  out.size_ = static_cast<std::uint8_t>(n);
+  if (InsideDoubleByte(begin)) out.bytes_[0] = ' ';
+  if (InsideDoubleByte(end)) out.bytes_[n - 1] = ' ';
+  return out;
+}
 
 // Where a rule's entries go as it gives them: the acceptance path in the order of the lines,
 // or a read's preparation ahead of the line's turn. Refused or not is known at once.
