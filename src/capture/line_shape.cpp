@@ -83,7 +83,7 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
       key_columns_.push_back(c);
     }
   }
-  covering_ = PutCoveringFirst(key_columns_, laid_out);
+  key_columns_.resize(PutCoveringFirst(key_columns_, laid_out));
   by_column_.resize(key_columns_.size());
 
   test_begin_.push_back(0);
