@@ -177,9 +177,12 @@ int DaysInMonth(int year, int month) {
 
 std::string ReadDate(std::string_view text) {
   if (int v[3]; ReadTwoDigitShape(text, '/', '-', v)) {
-    const int year = CenturyYear(v[0]);
-    if (v[2] < 1 || v[2] > DaysInMonth(year, v[1])) return std::string(kBlankDate);
-    return DateText(year, v[1], v[2]);
+    if (v[2] < 1 || v[2] > DaysInMonth(CenturyYear(v[0]), v[1])) return std::string(kBlankDate);
+    // The digits as they stand, after the century.
+    const bool nineteen = v[0] >= 69;
+    const char out[10] = {nineteen ? '1' : '2', nineteen ? '9' : '0', text[0], text[1], '-',
+                          text[3], text[4], '-', text[6], text[7]};
+    return std::string(out, sizeof out);
   }
   const auto parts = Numbers(text, "/-");
   if (!parts || parts->count != 3) return std::string(kBlankDate);
@@ -212,19 +215,23 @@ std::string ReadMonthDay(std::string_view text) {
 }
 
 std::string ReadTime(std::string_view text) {
-  int v[3] = {};
-  if (int hm[2]; text.size() == 5 && ReadTwoDigitShape(text, ':', ':', hm)) {
-    v[0] = hm[0];
-    v[1] = hm[1];
-  } else if (!ReadTwoDigitShape(text, ':', ':', v)) {
-    const auto parts = Numbers(text, ":");
-    if (!parts || parts->count < 2) return std::string(kBlankTime);
-    v[0] = parts->value[0];
-    v[1] = parts->value[1];
-    v[2] = parts->count == 3 ? parts->value[2] : 0;
+  // The shaped times as they stand, seconds added to "hh:mm".
+  if (int hm[2]; ReadTwoDigitShape(text, ':', ':', hm)) {
+    if (hm[0] > 23 || hm[1] > 59) return std::string(kBlankTime);
+    const char out[8] = {text[0], text[1], ':', text[3], text[4], ':', '0', '0'};
+    return std::string(out, sizeof out);
   }
-  if (v[0] > 23 || v[1] > 59 || v[2] > 59) return std::string(kBlankTime);
-  return TimeText(v[0], v[1], v[2]);
+  if (int hms[3]; ReadTwoDigitShape(text, ':', ':', hms)) {
+    if (hms[0] > 23 || hms[1] > 59 || hms[2] > 59) return std::string(kBlankTime);
+    return std::string(text);
+  }
+  const auto parts = Numbers(text, ":");
+  if (!parts || parts->count < 2) return std::string(kBlankTime);
+  const int h = parts->value[0];
+  const int m = parts->value[1];
+  const int s = parts->count == 3 ? parts->value[2] : 0;
+  if (h > 23 || m > 59 || s > 59) return std::string(kBlankTime);
+  return TimeText(h, m, s);
 }
 
 bool HasDateStampShape(std::string_view d) {
