@@ -129,7 +129,8 @@ void MarkShortForm(std::string& line, std::string_view mark, int to) {
   if (line.size() > static_cast<size_t>(to)) line.resize(static_cast<size_t>(to));
   line.resize(std::max(line.size(), size_t{3}), ' ');
   line.replace(0, 3, mark);
-  while (line.size() > mark.size() && line.back() == ' ') line.pop_back();
+  // The blanks after the last field go at once: an entry not in the ledger is cut so.
+  line.resize(std::max(text::TrimRight(line).size(), mark.size()));
 }
 
 }  // namespace vorn::capture
