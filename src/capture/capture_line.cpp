@@ -54,12 +54,12 @@ void PutField(char* at, std::string_view value, int width) {
   PutFieldBytes(at, value, static_cast<size_t>(width));
 }
 
-void BuildCaptureLine(std::string& line, const EntryFields& f) {
-  // Made blank in one copy of a fixed size, then each field put in place after the three
-  // status columns and a blank.
+namespace {
+
+// Made blank in one copy of a fixed size, then each field put in place after the three
+// status columns and a blank.
+void PutCaptureLine(char* at, const EntryFields& f) {
   static constexpr std::array<char, kCaptureLineWidth> kBlank = BlankLine();
-  line.resize(kCaptureLineWidth);
-  char* at = line.data();
   std::memcpy(at, kBlank.data(), kBlank.size());
   at += 3;
   for (const auto& [value, width] : {std::pair{f.number, size_t{kNumberWidth}},
@@ -71,6 +71,17 @@ void BuildCaptureLine(std::string& line, const EntryFields& f) {
     PutFieldBytes(at, value, width);
     at += width + 1;
   }
+}
+
+}  // namespace
+
+void BuildCaptureLine(std::string& line, const EntryFields& fields) {
+  line.resize(kCaptureLineWidth);
+  PutCaptureLine(line.data(), fields);
+}
+
+void BuildCaptureLine(CaptureLineBytes& line, const EntryFields& fields) {
+  PutCaptureLine(line.data(), fields);
 }
 
 std::string BuildCaptureLine(std::string_view number, std::string_view id,

@@ -3,6 +3,7 @@
 // each field blank-padded and separated by one blank.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct EntryFields {
 // double-byte character). `line` is overwritten; its buffer is reused, so a read that builds
 // a million entries allocates for none of them. The fields must not view `line`.
 void BuildCaptureLine(std::string& line, const EntryFields& fields);
+// The same on the stack, for an entry that waits for a later line.
+using CaptureLineBytes = std::array<char, kCaptureLineWidth>;
+void BuildCaptureLine(CaptureLineBytes& line, const EntryFields& fields);
 std::string BuildCaptureLine(std::string_view number, std::string_view id,
                              std::string_view handle, std::string_view date,
                              std::string_view time, std::string_view label);

@@ -339,8 +339,8 @@ bool SoftwarePayment(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
   const Taken id = in.Take(27, 34);
   const std::string_view handle = in.TakeTrimmed(37, 54);
-  std::string label = Texts().nif_payment;
-  label.append(in.Take(56, 69));
+  ShortText<kLabelWidth + Taken::kCapacity> label;
+  label.Append(Texts().nif_payment).Append(in.Take(56, 69));
   out.GiveOrAccept(id, handle,
                  {.id = id,
                   .handle = handle,

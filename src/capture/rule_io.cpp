@@ -68,8 +68,8 @@ void Given::GiveOrAccept(std::string_view id, std::string_view handle, const Ent
   }
 }
 
-Acceptance Given::Accept(std::string entry, EntryChecks checks) {
-  entry_ = std::move(entry);
+Acceptance Given::Accept(std::string_view entry, EntryChecks checks) {
+  entry_.assign(entry);
   return taker_.Take(entry_, checks);
 }
 
@@ -79,7 +79,7 @@ Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
 }
 
 Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {
-  const Acceptance taken = Accept(std::move(entry));
+  const Acceptance taken = Accept(entry);
   if (taken != Acceptance::Refused) taker_.KeepPickMemo(std::move(pick_memo));
   return taken;
 }

@@ -60,6 +60,33 @@ class Taken {
   std::uint8_t size_ = 0;
 };
 
+// A text of a few pieces of known widths held in place, at most N bytes: a label or an entry
+// that a rule puts together for most of its lines.
+template <size_t N>
+class ShortText {
+ public:
+  ShortText& Append(std::string_view piece) {
+    if (piece.size() > N - size_) throw std::logic_error("a short text is longer than its room");
+    std::memcpy(bytes_.data() + size_, piece.data(), piece.size());
+    size_ += piece.size();
+    return *this;
+  }
+  // `value` padded or cut to `width` bytes, as text::FixedField makes it.
+  ShortText& AppendField(std::string_view value, int width) {
+    const auto n = static_cast<size_t>(width);
+    if (n > N - size_) throw std::logic_error("a short text is longer than its room");
+    std::memset(bytes_.data() + size_, ' ', n);
+    PutField(bytes_.data() + size_, value, width);
+    size_ += n;
+    return *this;
+  }
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<char, N> bytes_;
+  size_t size_ = 0;
+};
+
 // The line, the mode and the option a rule reads.
 class RuleInput {
  public:
@@ -154,8 +181,9 @@ class Given {
   // The usual three results: ID and handle, the handle, or the entry.
   void GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry);
 
-  // The entry, as built or from its fields, to the acceptance path.
-  Acceptance Accept(std::string entry, EntryChecks checks = EntryChecks::Standard);
+  // The entry, as built or from its fields, to the acceptance path. A built entry is copied
+  // into the buffer, whose room serves every entry.
+  Acceptance Accept(std::string_view entry, EntryChecks checks = EntryChecks::Standard);
   Acceptance Accept(const EntryFields& entry, EntryChecks checks = EntryChecks::Standard);
   // The same with the memo lines kept for an entry that is not refused.
   Acceptance AcceptWithPickMemo(std::string entry, std::string pick_memo);
