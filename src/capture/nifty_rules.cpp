@@ -56,29 +56,42 @@ void RememberForumEntry(const RuleInput& in, Given& out, Writes<Part::Text>& nex
   }
 }
 
-std::string RoomLabel(std::string_view room) {
-  return Texts().nif_prefix + std::string(room) + Texts().nif_room_suffix;
+// A forum message's label: the prefix and at most a room's two columns and its suffix, or
+// the prefix and a name of some twenty columns.
+using ForumLabelText = ShortText<kLabelWidth + Taken::kCapacity>;
+
+ForumLabelText RoomLabel(std::string_view room) {
+  ForumLabelText label;
+  label.Append(Texts().nif_prefix).Append(room).Append(Texts().nif_room_suffix);
+  return label;
+}
+
+ForumLabelText Labelled(std::string_view name) {
+  ForumLabelText label;
+  label.Append(name);
+  return label;
 }
 
 // The label of a forum message from the remembered room header.
-std::string ForumLabel(std::string_view line, std::string_view header) {
+ForumLabelText ForumLabel(std::string_view line, std::string_view header) {
   const std::string_view room = text::Trim(text::Columns(line, 2, 3));
+  ForumLabelText label;
   if (header.starts_with("-")) {
     const auto mes = text::FindOnCharBoundary(header, "MES(");
     const int p = mes ? static_cast<int>(*mes) + 1 : 0;
     if (!mes || room != text::Trim(text::Columns(header, p + 4, p + 5))) return RoomLabel(room);
-    std::string label = Texts().nif_prefix;
-    label.append(text::Trim(TakeColumns(header, p + 8, p + 29)));
-    if (label.ends_with('-')) {
-      label = text::Trim(text::CutBytes(label, static_cast<int>(label.size()) - 10));
+    label.Append(Texts().nif_prefix).Append(text::Trim(TakeColumns(header, p + 8, p + 29)));
+    const std::string_view made = label;
+    if (made.ends_with('-')) {
+      return Labelled(text::Trim(text::CutBytes(made, static_cast<int>(made.size()) - 10)));
     }
     return label;
   }
   if (text::Columns(line, 2, 3) != text::Columns(header, 9, 10)) return RoomLabel(room);
-  std::string label = Texts().nif_prefix;
-  label.append(text::Trim(TakeColumns(header, 13, 34)));
-  if (const auto count = text::FindOnCharBoundary(label, Texts().message_count)) {
-    label = text::Trim(std::string_view(label).substr(0, *count));
+  label.Append(Texts().nif_prefix).Append(text::Trim(TakeColumns(header, 13, 34)));
+  const std::string_view made = label;
+  if (const auto count = text::FindOnCharBoundary(made, Texts().message_count)) {
+    return Labelled(text::Trim(made.substr(0, *count)));
   }
   return label;
 }
@@ -166,7 +179,7 @@ bool ForumMessageHeader(const RuleInput& in, Reads<kHeader, kText> carried, Give
   const std::string_view kept(front.data(), front.size());
   const std::string date = text::ReadDate(text::Columns(l, 8, 15));
   const std::string time = text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21))));
-  const std::string label = ForumLabel(l, carried.Header());
+  const ForumLabelText label = ForumLabel(l, carried.Header());
   out.Accept({.id = kept.substr(kFrontIdAt, ledger::kIdWidth),
               .handle = kept.substr(kFrontHandleAt, ledger::kHandleWidth),
               .date = date,

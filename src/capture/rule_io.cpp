@@ -7,25 +7,26 @@
 #include "text/cp932.h"
 
 namespace vorn::capture {
-namespace {
 
-// The value from byte offset `begin` of `s`, at most `width` bytes, without half characters.
-std::string CharSafe(std::string_view s, size_t begin, int width) {
-  if (begin >= s.size() || width <= 0) return {};
-  std::string out = text::CutBytes(s.substr(begin), width);
-  if (text::EndsInsideDoubleByte(s, begin)) out.front() = ' ';
+Taken Taken::CharSafe(std::string_view s, size_t begin, int width) {
+  Taken out;
+  if (begin >= s.size() || width <= 0) return out;
+  const std::string_view value = s.substr(begin);
+  const size_t n = std::min(value.size(), static_cast<size_t>(width));
+  if (n > kCapacity) throw std::logic_error("a rule takes more columns than a value holds");
+  std::memcpy(out.bytes_.data(), value.data(), n);
+  out.size_ = static_cast<std::uint8_t>(n);
+  // Cut as text::CutBytes cuts, reading from `begin`.
+  if (n < value.size() && text::EndsInsideDoubleByte(value, n)) out.bytes_[n - 1] = ' ';
+  if (text::EndsInsideDoubleByte(s, begin)) out.bytes_[0] = ' ';
   // A lead byte at the very end of the text has lost its trail byte.
-  if (begin + out.size() == s.size() && text::EndsInsideDoubleByte(s, s.size())) {
-    out.back() = ' ';
-  }
+  if (begin + n == s.size() && text::EndsInsideDoubleByte(s, s.size())) out.bytes_[n - 1] = ' ';
   return out;
 }
 
-}  // namespace
-
-std::string TakeColumns(std::string_view s, int from, int to) {
+Taken TakeColumns(std::string_view s, int from, int to) {
   if (from < 1 || to < from) return {};
-  return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
+  return Taken::CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
 }
 
 std::string_view RuleInput::TakeTrimmed(int from, int to) const {
@@ -91,9 +92,9 @@ std::string_view FollowingLine(std::string_view pasted) {
   return rest.substr(0, rest.find_first_of("\r\n"));
 }
 
-std::string LastColumns(std::string_view value, int n) {
+Taken LastColumns(std::string_view value, int n) {
   const size_t begin = value.size() > static_cast<size_t>(n) ? value.size() - n : 0;
-  return CharSafe(value, begin, n);
+  return Taken::CharSafe(value, begin, n);
 }
 
 std::string FullWidthDigitsToNumber(std::string_view digit_text) {

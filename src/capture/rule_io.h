@@ -56,6 +56,10 @@ class Taken {
 
  private:
   friend class RuleInput;
+  friend Taken TakeColumns(std::string_view s, int from, int to);
+  friend Taken LastColumns(std::string_view value, int n);
+  // At most `width` bytes from byte offset `begin` of `s`, without half characters.
+  static Taken CharSafe(std::string_view s, size_t begin, int width);
   std::array<char, kCapacity> bytes_;
   std::uint8_t size_ = 0;
 };
@@ -261,15 +265,17 @@ struct InOrder {
   std::optional<BulletinListing>& bulletin;
 };
 
-// Columns from..to of any text as a value, without half characters at either end.
-std::string TakeColumns(std::string_view s, int from, int to);
+// Columns from..to of any text (at most Taken::kCapacity) as a value, without half characters
+// at either end.
+Taken TakeColumns(std::string_view s, int from, int to);
 
 // The text after the first LF of a pasted text, up to its own line end: the line that
 // follows the recognised one.
 std::string_view FollowingLine(std::string_view pasted);
 
-// The last `n` columns of a value; a double-byte character cut at the front leaves a blank.
-std::string LastColumns(std::string_view value, int n);
+// The last `n` columns of a value (at most Taken::kCapacity); a double-byte character cut at
+// the front leaves a blank.
+Taken LastColumns(std::string_view value, int n);
 
 // Keeps the full-width digits of `digit_text` as half-width digits and right-aligns one or
 // two of them in three columns ("  5", " 12").
