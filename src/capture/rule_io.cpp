@@ -29,19 +29,6 @@ Taken TakeColumns(std::string_view s, int from, int to) {
   return Taken::CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
 }
 
-std::string_view RuleInput::TakeTrimmed(int from, int to) const {
-  const auto begin = static_cast<size_t>(from - 1);
-  if (from < 1 || to < from || begin >= line.size()) return {};
-  const size_t end = std::min(line.size(), static_cast<size_t>(to));
-  std::string_view s = line.substr(begin, end - begin);
-  // The bytes Take would blank are at the ends, where the trim removes them anyway.
-  if (InsideDoubleByte(begin)) s.remove_prefix(1);
-  if (!s.empty() && (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size()))) {
-    s.remove_suffix(1);
-  }
-  return text::Trim(s);
-}
-
 void Given::GiveIdAndHandle(std::string_view id, std::string_view handle) {
   std::string result = text::FixedField(id, ledger::kIdWidth);
   result.append(text::Trim(handle));

@@ -17,6 +17,7 @@
 #include "capture/capture_line.h"
 #include "capture/capture_list.h"
 #include "capture/capture_state.h"
+#include "text/byte_text.h"
 #include "text/cp932.h"
 
 namespace vorn::capture {
@@ -128,7 +129,20 @@ class RuleInput {
   }
 };
 
-// Inline: the columns are few, and most of their bytes are copied as one block.
+inline std::string_view RuleInput::TakeTrimmed(int from, int to) const {
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return {};
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  std::string_view s = line.substr(begin, end - begin);
+  // The bytes Take would blank are at the ends, where the trim removes them anyway.
+  if (InsideDoubleByte(begin)) s.remove_prefix(1);
+  if (!s.empty() && (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size()))) {
+    s.remove_suffix(1);
+  }
+  return text::Trim(s);
+}
+
+// Inline, as TakeTrimmed: the columns are few, and most of their bytes are copied as one block.
 inline Taken RuleInput::Take(int from, int to) const {
   Taken out;
   const auto begin = static_cast<size_t>(from - 1);
