@@ -84,7 +84,8 @@ class ShapeFilter {
     // not narrowed further: Fits tests the first whole in fewer steps than more columns took.
     for (size_t k = 0; k < key_columns_.size(); ++k) {
       const size_t c = key_columns_[k];
-      left &= by_column_[k][c < n ? static_cast<unsigned char>(line[c]) : kAbsent];
+      const KeyColumn& key = keys_[k];
+      left &= key.rules[key.class_of[c < n ? static_cast<unsigned char>(line[c]) : kAbsent]];
     }
     return left;
   }
@@ -101,11 +102,19 @@ class ShapeFilter {
   // shape that asks for none of those: in turn the column that asks for a byte of the most
   // shapes not yet asked, until each shape that asks for any byte is asked for one (a line of
   // text was tried on a dozen columns in their order before a shape that asks only for a
-  // blank in column 6 let it go). For each, the rules that each byte (or its absence) admits.
+  // blank in column 6 let it go). For each, the rules that each byte (or its absence) admits,
+  // as the byte's class and the class's rules: a column's bytes fall into a few classes, and
+  // tables this small stay in the nearest cache while a block's text streams through it.
   static constexpr size_t kFirstColumns = 16;
   static constexpr size_t kAbsent = 256;
+  // The rules asking no byte there, each of those asking one byte, and the absent byte.
+  static constexpr size_t kMaxClasses = 66;
+  struct KeyColumn {
+    std::array<std::uint8_t, 257> class_of{};
+    std::array<std::uint64_t, kMaxClasses> rules{};
+  };
   std::vector<std::uint8_t> key_columns_;
-  std::vector<std::array<std::uint64_t, 257>> by_column_;
+  std::vector<KeyColumn> keys_;
   std::array<std::uint64_t, kColumns + 1> by_length_{};
   // The word tests of shape k are test_begin_[k] .. test_begin_[k + 1] - 1.
   std::vector<std::uint16_t> test_begin_;
