@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
@@ -42,6 +41,18 @@ inline void PutFieldBytes(char* at, std::string_view value, size_t width) {
   if (value.size() > width && text::EndsInsideDoubleByte(value, width)) at[width - 1] = ' ';
 }
 
+// The same for a width known here: a value that fills its field, as most IDs, dates and times
+// do, is one copy of a fixed size.
+template <size_t Width>
+void PutFixedField(char* at, std::string_view value) {
+  if (value.size() < Width) {
+    CopyFieldBytes(at, value.data(), value.size());
+    return;
+  }
+  std::memcpy(at, value.data(), Width);
+  if (value.size() > Width && text::EndsInsideDoubleByte(value, Width)) at[Width - 1] = ' ';
+}
+
 constexpr std::array<char, kCaptureLineWidth> BlankLine() {
   std::array<char, kCaptureLineWidth> blanks{};
   blanks.fill(' ');
@@ -58,19 +69,23 @@ namespace {
 
 // Made blank in one copy of a fixed size, then each field put in place after the three
 // status columns and a blank.
-void PutCaptureLine(char* at, const EntryFields& f) {
+void PutCaptureLine(char* line, const EntryFields& f) {
   static constexpr std::array<char, kCaptureLineWidth> kBlank = BlankLine();
-  std::memcpy(at, kBlank.data(), kBlank.size());
-  at += 3;
-  for (const auto& [value, width] : {std::pair{f.number, size_t{kNumberWidth}},
-                                     std::pair{f.id, size_t{ledger::kIdWidth}},
-                                     std::pair{f.handle, size_t{ledger::kHandleWidth}},
-                                     std::pair{f.date, size_t{kCapturedDateWidth}},
-                                     std::pair{f.time, size_t{kCapturedTimeWidth}},
-                                     std::pair{f.label, size_t{kLabelWidth}}}) {
-    PutFieldBytes(at, value, width);
-    at += width + 1;
-  }
+  std::memcpy(line, kBlank.data(), kBlank.size());
+  // Each field one blank after the one before, the first after the three status columns.
+  constexpr size_t kNumberAt = 3;
+  constexpr size_t kIdAt = kNumberAt + kNumberWidth + 1;
+  constexpr size_t kHandleAt = kIdAt + ledger::kIdWidth + 1;
+  constexpr size_t kDateAt = kHandleAt + ledger::kHandleWidth + 1;
+  constexpr size_t kTimeAt = kDateAt + kCapturedDateWidth + 1;
+  constexpr size_t kLabelAt = kTimeAt + kCapturedTimeWidth + 1;
+  static_assert(kLabelAt + kLabelWidth == kCaptureLineWidth);
+  PutFixedField<kNumberWidth>(line + kNumberAt, f.number);
+  PutFixedField<ledger::kIdWidth>(line + kIdAt, f.id);
+  PutFixedField<ledger::kHandleWidth>(line + kHandleAt, f.handle);
+  PutFixedField<kCapturedDateWidth>(line + kDateAt, f.date);
+  PutFixedField<kCapturedTimeWidth>(line + kTimeAt, f.time);
+  PutFixedField<kLabelWidth>(line + kLabelAt, f.label);
 }
 
 }  // namespace
