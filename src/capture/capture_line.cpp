@@ -111,24 +111,6 @@ std::string_view CapturedHandle(std::string_view line) {
   return text::Trim(text::Columns(line, 17, 36));
 }
 
-bool HasCapturedHandle(std::string_view line) {
-  const std::string_view field = text::Columns(line, 17, 36);
-  if (field.size() == ledger::kHandleWidth) {
-    // A whole field is read as three words.
-    std::uint64_t front;
-    std::uint64_t middle;
-    std::uint32_t back;
-    std::memcpy(&front, field.data(), 8);
-    std::memcpy(&middle, field.data() + 8, 8);
-    std::memcpy(&back, field.data() + 16, 4);
-    return front != 0x2020202020202020ULL || middle != 0x2020202020202020ULL || back != 0x20202020U;
-  }
-  for (const char c : field) {
-    if (c != ' ') return true;
-  }
-  return false;
-}
-
 std::string_view CapturedLabel(std::string_view line) {
   return text::Trim(text::Columns(line, 58, 83));
 }
