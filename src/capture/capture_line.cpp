@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "ledger/id_record.h"
 #include "text/byte_text.h"
@@ -42,6 +41,18 @@ inline void PutFieldBytes(char* at, std::string_view value, size_t width) {
   if (value.size() > width && text::EndsInsideDoubleByte(value, width)) at[width - 1] = ' ';
 }
 
+// The same for a width known here: a value that fills its field, as most IDs, dates and times
+// do, is one copy of a fixed size.
+template <size_t Width>
+void PutFixedField(char* at, std::string_view value) {
+  if (value.size() < Width) {
+    CopyFieldBytes(at, value.data(), value.size());
+    return;
+  }
+  std::memcpy(at, value.data(), Width);
+  if (value.size() > Width && text::EndsInsideDoubleByte(value, Width)) at[Width - 1] = ' ';
+}
+
 constexpr std::array<char, kCaptureLineWidth> BlankLine() {
   std::array<char, kCaptureLineWidth> blanks{};
   blanks.fill(' ');
@@ -54,23 +65,38 @@ void PutField(char* at, std::string_view value, int width) {
   PutFieldBytes(at, value, static_cast<size_t>(width));
 }
 
-void BuildCaptureLine(std::string& line, const EntryFields& f) {
-  // Made blank in one copy of a fixed size, then each field put in place after the three
-  // status columns and a blank.
+namespace {
+
+// Made blank in one copy of a fixed size, then each field put in place after the three
+// status columns and a blank.
+void PutCaptureLine(char* line, const EntryFields& f) {
   static constexpr std::array<char, kCaptureLineWidth> kBlank = BlankLine();
+  std::memcpy(line, kBlank.data(), kBlank.size());
+  // Each field one blank after the one before, the first after the three status columns.
+  constexpr size_t kNumberAt = 3;
+  constexpr size_t kIdAt = kNumberAt + kNumberWidth + 1;
+  constexpr size_t kHandleAt = kIdAt + ledger::kIdWidth + 1;
+  constexpr size_t kDateAt = kHandleAt + ledger::kHandleWidth + 1;
+  constexpr size_t kTimeAt = kDateAt + kCapturedDateWidth + 1;
+  constexpr size_t kLabelAt = kTimeAt + kCapturedTimeWidth + 1;
+  static_assert(kLabelAt + kLabelWidth == kCaptureLineWidth);
+  PutFixedField<kNumberWidth>(line + kNumberAt, f.number);
+  PutFixedField<ledger::kIdWidth>(line + kIdAt, f.id);
+  PutFixedField<ledger::kHandleWidth>(line + kHandleAt, f.handle);
+  PutFixedField<kCapturedDateWidth>(line + kDateAt, f.date);
+  PutFixedField<kCapturedTimeWidth>(line + kTimeAt, f.time);
+  PutFixedField<kLabelWidth>(line + kLabelAt, f.label);
+}
+
+}  // namespace
+
+void BuildCaptureLine(std::string& line, const EntryFields& fields) {
   line.resize(kCaptureLineWidth);
-  char* at = line.data();
-  std::memcpy(at, kBlank.data(), kBlank.size());
-  at += 3;
-  for (const auto& [value, width] : {std::pair{f.number, size_t{kNumberWidth}},
-                                     std::pair{f.id, size_t{ledger::kIdWidth}},
-                                     std::pair{f.handle, size_t{ledger::kHandleWidth}},
-                                     std::pair{f.date, size_t{kCapturedDateWidth}},
-                                     std::pair{f.time, size_t{kCapturedTimeWidth}},
-                                     std::pair{f.label, size_t{kLabelWidth}}}) {
-    PutFieldBytes(at, value, width);
-    at += width + 1;
-  }
+  PutCaptureLine(line.data(), fields);
+}
+
+void BuildCaptureLine(CaptureLineBytes& line, const EntryFields& fields) {
+  PutCaptureLine(line.data(), fields);
 }
 
 std::string BuildCaptureLine(std::string_view number, std::string_view id,
@@ -83,24 +109,6 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
 
 std::string_view CapturedHandle(std::string_view line) {
   return text::Trim(text::Columns(line, 17, 36));
-}
-
-bool HasCapturedHandle(std::string_view line) {
-  const std::string_view field = text::Columns(line, 17, 36);
-  if (field.size() == ledger::kHandleWidth) {
-    // A whole field is read as three words.
-    std::uint64_t front;
-    std::uint64_t middle;
-    std::uint32_t back;
-    std::memcpy(&front, field.data(), 8);
-    std::memcpy(&middle, field.data() + 8, 8);
-    std::memcpy(&back, field.data() + 16, 4);
-    return front != 0x2020202020202020ULL || middle != 0x2020202020202020ULL || back != 0x20202020U;
-  }
-  for (const char c : field) {
-    if (c != ' ') return true;
-  }
-  return false;
 }
 
 std::string_view CapturedLabel(std::string_view line) {
@@ -129,7 +137,8 @@ void MarkShortForm(std::string& line, std::string_view mark, int to) {
   if (line.size() > static_cast<size_t>(to)) line.resize(static_cast<size_t>(to));
   line.resize(std::max(line.size(), size_t{3}), ' ');
   line.replace(0, 3, mark);
-  while (line.size() > mark.size() && line.back() == ' ') line.pop_back();
+  // The blanks after the last field go at once: an entry not in the ledger is cut so.
+  line.resize(std::max(text::TrimRight(line).size(), mark.size()));
 }
 
 }  // namespace vorn::capture

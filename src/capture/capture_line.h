@@ -3,9 +3,13 @@
 // each field blank-padded and separated by one blank.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "ledger/id_record.h"
 #include "text/byte_text.h"
 
 namespace vorn::capture {
@@ -30,6 +34,9 @@ struct EntryFields {
 // double-byte character). `line` is overwritten; its buffer is reused, so a read that builds
 // a million entries allocates for none of them. The fields must not view `line`.
 void BuildCaptureLine(std::string& line, const EntryFields& fields);
+// The same on the stack, for an entry that waits for a later line.
+using CaptureLineBytes = std::array<char, kCaptureLineWidth>;
+void BuildCaptureLine(CaptureLineBytes& line, const EntryFields& fields);
 std::string BuildCaptureLine(std::string_view number, std::string_view id,
                              std::string_view handle, std::string_view date,
                              std::string_view time, std::string_view label);
@@ -46,8 +53,24 @@ inline std::string_view CapturedId(std::string_view line) {
 std::string_view CapturedHandle(std::string_view line);
 std::string_view CapturedLabel(std::string_view line);
 // !CapturedHandle(line).empty(), answered at the first byte of a handle rather than after
-// trimming its padding: it is asked several times of every entry.
-bool HasCapturedHandle(std::string_view line);
+// trimming its padding: it is asked several times of every entry, so it is inline too.
+inline bool HasCapturedHandle(std::string_view line) {
+  const std::string_view field = text::Columns(line, 17, 36);
+  if (field.size() == ledger::kHandleWidth) {
+    // A whole field is read as three words.
+    std::uint64_t front;
+    std::uint64_t middle;
+    std::uint32_t back;
+    std::memcpy(&front, field.data(), 8);
+    std::memcpy(&middle, field.data() + 8, 8);
+    std::memcpy(&back, field.data() + 16, 4);
+    return front != 0x2020202020202020ULL || middle != 0x2020202020202020ULL || back != 0x20202020U;
+  }
+  for (const char c : field) {
+    if (c != ' ') return true;
+  }
+  return false;
+}
 
 // Columns 1-16 of `line` + `handle` in its 20-column field + columns 37 to `last_column`.
 std::string WithHandle(std::string_view line, std::string_view handle, int last_column);

@@ -83,8 +83,8 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
       key_columns_.push_back(c);
     }
   }
-  covering_ = PutCoveringFirst(key_columns_, laid_out);
-  by_column_.resize(key_columns_.size());
+  key_columns_.resize(PutCoveringFirst(key_columns_, laid_out));
+  std::vector<std::array<std::uint64_t, 257>> by_column(key_columns_.size());
 
   test_begin_.push_back(0);
   for (size_t k = 0; k < laid_out.size(); ++k) {
@@ -93,10 +93,10 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
     for (size_t key = 0; key < key_columns_.size(); ++key) {
       const size_t c = key_columns_[key];
       for (size_t b = 0; b < 256; ++b) {
-        if (laid.mask[c] == 0 || laid.value[c] == b) by_column_[key][b] |= bit;
+        if (laid.mask[c] == 0 || laid.value[c] == b) by_column[key][b] |= bit;
       }
       // A column past the line's end: the length table has decided.
-      by_column_[key][kAbsent] |= bit;
+      by_column[key][kAbsent] |= bit;
     }
     for (size_t n = laid.length; n <= kColumns; ++n) by_length_[n] |= bit;
     for (size_t w = 0; w < Line::kWords; ++w) {
@@ -107,6 +107,19 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
       value_.push_back(Word(laid.value, w));
     }
     test_begin_.push_back(static_cast<std::uint16_t>(word_.size()));
+  }
+  for (const auto& admitted : by_column) {
+    KeyColumn& key = keys_.emplace_back();
+    size_t classes = 0;
+    for (size_t b = 0; b < admitted.size(); ++b) {
+      const auto* const end = key.rules.begin() + classes;
+      const auto* const found = std::find(key.rules.cbegin(), end, admitted[b]);
+      if (found == end) {
+        if (classes == kMaxClasses) throw std::logic_error("a key column has too many classes");
+        key.rules[classes++] = admitted[b];
+      }
+      key.class_of[b] = static_cast<std::uint8_t>(found - key.rules.cbegin());
+    }
   }
 }
 

@@ -74,22 +74,19 @@ class ShapeFilter {
     std::string_view line_;
   };
 
-  // One bit per rule (bit k for shape k) that the line's length and its first columns
-  // leave, or the one rule the covering columns left; the shapes' bytes further in are for
-  // Fits.
+  // One bit per rule (bit k for shape k) that the line's length and its key columns leave;
+  // the shapes' other bytes are for Fits.
   std::uint64_t Candidates(std::string_view line) const {
     const size_t n = line.size() < kColumns ? line.size() : kColumns;
-    const auto admitted = [&](size_t k) {
-      const size_t c = key_columns_[k];
-      return by_column_[k][c < n ? static_cast<unsigned char>(line[c]) : kAbsent];
-    };
     std::uint64_t left = by_length_[n];
-    // The covering columns are read without a test between them: their look-ups overlap,
-    // and they leave most lines of ordinary text with no rule.
-    size_t k = 0;
-    for (; k < covering_; ++k) left &= admitted(k);
-    // One rule left is not narrowed further: Fits tests it whole in fewer steps.
-    for (; k < key_columns_.size() && (left & (left - 1)) != 0; ++k) left &= admitted(k);
+    // The key columns are read without a test between them: their look-ups overlap, and they
+    // leave most lines of ordinary text with no rule. The few rules they leave of a line are
+    // not narrowed further: Fits tests the first whole in fewer steps than more columns took.
+    for (size_t k = 0; k < key_columns_.size(); ++k) {
+      const size_t c = key_columns_[k];
+      const KeyColumn& key = keys_[k];
+      left &= key.rules[key.class_of[c < n ? static_cast<unsigned char>(line[c]) : kAbsent]];
+    }
     return left;
   }
   // True when the line has every byte of shape k.
@@ -101,17 +98,23 @@ class ShapeFilter {
   }
 
  private:
-  // The key columns (0-based): the first sixteen, and the first column of every shape that
-  // asks for none of those, so that each shape is tested on at least one of its bytes. For
-  // each, the rules that each byte (or its absence) admits. The first `covering_` of them
-  // ask for a byte of every shape that asks for any, the column that asks most of the shapes
-  // not yet asked first: a line of text was tried on a dozen columns in their order before
-  // a shape that asks only for a blank in column 6 let it go.
+  // The key columns (0-based), taken from the first sixteen and the first column of every
+  // shape that asks for none of those: in turn the column that asks for a byte of the most
+  // shapes not yet asked, until each shape that asks for any byte is asked for one (a line of
+  // text was tried on a dozen columns in their order before a shape that asks only for a
+  // blank in column 6 let it go). For each, the rules that each byte (or its absence) admits,
+  // as the byte's class and the class's rules: a column's bytes fall into a few classes, and
+  // tables this small stay in the nearest cache while a block's text streams through it.
   static constexpr size_t kFirstColumns = 16;
   static constexpr size_t kAbsent = 256;
+  // The rules asking no byte there, each of those asking one byte, and the absent byte.
+  static constexpr size_t kMaxClasses = 66;
+  struct KeyColumn {
+    std::array<std::uint8_t, 257> class_of{};
+    std::array<std::uint64_t, kMaxClasses> rules{};
+  };
   std::vector<std::uint8_t> key_columns_;
-  size_t covering_ = 0;
-  std::vector<std::array<std::uint64_t, 257>> by_column_;
+  std::vector<KeyColumn> keys_;
   std::array<std::uint64_t, kColumns + 1> by_length_{};
   // The word tests of shape k are test_begin_[k] .. test_begin_[k + 1] - 1.
   std::vector<std::uint16_t> test_begin_;

@@ -26,30 +26,36 @@ class LineSplitter {
     size_t i = 0;
     if (after_cr_ && chunk[0] == '\n') i = 1;
     after_cr_ = false;
-    LineEnds ends(chunk);
-    while (i < chunk.size()) {
-      const size_t end = ends.From(i);
-      if (end == std::string_view::npos) {
-        partial_.append(chunk.substr(i));
-        return;
-      }
-      const std::string_view piece = chunk.substr(i, end - i);
-      if (partial_.empty()) {
-        on_line(piece);
-      } else {
-        partial_.append(piece);
-        on_line(std::string_view(partial_));
-        partial_.clear();
-      }
-      i = end + 1;
-      if (chunk[end] == '\r') {
-        if (i < chunk.size()) {
-          if (chunk[i] == '\n') ++i;
+    const size_t size = chunk.size();
+    // The CRs and LFs of each 64 bytes as a bit mask, its bits taken from the lowest: a log's
+    // lines are short, and searching afresh from each line's start scanned most bytes twice.
+    for (size_t base = 0; base < size; base += 64) {
+      std::uint64_t ends = Mask(chunk, base);
+      // The LF of a CR LF that the window before ended with, or of a CR before the chunk.
+      if (i > base) ends &= ~std::uint64_t{0} << (i - base);
+      while (ends != 0) {
+        const size_t end = base + static_cast<size_t>(__builtin_ctzll(ends));
+        ends &= ends - 1;
+        const std::string_view piece(chunk.data() + i, end - i);
+        if (partial_.empty()) {
+          on_line(piece);
         } else {
+          partial_.append(piece);
+          on_line(std::string_view(partial_));
+          partial_.clear();
+        }
+        i = end + 1;
+        if (chunk[end] != '\r') continue;
+        if (i == size) {
           after_cr_ = true;
+        } else if (chunk[i] == '\n') {
+          // The LF's bit, when it lies in this window, is the next one.
+          if (i - base < 64) ends &= ends - 1;
+          ++i;
         }
       }
     }
+    if (i < size) partial_.append(chunk.substr(i));
   }
 
   // The last line when the stream does not end with a line end.
@@ -61,57 +67,29 @@ class LineSplitter {
   }
 
  private:
-  // The CRs and LFs of a chunk, found 64 bytes at a time and kept as a bit mask: a log's
-  // lines are short, and searching afresh from each line's start scanned most bytes twice.
-  class LineEnds {
-   public:
-    explicit LineEnds(std::string_view s) : s_(s) { bits_ = Mask(0); }
-
-    // The first CR or LF at or after `from` (which never goes back), or npos.
-    size_t From(size_t from) {
-      while (from >= base_ + 64) Advance();
-      std::uint64_t left = bits_ & (~std::uint64_t{0} << (from - base_));
-      while (left == 0) {
-        if (base_ + 64 >= s_.size()) return std::string_view::npos;
-        Advance();
-        left = bits_;
-      }
-      return base_ + static_cast<size_t>(__builtin_ctzll(left));
-    }
-
-   private:
-    void Advance() {
-      base_ += 64;
-      bits_ = Mask(base_);
-    }
-    // Bit j for a CR or LF at at + j.
-    std::uint64_t Mask(size_t at) const {
-      std::uint64_t mask = 0;
-      size_t j = 0;
+  // Bit j for a CR or LF at at + j.
+  static std::uint64_t Mask(std::string_view s, size_t at) {
+    std::uint64_t mask = 0;
+    size_t j = 0;
 #if defined(__SSE2__)
-      if (at + 64 <= s_.size()) {
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        for (; j < 64; j += 16) {
-          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_.data() + at + j));
-          const auto hits = static_cast<unsigned>(
-              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-          mask |= std::uint64_t{hits} << j;
-        }
-        return mask;
-      }
-#endif
-      for (; j < 64 && at + j < s_.size(); ++j) {
-        const char c = s_[at + j];
-        if (c == '\n' || c == '\r') mask |= std::uint64_t{1} << j;
+    if (at + 64 <= s.size()) {
+      const __m128i lf = _mm_set1_epi8('\n');
+      const __m128i cr = _mm_set1_epi8('\r');
+      for (; j < 64; j += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at + j));
+        const auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        mask |= std::uint64_t{hits} << j;
       }
       return mask;
     }
-
-    std::string_view s_;
-    size_t base_ = 0;
-    std::uint64_t bits_ = 0;
-  };
+#endif
+    for (; j < 64 && at + j < s.size(); ++j) {
+      const char c = s[at + j];
+      if (c == '\n' || c == '\r') mask |= std::uint64_t{1} << j;
+    }
+    return mask;
+  }
 
   std::string partial_;
   bool after_cr_ = false;

@@ -43,7 +43,7 @@ bool IsForumFront(std::string_view s) {
 // A forum list line (N3, N4): its ID and handle wait for the message header (N5).
 void RememberForumEntry(const RuleInput& in, Given& out, Writes<Part::Text>& next, int id_from,
                         int handle_from) {
-  const std::string id = in.Take(id_from, id_from + 7);
+  const Taken id = in.Take(id_from, id_from + 7);
   const std::string_view handle = in.TakeTrimmed(handle_from, handle_from + 16);
   if (in.PasteId()) {
     out.GiveIdAndHandle(id, handle);
@@ -56,29 +56,42 @@ void RememberForumEntry(const RuleInput& in, Given& out, Writes<Part::Text>& nex
   }
 }
 
-std::string RoomLabel(std::string_view room) {
-  return Texts().nif_prefix + std::string(room) + Texts().nif_room_suffix;
+// A forum message's label: the prefix and at most a room's two columns and its suffix, or
+// the prefix and a name of some twenty columns.
+using ForumLabelText = ShortText<kLabelWidth + Taken::kCapacity>;
+
+ForumLabelText RoomLabel(std::string_view room) {
+  ForumLabelText label;
+  label.Append(Texts().nif_prefix).Append(room).Append(Texts().nif_room_suffix);
+  return label;
+}
+
+ForumLabelText Labelled(std::string_view name) {
+  ForumLabelText label;
+  label.Append(name);
+  return label;
 }
 
 // The label of a forum message from the remembered room header.
-std::string ForumLabel(std::string_view line, std::string_view header) {
+ForumLabelText ForumLabel(std::string_view line, std::string_view header) {
   const std::string_view room = text::Trim(text::Columns(line, 2, 3));
+  ForumLabelText label;
   if (header.starts_with("-")) {
     const auto mes = text::FindOnCharBoundary(header, "MES(");
     const int p = mes ? static_cast<int>(*mes) + 1 : 0;
     if (!mes || room != text::Trim(text::Columns(header, p + 4, p + 5))) return RoomLabel(room);
-    std::string label = Texts().nif_prefix;
-    label.append(text::Trim(TakeColumns(header, p + 8, p + 29)));
-    if (label.ends_with('-')) {
-      label = text::Trim(text::CutBytes(label, static_cast<int>(label.size()) - 10));
+    label.Append(Texts().nif_prefix).Append(text::Trim(TakeColumns(header, p + 8, p + 29)));
+    const std::string_view made = label;
+    if (made.ends_with('-')) {
+      return Labelled(text::Trim(text::CutBytes(made, static_cast<int>(made.size()) - 10)));
     }
     return label;
   }
   if (text::Columns(line, 2, 3) != text::Columns(header, 9, 10)) return RoomLabel(room);
-  std::string label = Texts().nif_prefix;
-  label.append(text::Trim(TakeColumns(header, 13, 34)));
-  if (const auto count = text::FindOnCharBoundary(label, Texts().message_count)) {
-    label = text::Trim(std::string_view(label).substr(0, *count));
+  label.Append(Texts().nif_prefix).Append(text::Trim(TakeColumns(header, 13, 34)));
+  const std::string_view made = label;
+  if (const auto count = text::FindOnCharBoundary(made, Texts().message_count)) {
+    return Labelled(text::Trim(made.substr(0, *count)));
   }
   return label;
 }
@@ -99,7 +112,7 @@ constexpr LineShape JobShape(JobColumns c) {
 
 bool CbJob(const RuleInput& in, Given& out, JobColumns c) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(c.open_paren + 1, c.open_paren + 8);
+  const Taken id = in.Take(c.open_paren + 1, c.open_paren + 8);
   if (in.PasteId()) out.GiveIdAlone(id, false);
   if (in.Pasting()) return true;
   const std::string number =
@@ -109,7 +122,7 @@ bool CbJob(const RuleInput& in, Given& out, JobColumns c) {
   return true;
 }
 
-std::string WithSeconds(std::string hh_mm) { return hh_mm + ":00"; }
+std::string WithSeconds(std::string_view hh_mm) { return std::string(hh_mm) + ":00"; }
 
 constexpr Part kHeader = Part::Header;
 constexpr Part kText = Part::Text;
@@ -166,7 +179,7 @@ bool ForumMessageHeader(const RuleInput& in, Reads<kHeader, kText> carried, Give
   const std::string_view kept(front.data(), front.size());
   const std::string date = text::ReadDate(text::Columns(l, 8, 15));
   const std::string time = text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21))));
-  const std::string label = ForumLabel(l, carried.Header());
+  const ForumLabelText label = ForumLabel(l, carried.Header());
   out.Accept({.id = kept.substr(kFrontIdAt, ledger::kIdWidth),
               .handle = kept.substr(kFrontHandleAt, ledger::kHandleWidth),
               .date = date,
@@ -182,7 +195,7 @@ bool Conference(const RuleInput& in, Given& out) {
         ColumnIsNot(l, 12, ' '))) {
     return false;
   }
-  const std::string id = in.Take(12, 19);
+  const Taken id = in.Take(12, 19);
   const std::string_view handle = in.TakeTrimmed(21, 40);
   out.GiveOrAccept(id, handle,
                  {.number = in.Take(2, 4),
@@ -202,7 +215,7 @@ bool CbJobOneDigit(const RuleInput& in, Given& out) { return CbJob(in, out, kOne
 bool BulletinEntry(const RuleInput& in, InOrder& state, Given& out) {
   const std::string_view l = in.line;
   if (!(ColumnIsNot(l, 3, ' ') && ColumnIsNot(l, 7, ' '))) return false;
-  const std::string id = in.Take(7, 14);
+  const Taken id = in.Take(7, 14);
   if (in.PasteId()) {
     const std::string handle(text::Trim(TakeColumns(FollowingLine(l), 7, 24)));
     if (handle.empty()) {
@@ -273,7 +286,7 @@ bool MailList(const RuleInput& in, Given& out) {
 // N13: mail list, second layout.
 bool MailListSecond(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(23, 30);
+  const Taken id = in.Take(23, 30);
   const std::string_view handle = in.TakeTrimmed(37, 54);
   out.GiveOrAccept(id, handle,
                  {.id = id,
@@ -287,7 +300,7 @@ bool MailListSecond(const RuleInput& in, Given& out) {
 // N14: mail list, third layout.
 bool MailListThird(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(9, 16);
+  const Taken id = in.Take(9, 16);
   const std::string_view handle = in.TakeTrimmed(19, 35);
   out.GiveOrAccept(id, handle,
                  {.id = id,
@@ -301,7 +314,7 @@ bool MailListThird(const RuleInput& in, Given& out) {
 // N15: home-page guest line "[yy/mm/dd hh:mm]" with the handle at 38-77 (HP/VAN).
 bool HomePageWithHandle(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(24, 31);
+  const Taken id = in.Take(24, 31);
   const bool hp_van = in.hp_van;
   const std::string handle =
       hp_van ? std::string(text::Trim(LastColumns(in.TakeTrimmed(38, 77), 20))) : std::string();
@@ -324,7 +337,7 @@ bool HomePageWithHandle(const RuleInput& in, Given& out) {
 // N16: home-page guest line without a handle.
 bool HomePageWithoutHandle(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(1, 8);
+  const Taken id = in.Take(1, 8);
   if (in.PasteId()) out.GiveIdAlone(id, true);
   if (in.Pasting()) return true;
   out.Accept({.id = id,
@@ -337,14 +350,16 @@ bool HomePageWithoutHandle(const RuleInput& in, Given& out) {
 // N17: software payment line.
 bool SoftwarePayment(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(27, 34);
+  const Taken id = in.Take(27, 34);
   const std::string_view handle = in.TakeTrimmed(37, 54);
+  ShortText<kLabelWidth + Taken::kCapacity> label;
+  label.Append(Texts().nif_payment).Append(in.Take(56, 69));
   out.GiveOrAccept(id, handle,
                  {.id = id,
                   .handle = handle,
                   .date = text::ReadMonthDay(text::Columns(l, 1, 5)),
                   .time = in.Take(7, 14),
-                  .label = Texts().nif_payment + in.Take(56, 69)});
+                  .label = label});
   return true;
 }
 

@@ -94,7 +94,7 @@ bool ChatOneMember(const RuleInput& in, Given& out) {
 // P3: circle or club member list with the date of joining.
 bool CircleMember(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(2, 9);
+  const Taken id = in.Take(2, 9);
   const std::string_view handle = in.TakeTrimmed(23, 42);
   out.GiveOrAccept(id, handle,
                  {.id = id,
@@ -123,7 +123,7 @@ bool BoardName(const RuleInput& in, Reads<>, Given& out, Writes<kText>& next) {
 bool BoardTitle(const RuleInput& in, Reads<kText> carried, Given& out,
                 Writes<kHeader, kText, kTitle>& next) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(13, 20);
+  const Taken id = in.Take(13, 20);
   const bool hp_van = in.hp_van;
   if (in.PasteId()) {
     std::string handle;
@@ -136,17 +136,21 @@ bool BoardTitle(const RuleInput& in, Reads<kText> carried, Given& out,
     return true;
   }
   if (in.PasteHandle()) return true;
-  std::string entry =
-      BuildCaptureLine("", id, "", text::ReadDate(text::Columns(l, 24, 31)),
-                       ReadTimeOfFive(text::Columns(l, 34, 38)), Texts().pcv_board + carried.Text());
+  // Made before the text it reads is cleared.
+  const std::string label = Texts().pcv_board + carried.Text();
+  const std::string date = text::ReadDate(text::Columns(l, 24, 31));
+  const std::string time = ReadTimeOfFive(text::Columns(l, 34, 38));
+  const EntryFields entry{.id = id, .date = date, .time = time, .label = label};
   // The title's handle line clears both texts once it comes.
   next.SetText("");
   if (hp_van) {
+    std::string title;
+    BuildCaptureLine(title, entry);
     next.SetHeader("");
-    next.SetTitle(std::move(entry));
+    next.SetTitle(std::move(title));
     return true;
   }
-  out.Accept(std::move(entry));
+  out.Accept(entry);
   return true;
 }
 
@@ -168,7 +172,7 @@ bool MailSenderOrReceiver(const RuleInput& in, Reads<kText> carried, Given& out,
   const std::string_view l = in.line;
   const bool receiver = l.starts_with(Texts().receiver);
   if (!receiver && !l.starts_with(Texts().sender)) return false;
-  const std::string id = in.Take(9, 16);
+  const Taken id = in.Take(9, 16);
   const std::string_view handle = in.TakeTrimmed(23, 34);
   if (in.Pasting()) {
     out.GiveOrAccept(id, handle, {});
@@ -180,7 +184,9 @@ bool MailSenderOrReceiver(const RuleInput& in, Reads<kText> carried, Given& out,
       text::ReadTime(when.size() > 8 ? when.substr(when.size() - 8) : when);
   if (ColumnsAre(l, 9, "MHSX400")) {
     // Gateway mail: the "From: " line that follows names the sender.
-    next.SetHeader(BuildCaptureLine("", id, "", date, time, Texts().pcv_mail));
+    CaptureLineBytes header;
+    BuildCaptureLine(header, {.id = id, .date = date, .time = time, .label = Texts().pcv_mail});
+    next.SetHeader({header.data(), header.size()});
   } else {
     out.Accept({.id = id, .handle = handle, .date = date, .time = time, .label = Texts().pcv_mail});
   }
@@ -197,18 +203,18 @@ bool GatewayMailAddress(const RuleInput& in, Reads<kHeader> carried, Given& out,
   if (in.Pasting() || !GatewayMailPending(carried.Header())) return true;
   const std::string_view header = carried.Header();
   const std::string_view rest = text::TrimRight(text::Columns(header, 38, 85));
-  std::string entry;
+  // The header is an entry line (83 columns): the entry is as long at most.
+  ShortText<kCaptureLineWidth> entry;
   if (text::Trim(text::Columns(l, 7, 11)) == "NIFTY") {
-    entry = "       " + text::FixedField(in.TakeTrimmed(13, 20), ledger::kIdWidth) + " " +
-            text::FixedField("MHS from NIFTY", ledger::kHandleWidth) + " ";
+    entry.Append("       ").AppendField(in.TakeTrimmed(13, 20), ledger::kIdWidth).Append(" ");
+    entry.AppendField("MHS from NIFTY", ledger::kHandleWidth).Append(" ");
   } else {
-    entry = std::string(text::Columns(header, 1, 15)) + " " +
-            text::FixedField(in.TakeTrimmed(7, static_cast<int>(l.size())), ledger::kHandleWidth) +
-            " ";
+    entry.Append(text::Columns(header, 1, 15)).Append(" ");
+    entry.AppendField(in.TakeTrimmed(7, static_cast<int>(l.size())), ledger::kHandleWidth).Append(" ");
   }
-  entry.append(rest);
+  entry.Append(rest);
   next.SetHeader("");
-  out.Accept(std::move(entry));
+  out.Accept(entry);
   return true;
 }
 
@@ -240,7 +246,7 @@ bool ChatHandleDashed(const RuleInput& in, Given& out) {
 // P13: software payment notice (tried last of all).
 bool PaymentNotice(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
-  const std::string id = in.Take(32, 39);
+  const Taken id = in.Take(32, 39);
   if (in.PasteId()) out.GiveIdAlone(id, true);
   if (in.Pasting()) return true;
   out.Accept({.id = id,

@@ -7,60 +7,26 @@
 #include "text/cp932.h"
 
 namespace vorn::capture {
-namespace {
 
-// The value from byte offset `begin` of `s`, at most `width` bytes, without half characters.
-std::string CharSafe(std::string_view s, size_t begin, int width) {
-  if (begin >= s.size() || width <= 0) return {};
-  std::string out = text::CutBytes(s.substr(begin), width);
-  if (text::EndsInsideDoubleByte(s, begin)) out.front() = ' ';
+Taken Taken::CharSafe(std::string_view s, size_t begin, int width) {
+  Taken out;
+  if (begin >= s.size() || width <= 0) return out;
+  const std::string_view value = s.substr(begin);
+  const size_t n = std::min(value.size(), static_cast<size_t>(width));
+  if (n > kCapacity) throw std::logic_error("a rule takes more columns than a value holds");
+  std::memcpy(out.bytes_.data(), value.data(), n);
+  out.size_ = static_cast<std::uint8_t>(n);
+  // Cut as text::CutBytes cuts, reading from `begin`.
+  if (n < value.size() && text::EndsInsideDoubleByte(value, n)) out.bytes_[n - 1] = ' ';
+  if (text::EndsInsideDoubleByte(s, begin)) out.bytes_[0] = ' ';
   // A lead byte at the very end of the text has lost its trail byte.
-  if (begin + out.size() == s.size() && text::EndsInsideDoubleByte(s, s.size())) {
-    out.back() = ' ';
-  }
+  if (begin + n == s.size() && text::EndsInsideDoubleByte(s, s.size())) out.bytes_[n - 1] = ' ';
   return out;
 }
 
-}  // namespace
-
-std::string TakeColumns(std::string_view s, int from, int to) {
+Taken TakeColumns(std::string_view s, int from, int to) {
   if (from < 1 || to < from) return {};
-  return CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
-}
-
-// A byte that cannot lead a double-byte character ends a character, so only the run of
-// lead-capable bytes just before `pos` matters: they pair up from its start, and an odd
-// run leaves `pos` on a trail byte. No scan from the line start is needed.
-bool RuleInput::InsideDoubleByte(size_t pos) const {
-  size_t run = 0;
-  while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
-  return run % 2 == 1;
-}
-
-// One value returned on every path, built where the caller keeps it: a rule takes a few
-// columns of most lines of a log.
-std::string RuleInput::Take(int from, int to) const {
-  std::string out;
-  const auto begin = static_cast<size_t>(from - 1);
-  if (from < 1 || to < from || begin >= line.size()) return out;
-  const size_t end = std::min(line.size(), static_cast<size_t>(to));
-  out.assign(line.data() + begin, end - begin);
-  if (InsideDoubleByte(begin)) out.front() = ' ';
-  if (InsideDoubleByte(end)) out.back() = ' ';
-  return out;
-}
-
-std::string_view RuleInput::TakeTrimmed(int from, int to) const {
-  const auto begin = static_cast<size_t>(from - 1);
-  if (from < 1 || to < from || begin >= line.size()) return {};
-  const size_t end = std::min(line.size(), static_cast<size_t>(to));
-  std::string_view s = line.substr(begin, end - begin);
-  // The bytes Take would blank are at the ends, where the trim removes them anyway.
-  if (InsideDoubleByte(begin)) s.remove_prefix(1);
-  if (!s.empty() && (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size()))) {
-    s.remove_suffix(1);
-  }
-  return text::Trim(s);
+  return Taken::CharSafe(s, static_cast<size_t>(from - 1), to - from + 1);
 }
 
 void Given::GiveIdAndHandle(std::string_view id, std::string_view handle) {
@@ -90,8 +56,8 @@ void Given::GiveOrAccept(std::string_view id, std::string_view handle, const Ent
   }
 }
 
-Acceptance Given::Accept(std::string entry, EntryChecks checks) {
-  entry_ = std::move(entry);
+Acceptance Given::Accept(std::string_view entry, EntryChecks checks) {
+  entry_.assign(entry);
   return taker_.Take(entry_, checks);
 }
 
@@ -101,7 +67,7 @@ Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
 }
 
 Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {
-  const Acceptance taken = Accept(std::move(entry));
+  const Acceptance taken = Accept(entry);
   if (taken != Acceptance::Refused) taker_.KeepPickMemo(std::move(pick_memo));
   return taken;
 }
@@ -113,9 +79,9 @@ std::string_view FollowingLine(std::string_view pasted) {
   return rest.substr(0, rest.find_first_of("\r\n"));
 }
 
-std::string LastColumns(std::string_view value, int n) {
+Taken LastColumns(std::string_view value, int n) {
   const size_t begin = value.size() > static_cast<size_t>(n) ? value.size() - n : 0;
-  return CharSafe(value, begin, n);
+  return Taken::CharSafe(value, begin, n);
 }
 
 std::string FullWidthDigitsToNumber(std::string_view digit_text) {

@@ -5,14 +5,20 @@
 // what they read is known, and list rules in the order of the lines.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "capture/capture_line.h"
 #include "capture/capture_list.h"
 #include "capture/capture_state.h"
+#include "text/byte_text.h"
+#include "text/cp932.h"
 
 namespace vorn::capture {
 
@@ -40,6 +46,52 @@ enum class Acceptance {
   Listed,   // added as the last line of its list
 };
 
+// A few columns of a line as a value, held in place: a rule takes a few of most lines of a
+// log, and a string made for each was a tenth of a read. It views its own bytes, so a view of
+// it lives no longer than it does.
+class Taken {
+ public:
+  static constexpr size_t kCapacity = 24;
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+  std::string_view View() const { return *this; }
+
+ private:
+  friend class RuleInput;
+  friend Taken TakeColumns(std::string_view s, int from, int to);
+  friend Taken LastColumns(std::string_view value, int n);
+  // At most `width` bytes from byte offset `begin` of `s`, without half characters.
+  static Taken CharSafe(std::string_view s, size_t begin, int width);
+  std::array<char, kCapacity> bytes_;
+  std::uint8_t size_ = 0;
+};
+
+// A text of a few pieces of known widths held in place, at most N bytes: a label or an entry
+// that a rule puts together for most of its lines.
+template <size_t N>
+class ShortText {
+ public:
+  ShortText& Append(std::string_view piece) {
+    if (piece.size() > N - size_) throw std::logic_error("a short text is longer than its room");
+    std::memcpy(bytes_.data() + size_, piece.data(), piece.size());
+    size_ += piece.size();
+    return *this;
+  }
+  // `value` padded or cut to `width` bytes, as text::FixedField makes it.
+  ShortText& AppendField(std::string_view value, int width) {
+    const auto n = static_cast<size_t>(width);
+    if (n > N - size_) throw std::logic_error("a short text is longer than its room");
+    std::memset(bytes_.data() + size_, ' ', n);
+    PutField(bytes_.data() + size_, value, width);
+    size_ += n;
+    return *this;
+  }
+  operator std::string_view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<char, N> bytes_;
+  size_t size_ = 0;
+};
+
 // The line, the mode and the option a rule reads.
 class RuleInput {
  public:
@@ -58,18 +110,56 @@ class RuleInput {
   bool Online() const { return mode == ParseMode::Online; }
   bool FileRead() const { return mode == ParseMode::Merge || mode == ParseMode::All; }
 
-  // Columns from..to of the line as a value: a double-byte character cut at either end
-  // leaves a blank, never half a character.
-  std::string Take(int from, int to) const;
+  // Columns from..to of the line (at most Taken::kCapacity) as a value: a double-byte
+  // character cut at either end leaves a blank, never half a character.
+  Taken Take(int from, int to) const;
   // Take trimmed, as a view of the line: a blank left for a cut character is trimmed away
   // with the others, so nothing needs copying.
   std::string_view TakeTrimmed(int from, int to) const;
 
  private:
   // True when byte offset `pos` of the line is the trail byte of a double-byte character, or
-  // lies past a lead byte that ends the line.
-  bool InsideDoubleByte(size_t pos) const;
+  // lies past a lead byte that ends the line. A byte that cannot lead a double-byte character
+  // ends a character, so only the run of lead-capable bytes just before `pos` matters: they
+  // pair up from its start, and an odd run leaves `pos` on a trail byte.
+  bool InsideDoubleByte(size_t pos) const {
+    size_t run = 0;
+    while (run < pos && text::IsLeadByte(static_cast<unsigned char>(line[pos - 1 - run]))) ++run;
+    return run % 2 == 1;
+  }
 };
+
+inline std::string_view RuleInput::TakeTrimmed(int from, int to) const {
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return {};
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  std::string_view s = line.substr(begin, end - begin);
+  // The bytes Take would blank are at the ends, where the trim removes them anyway.
+  if (InsideDoubleByte(begin)) s.remove_prefix(1);
+  if (!s.empty() && (end < line.size() ? InsideDoubleByte(end) : InsideDoubleByte(line.size()))) {
+    s.remove_suffix(1);
+  }
+  return text::Trim(s);
+}
+
+// Inline, as TakeTrimmed: the columns are few, and most of their bytes are copied as one block.
+inline Taken RuleInput::Take(int from, int to) const {
+  Taken out;
+  const auto begin = static_cast<size_t>(from - 1);
+  if (from < 1 || to < from || begin >= line.size()) return out;
+  const size_t end = std::min(line.size(), static_cast<size_t>(to));
+  const size_t n = end - begin;
+  if (n > Taken::kCapacity) throw std::logic_error("a rule takes more columns than a value holds");
+  if (begin + Taken::kCapacity <= line.size()) {
+    std::memcpy(out.bytes_.data(), line.data() + begin, Taken::kCapacity);
+  } else {
+    std::memcpy(out.bytes_.data(), line.data() + begin, n);
+  }
+  out.size_ = static_cast<std::uint8_t>(n);
+  if (InsideDoubleByte(begin)) out.bytes_[0] = ' ';
+  if (InsideDoubleByte(end)) out.bytes_[n - 1] = ' ';
+  return out;
+}
 
 // Where a rule's entries go as it gives them: the acceptance path in the order of the lines,
 // or a read's preparation ahead of the line's turn. Refused or not is known at once.
@@ -109,8 +199,9 @@ class Given {
   // The usual three results: ID and handle, the handle, or the entry.
   void GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry);
 
-  // The entry, as built or from its fields, to the acceptance path.
-  Acceptance Accept(std::string entry, EntryChecks checks = EntryChecks::Standard);
+  // The entry, as built or from its fields, to the acceptance path. A built entry is copied
+  // into the buffer, whose room serves every entry.
+  Acceptance Accept(std::string_view entry, EntryChecks checks = EntryChecks::Standard);
   Acceptance Accept(const EntryFields& entry, EntryChecks checks = EntryChecks::Standard);
   // The same with the memo lines kept for an entry that is not refused.
   Acceptance AcceptWithPickMemo(std::string entry, std::string pick_memo);
@@ -188,15 +279,17 @@ struct InOrder {
   std::optional<BulletinListing>& bulletin;
 };
 
-// Columns from..to of any text as a value, without half characters at either end.
-std::string TakeColumns(std::string_view s, int from, int to);
+// Columns from..to of any text (at most Taken::kCapacity) as a value, without half characters
+// at either end.
+Taken TakeColumns(std::string_view s, int from, int to);
 
 // The text after the first LF of a pasted text, up to its own line end: the line that
 // follows the recognised one.
 std::string_view FollowingLine(std::string_view pasted);
 
-// The last `n` columns of a value; a double-byte character cut at the front leaves a blank.
-std::string LastColumns(std::string_view value, int n);
+// The last `n` columns of a value (at most Taken::kCapacity); a double-byte character cut at
+// the front leaves a blank.
+Taken LastColumns(std::string_view value, int n);
 
 // Keeps the full-width digits of `digit_text` as half-width digits and right-aligns one or
 // two of them in three columns ("  5", " 12").

@@ -24,8 +24,10 @@ IdRecord IdRecord::Make(std::string_view id, std::string_view handle, std::strin
   return r;
 }
 
+// Not made blank first: a ledger's load reads every record of its file through here, and
+// the blank record's fields cost more than the copy.
 IdRecord IdRecord::FromBytes(std::string_view b) {
-  IdRecord r;
+  IdRecord r(Unset{});
   r.bytes_.fill(' ');
   std::copy_n(b.data(), std::min(b.size(), r.bytes_.size()), r.bytes_.begin());
   return r;

@@ -51,6 +51,9 @@ class IdRecord {
   bool operator==(const IdRecord&) const = default;
 
  private:
+  struct Unset {};
+  explicit IdRecord(Unset) {}
+
   static constexpr int kIdAt = 0;
   static constexpr int kHandleAt = kIdAt + kIdWidth;
   static constexpr int kMemoAt = kHandleAt + kHandleWidth;

@@ -2,6 +2,8 @@
 // layouts and the record fields are defined.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -58,8 +60,15 @@ inline std::string_view TrimLeft(std::string_view s) {
   while (first < s.size() && s[first] == ' ') ++first;
   return s.substr(first);
 }
+// Eight blanks at a time first: the fields of a log line and of an entry are padded with many.
 inline std::string_view TrimRight(std::string_view s) {
   size_t end = s.size();
+  while (end >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + end - 8, 8);
+    if (word != 0x2020202020202020ULL) break;
+    end -= 8;
+  }
   while (end > 0 && s[end - 1] == ' ') --end;
   return s.substr(0, end);
 }

@@ -58,6 +58,9 @@ TEST(ReadDateAndTime, ShapesNextToTheTwoDigitOnesReadAlike) {
       {ReadTime, "12:34:5", "12:34:05"},      {ReadTime, "12:34:60", "  :  :  "},
       {ReadTime, "12/34", "  :  :  "},        {ReadTime, "00:00", "00:00:00"},
       {ReadTime, "12:34:56:00", "  :  :  "},  {ReadTime, "12", "  :  :  "},
+      {ReadDate, "96/05-03", "1996-05-03"},  {ReadDate, "68/02/29", "2068-02-29"},
+      {ReadMonthDay, "05:03", "    -  -  "},  {ReadTime, "12-34", "  :  :  "},
+      {ReadTime, "2a:00", "  :  :  "},        {ReadTime, "23:59:5 ", "23:59:05"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(c.in), c.out) << c.in;
 }
