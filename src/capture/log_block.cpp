@@ -176,18 +176,20 @@ void LogBlock::SplitLines(OnLine on_line) {
 // The index slots a line's look-ups read are larger than the cache: those of the IDs at the
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
-void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line, bool every_line) {
+void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
   constexpr size_t kAhead = 8;
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
   views_.clear();
   candidates_.clear();
   // A line's first columns are tested as it is split, while its bytes are still in the
-  // nearest cache: tested afterwards, a block's lines came back from further away.
+  // nearest cache: tested afterwards, a block's lines came back from further away. A title
+  // waits only after a line a rule took, or from before the block, and in a log read the line
+  // that follows takes it: the other lines that no rule fits change nothing and are not kept.
   bool after_candidate = true;
   SplitLines([&](std::string_view line) {
     const std::uint64_t candidates = filter.Candidates(line);
-    if (every_line || candidates != 0 || after_candidate) {
+    if (candidates != 0 || after_candidate) {
       views_.push_back(line);
       candidates_.push_back(candidates);
     }
@@ -224,14 +226,10 @@ void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
     ctx.ledger.PrefetchId(id_hash);
   };
   // Most lines of a log fit no rule, and change nothing unless a title waits for them: they
-  // are passed over here, without a call. A title waits only after a line a rule took, or from
-  // before the block, and the line that follows takes it: the other lines are not kept at all.
-  ForLinesAhead(
-      fetch,
-      [&](std::string_view line, std::uint64_t candidates) {
-        if (candidates != 0 || ctx.state.BoardTitle) ParseCaptureLine(ctx, mode, line, candidates);
-      },
-      false);
+  // are passed over here, without a call.
+  ForLinesAhead(fetch, [&](std::string_view line, std::uint64_t candidates) {
+    if (candidates != 0 || ctx.state.BoardTitle) ParseCaptureLine(ctx, mode, line, candidates);
+  });
 }
 
 void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings) {
@@ -248,16 +246,13 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
     Known known;
     // The capture list belongs to the calling thread: only the ledger's slots are fetched.
     const auto fetch = [&ledger](std::uint64_t id_hash) { ledger.PrefetchId(id_hash); };
-    ForLinesAhead(
-        fetch,
-        [&](std::string_view piece, std::uint64_t candidates) {
-          // A line no rule fits changes nothing where no title may wait for it: most lines of
-          // a log are passed over here, without a call.
-          if (candidates == 0 && (known.parts & kTitle) != 0 && !known.carried.BoardTitle) return;
-          Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
-          if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
-        },
-        true);
+    ForLinesAhead(fetch, [&](std::string_view piece, std::uint64_t candidates) {
+      // A line no rule fits changes nothing where no title may wait for it: it is passed over
+      // here, without a call.
+      if (candidates == 0 && (known.parts & kTitle) != 0 && !known.carried.BoardTitle) return;
+      Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
+      if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
+    });
   } catch (...) {
     failure_ = std::current_exception();
   }

@@ -109,10 +109,10 @@ class LogBlock {
   template <typename OnLine>
   void SplitLines(OnLine on_line);
   // Calls `on_line(line, candidates)` for each line, the candidates from the first rule that
-  // fits it, `fetch(id_hash)` a few lines ahead. Without `every_line`, only for the lines a
-  // rule may take, the first line and the line after each of those.
+  // fits it, `fetch(id_hash)` a few lines ahead; only for the lines a rule may take, the
+  // first line and the line after each of those.
   template <typename Fetch, typename OnLine>
-  void ForLinesAhead(Fetch fetch, OnLine on_line, bool every_line);
+  void ForLinesAhead(Fetch fetch, OnLine on_line);
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;

@@ -53,7 +53,6 @@ class Taken {
  public:
   static constexpr size_t kCapacity = 24;
   operator std::string_view() const { return {bytes_.data(), size_}; }
-  std::string_view View() const { return *this; }
 
  private:
   friend class RuleInput;
