@@ -182,15 +182,42 @@ void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
       ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working);
 }
 
+// Looks up, on up to eight threads, the names of the files still to be made. A name looked up
+// and not found is remembered by the kernel as absent, and its create then skips searching the
+// folder for it: in a folder of thousands of files that search is most of what a new file
+// costs, and look-ups share the folder where creates take it one at a time.
+void LookUpNewNames(const OpenFolder& folder, const std::vector<Journal::Entry>& entries) {
+  constexpr int kMaxThreads = 8;
+  const int threads = std::min(kMaxThreads, platform::UsableProcessors());
+  std::atomic<size_t> next{0};
+  const auto look = [&] {
+    struct stat st {};
+    for (size_t i = next++; i < entries.size(); i = next++) {
+      if (entries[i].size_before == -1) ::fstatat(folder.fd(), entries[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(look);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  look();
+  for (std::thread& helper : helpers) helper.join();
+}
+
 // Makes every entry's file and gives the error of each (0 when it was made), in the entries'
-// order. Many files are made by two threads: the file system makes new files in one folder
-// one at a time, but their writes and closes overlap (more threads only wait for the folder).
-// Meanwhile the disk is set to write the files made so far.
+// order. Many files have their names looked up first, then are made by two threads: the file
+// system makes new files in one folder one at a time, but their writes and closes overlap (more
+// threads only wait for the folder). Meanwhile the disk is set to write the files made so far.
 std::vector<int> MakeFiles(const OpenFolder& folder, const std::vector<Journal::Entry>& entries) {
   constexpr size_t kFilesForHelper = 2000;
   std::vector<int> errors(entries.size(), 0);
   std::optional<EarlyWriteback> writeback;
   if (entries.size() > EarlyWriteback::kFilesPerFlush) writeback.emplace(folder.fd());
+  if (entries.size() >= kFilesForHelper) LookUpNewNames(folder, entries);
   std::atomic<size_t> next{0};
   const auto make = [&] {
     for (size_t i = next++; i < entries.size(); i = next++) {

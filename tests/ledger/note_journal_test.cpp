@@ -196,7 +196,8 @@ TEST_F(NoteJournalTest, ADetailLinkIsNeverFollowedAndItsNoteWaitsForALaterStart)
   EXPECT_EQ(prompter.boxes().size(), 1u);
 }
 
-// Enough files that several threads make them and the disk is set writing early.
+// Enough files that several threads look their names up and make them, and the disk is set
+// writing early.
 TEST_F(NoteJournalTest, ManyNotesAreEachMadeOnceAndTheirFailuresReportedInTheirOrder) {
   constexpr int kFiles = 5000;
   const auto name = [](int i) {
