@@ -22,9 +22,10 @@ class LogBlock::Taker final : public EntryTaker {
     Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
                                                      static_cast<std::uint32_t>(block_.entry_bytes_.size()),
                                                      static_cast<std::uint16_t>(entry.size()), *facts,
-                                                     static_cast<std::uint8_t>(id.size()), {}});
+                                                     static_cast<std::uint8_t>(id.size()),
+                                                     entry.find('\n') != std::string::npos, {}});
     std::copy_n(id.data(), id.size(), kept.id.data());
-    block_.entry_bytes_.append(entry);
+    block_.entry_bytes_.append(entry).push_back('\n');
     return Acceptance::Listed;
   }
   // Only ID PICK lists keep memos, and they are not read in blocks.
@@ -34,6 +35,34 @@ class LogBlock::Taker final : public EntryTaker {
   const ledger::Ledger& ledger_;
   const ParseMode mode_;
   LogBlock& block_;
+};
+
+// In mode 3 an entry that ran ahead is final when its turn comes. The entries of the lines
+// between two taken in order lie end to end, each followed by a LF, and are listed in one call.
+class LogBlock::Run {
+ public:
+  Run(std::string_view bytes, CaptureList& list) : bytes_(bytes), list_(list) {}
+
+  // False for an entry to be taken by itself.
+  bool Add(const Entry& entry) {
+    if (entry.lf_within || entry.at != to_) List();
+    if (entry.lf_within) return false;
+    if (count_ == 0) from_ = entry.at;
+    to_ = entry.at + entry.length + 1;
+    ++count_;
+    return true;
+  }
+  void List() {
+    if (count_ > 0) list_.AppendRun(bytes_.substr(from_, to_ - from_), count_);
+    count_ = 0;
+  }
+
+ private:
+  std::string_view bytes_;
+  CaptureList& list_;
+  size_t from_ = 0;
+  size_t to_ = 0;
+  int count_ = 0;
 };
 
 namespace {
@@ -260,6 +289,8 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
 
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
   if (line.kind == Kind::Ahead) {
+    // A run's bytes are read in order, and nothing is looked up for them.
+    if (mode_ == ParseMode::All) return;
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
       // An entry spans two or three cache lines, written by another thread.
@@ -272,6 +303,9 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
     }
     return;
   }
+  // The line's text too lies in another thread's cache.
+  __builtin_prefetch(line.text);
+  __builtin_prefetch(line.text + line.length - 1);
   const InOrderLine& in_order = in_order_[line.first];
   for (std::uint32_t k = 0; k < in_order.id_count; ++k) {
     ctx.capture_list.PrefetchId(in_order.id_hashes[k]);
@@ -286,15 +320,18 @@ void LogBlock::Take(CaptureContext& ctx) const {
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < lines_.size() && i < kAhead; ++i) FetchAhead(ctx, lines_[i]);
   Carried& state = ctx.state;
+  Run run(entry_bytes_, ctx.capture_list);
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead]);
     const Line& line = lines_[i];
     if (line.kind == Kind::InOrder) {
+      run.List();
       ParseCaptureLine(ctx, mode_, line.Text(), in_order_[line.first].candidates);
       continue;
     }
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
+      if (mode_ == ParseMode::All && run.Add(entry)) continue;
       TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
     }
     std::uint32_t change = line.first_change;
@@ -308,6 +345,7 @@ void LogBlock::Take(CaptureContext& ctx) const {
       }
     }
   }
+  run.List();
 }
 
 }  // namespace vorn::capture

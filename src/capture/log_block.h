@@ -74,6 +74,7 @@ class LogBlock {
     std::uint16_t length;
     EntryFacts facts;
     std::uint8_t id_length;
+    bool lf_within;  // listed by itself: a run's lines hold no LF
     std::array<char, 8> id;  // its trimmed ID (columns 8-15), read without the entry's text
     std::string_view Id() const { return {id.data(), id_length}; }
   };
@@ -83,6 +84,7 @@ class LogBlock {
     bool has_value;  // a title part set to nothing
   };
   class Taker;
+  class Run;
   // The carried parts as far as they are known at a line of the block being prepared.
   struct Known {
     Carried carried;

@@ -33,6 +33,21 @@ void LinePrinter::Print(std::string_view line) {
   block_.append(shown).push_back('\n');
 }
 
+void LinePrinter::PrintLines(std::string_view lines) {
+  if (utf8_) {
+    for (size_t end = 0; !lines.empty(); lines.remove_prefix(end + 1)) {
+      end = lines.find('\n');
+      Print(lines.substr(0, end));
+    }
+    return;
+  }
+  if (block_.size() + lines.size() >= kBlockBytes && !block_.empty()) {
+    written_ = WriteText(stdout, block_) && written_;
+    block_.clear();
+  }
+  block_.append(lines);
+}
+
 bool LinePrinter::Finish() {
   written_ = WriteText(stdout, block_) && written_;
   block_.clear();
@@ -40,42 +55,51 @@ bool LinePrinter::Finish() {
 }
 
 std::string_view PrintedCaptureList::Line(int k) const {
-  if (k < FirstHeld() || k >= count_) return {};
-  return held_[static_cast<size_t>(k - FirstHeld())];
+  return holding_ && k == count_ - 1 ? std::string_view(held_) : std::string_view();
 }
 
-// The printed line's string takes the new one: a read of a million entries allocates for
-// none of them.
+// The held line's string takes the new one: a read of a million entries allocates for none
+// of them.
+void PrintedCaptureList::Hold(std::string_view line) {
+  if (holding_) printer_.Print(held_);
+  held_.assign(line);
+  holding_ = true;
+}
+
 void PrintedCaptureList::Append(std::string_view line) {
-  std::string kept;
-  if (held_.size() == kHeld) {
-    printer_.Print(held_.front());
-    kept = std::move(held_.front());
-    held_.pop_front();
-  }
-  kept.assign(line);
-  held_.push_back(std::move(kept));
+  Hold(line);
   ++count_;
 }
 
+// All but the run's last line are final as they come: they are printed from where they lie.
+void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
+  if (count == 0) return;
+  const size_t last = lines.substr(0, lines.size() - 1).rfind('\n') + 1;  // 0 for one line
+  if (holding_) printer_.Print(held_);
+  holding_ = false;
+  printer_.PrintLines(lines.substr(0, last));
+  Hold(lines.substr(last, lines.size() - last - 1));
+  count_ += count;
+}
+
 void PrintedCaptureList::Replace(int k, std::string line) {
-  if (k >= FirstHeld() && k < count_) held_[static_cast<size_t>(k - FirstHeld())] = std::move(line);
+  if (holding_ && k == count_ - 1) held_ = std::move(line);
 }
 
 void PrintedCaptureList::RemoveLast() {
-  if (held_.empty()) return;
-  held_.pop_back();
+  if (!holding_) return;
+  holding_ = false;
   --count_;
 }
 
 void PrintedCaptureList::Clear() {
-  held_.clear();
+  holding_ = false;
   count_ = 0;
 }
 
 bool PrintedCaptureList::Finish() {
-  for (const std::string& line : held_) printer_.Print(line);
-  held_.clear();
+  if (holding_) printer_.Print(held_);
+  holding_ = false;
   return printer_.Finish();
 }
 
