@@ -26,13 +26,11 @@ LinePrinter::LinePrinter(bool utf8) : utf8_(utf8) { WidenPipe(stdout); }
 void LinePrinter::Print(std::string_view line) {
   const std::string converted = utf8_ ? text::Cp932ToUtf8(line) : std::string();
   const std::string_view shown = utf8_ ? std::string_view(converted) : line;
-  if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) {
-    written_ = WriteText(stdout, block_) && written_;
-    block_.clear();
-  }
+  if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) WriteBlock();
   block_.append(shown).push_back('\n');
 }
 
+// The blocks are cut where printing the lines one by one would cut them.
 void LinePrinter::PrintLines(std::string_view lines) {
   if (utf8_) {
     for (size_t end = 0; !lines.empty(); lines.remove_prefix(end + 1)) {
@@ -41,29 +39,47 @@ void LinePrinter::PrintLines(std::string_view lines) {
     }
     return;
   }
-  if (block_.size() + lines.size() >= kBlockBytes && !block_.empty()) {
-    written_ = WriteText(stdout, block_) && written_;
-    block_.clear();
+  while (true) {
+    // The LF of the first line that brings the block to its size: the block is written before
+    // that line, unless the line is the block's first.
+    const size_t reaching =
+        lines.find('\n', block_.size() < kBlockBytes ? kBlockBytes - block_.size() : 0);
+    if (reaching == std::string_view::npos) break;
+    const size_t start = lines.substr(0, reaching).rfind('\n') + 1;
+    const size_t taken = start == 0 && block_.empty() ? reaching + 1 : start;
+    block_.append(lines.substr(0, taken));
+    lines.remove_prefix(taken);
+    if (taken == start) WriteBlock();
   }
   block_.append(lines);
 }
 
-bool LinePrinter::Finish() {
+void LinePrinter::WriteBlock() {
   written_ = WriteText(stdout, block_) && written_;
   block_.clear();
+}
+
+bool LinePrinter::Finish() {
+  WriteBlock();
   return FlushStandardOutput() && written_;
 }
 
 std::string_view PrintedCaptureList::Line(int k) const {
-  return holding_ && k == count_ - 1 ? std::string_view(held_) : std::string_view();
+  if (k < FirstHeld() || k >= count_) return {};
+  return held_[static_cast<size_t>(k - FirstHeld())];
 }
 
-// The held line's string takes the new one: a read of a million entries allocates for none
-// of them.
+// The printed line's string takes the new one: a read of a million entries allocates for
+// none of them.
 void PrintedCaptureList::Hold(std::string_view line) {
-  if (holding_) printer_.Print(held_);
-  held_.assign(line);
-  holding_ = true;
+  std::string kept;
+  if (held_.size() == kHeld) {
+    printer_.Print(held_.front());
+    kept = std::move(held_.front());
+    held_.pop_front();
+  }
+  kept.assign(line);
+  held_.push_back(std::move(kept));
 }
 
 void PrintedCaptureList::Append(std::string_view line) {
@@ -71,35 +87,42 @@ void PrintedCaptureList::Append(std::string_view line) {
   ++count_;
 }
 
-// All but the run's last line are final as they come: they are printed from where they lie.
+// All but the run's last lines are final as they come: they are printed from where they lie,
+// after the lines held before.
 void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
-  if (count == 0) return;
-  const size_t last = lines.substr(0, lines.size() - 1).rfind('\n') + 1;  // 0 for one line
-  if (holding_) printer_.Print(held_);
-  holding_ = false;
-  printer_.PrintLines(lines.substr(0, last));
-  Hold(lines.substr(last, lines.size() - last - 1));
+  size_t tail = lines.size();
+  for (size_t k = 0; k < kHeld && k < static_cast<size_t>(count); ++k) {
+    tail = lines.substr(0, tail - 1).rfind('\n') + 1;
+  }
+  if (tail > 0) {
+    for (const std::string& line : held_) printer_.Print(line);
+    held_.clear();
+    printer_.PrintLines(lines.substr(0, tail));
+  }
+  for (lines.remove_prefix(tail); !lines.empty(); lines.remove_prefix(lines.find('\n') + 1)) {
+    Hold(lines.substr(0, lines.find('\n')));
+  }
   count_ += count;
 }
 
 void PrintedCaptureList::Replace(int k, std::string line) {
-  if (holding_ && k == count_ - 1) held_ = std::move(line);
+  if (k >= FirstHeld() && k < count_) held_[static_cast<size_t>(k - FirstHeld())] = std::move(line);
 }
 
 void PrintedCaptureList::RemoveLast() {
-  if (!holding_) return;
-  holding_ = false;
+  if (held_.empty()) return;
+  held_.pop_back();
   --count_;
 }
 
 void PrintedCaptureList::Clear() {
-  holding_ = false;
+  held_.clear();
   count_ = 0;
 }
 
 bool PrintedCaptureList::Finish() {
-  if (holding_) printer_.Print(held_);
-  holding_ = false;
+  for (const std::string& line : held_) printer_.Print(line);
+  held_.clear();
   return printer_.Finish();
 }
 

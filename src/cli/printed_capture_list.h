@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,14 +22,16 @@ class LinePrinter {
   bool Finish();
 
  private:
+  void WriteBlock();
+
   bool utf8_;
   std::string block_;
   bool written_ = true;
 };
 
 // A capture list for a read in mode 3, which never looks back further than its last line
-// (a rule may still take it back): the lines before it are printed as soon as they are final,
-// so a long read keeps no list in memory.
+// (a rule may still take it back): the lines before the last two are printed as soon as they
+// are final, so a long read keeps no list in memory.
 class PrintedCaptureList final : public capture::CaptureList {
  public:
   explicit PrintedCaptureList(bool utf8) : printer_(utf8) {}
@@ -48,12 +51,13 @@ class PrintedCaptureList final : public capture::CaptureList {
   bool Finish();
 
  private:
-  // Prints the line held, if any, and holds `line` in its place.
+  static constexpr size_t kHeld = 2;
+  int FirstHeld() const { return count_ - static_cast<int>(held_.size()); }
+  // Holds `line`, printing the first line held when there are kHeld.
   void Hold(std::string_view line);
 
   LinePrinter printer_;
-  std::string held_;  // the last line, while `holding_`
-  bool holding_ = false;
+  std::deque<std::string> held_;
   int count_ = 0;
 };
 

@@ -1,12 +1,15 @@
 // The list that `capture --mode all` prints as it grows: lines given in runs must print, count
 // and be taken back exactly as lines appended one by one.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -48,6 +51,43 @@ class StandardOutputToFile {
 
   std::filesystem::path path_;
   int saved_ = -1;
+};
+
+// Standard output on a socket that keeps each write a message of its own, read on a thread:
+// the sizes of the writes made while it lives.
+class WritesToStandardOutput {
+ public:
+  WritesToStandardOutput() {
+    int ends[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+    std::fflush(stdout);
+    saved_ = ::dup(1);
+    ::dup2(ends[0], 1);
+    ::close(ends[0]);
+    read_end_ = ends[1];
+    reader_ = std::thread([this] {
+      std::vector<char> message(size_t{1} << 20);
+      ssize_t n = 0;
+      while ((n = ::read(read_end_, message.data(), message.size())) > 0) sizes_.push_back(static_cast<size_t>(n));
+    });
+  }
+  WritesToStandardOutput(const WritesToStandardOutput&) = delete;
+  WritesToStandardOutput& operator=(const WritesToStandardOutput&) = delete;
+
+  std::vector<size_t> Sizes() {
+    std::fflush(stdout);
+    ::dup2(saved_, 1);  // the socket's last writing end: the reader sees its end
+    ::close(saved_);
+    reader_.join();
+    ::close(read_end_);
+    return sizes_;
+  }
+
+ private:
+  int saved_ = -1;
+  int read_end_ = -1;
+  std::thread reader_;
+  std::vector<size_t> sizes_;
 };
 
 struct LineRun {
@@ -118,6 +158,39 @@ TEST(PrintedCaptureList, RunsPrintCountAndAreTakenBackAsLinesOneByOne) {
       EXPECT_EQ(out.Written(), expected) << where;
     }
   }
+}
+
+// Written in runs, the list is written in the same pieces as line by line: what else the
+// program says on standard error falls between the same lines.
+TEST(PrintedCaptureList, RunsAreWrittenInTheSamePiecesAsLinesOneByOne) {
+  std::mt19937 random(11);
+  // First a line that brings the block to its size exactly, with its LF, then any lines.
+  std::vector<std::string> lines(655, std::string(99, 'x'));
+  lines.emplace_back(36, 'y');
+  for (int k = 0; k < 6000; ++k) {
+    const size_t length = k % 1500 == 7 ? 70000 + random() % 70000 : random() % 300;
+    lines.emplace_back(length, static_cast<char>('a' + k % 26));
+  }
+  const auto written = [&](bool in_runs) {
+    WritesToStandardOutput writes;
+    PrintedCaptureList printed(false);
+    for (size_t k = 0; k < lines.size();) {
+      const size_t n = in_runs ? std::min<size_t>(random() % 60, lines.size() - k) : 1;
+      std::string run;
+      for (size_t j = k; j < k + n; ++j) run.append(lines[j]).push_back('\n');
+      if (in_runs) {
+        printed.AppendRun(run, static_cast<int>(n));
+      } else {
+        printed.Append(lines[k]);
+      }
+      k += n;
+    }
+    EXPECT_TRUE(printed.Finish());
+    return writes.Sizes();
+  };
+  const std::vector<size_t> one_by_one = written(false);
+  EXPECT_GT(one_by_one.size(), 20U);
+  EXPECT_EQ(written(true), one_by_one);
 }
 
 // The default of every other list: a run is its lines appended in turn.
