@@ -43,14 +43,11 @@ class LogBlock::Run {
  public:
   Run(std::string_view bytes, CaptureList& list) : bytes_(bytes), list_(list) {}
 
-  // False for an entry to be taken by itself.
-  bool Add(const Entry& entry) {
-    if (entry.lf_within || entry.at != to_) List();
-    if (entry.lf_within) return false;
-    if (count_ == 0) from_ = entry.at;
-    to_ = entry.at + entry.length + 1;
-    ++count_;
-    return true;
+  void Add(const Line& line) {
+    if (line.first != to_) List();
+    if (count_ == 0) from_ = line.first;
+    to_ = line.first + line.entry_bytes;
+    count_ += line.entry_count;
   }
   void List() {
     if (count_ > 0) list_.AppendRun(bytes_.substr(from_, to_ - from_), count_);
@@ -148,9 +145,20 @@ bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settin
   }
   line.first = before;
   line.entry_count = static_cast<std::uint16_t>(entries_.size() - before);
+  if (settings.mode == ParseMode::All && line.entry_count > 0) KeepListed(line);
   KeepChanges(line, known.carried, written);
   known.parts |= written;
   return true;
+}
+
+// A line whose entries hold no LF is listed in a run.
+void LogBlock::KeepListed(Line& line) {
+  const Entry* begin = &entries_[line.first];
+  const Entry* end = begin + line.entry_count;
+  if (std::any_of(begin, end, [](const Entry& e) { return e.lf_within; })) return;
+  line.kind = Kind::Listed;
+  line.first = begin->at;
+  line.entry_bytes = end[-1].at + end[-1].length + 1 - begin->at;
 }
 
 bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
@@ -279,7 +287,7 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
       // A line no rule fits changes nothing where no title may wait for it: it is passed over
       // here, without a call.
       if (candidates == 0 && (known.parts & kTitle) != 0 && !known.carried.BoardTitle) return;
-      Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
+      Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead, 0};
       if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
     });
   } catch (...) {
@@ -288,9 +296,15 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
 }
 
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
+  if (line.kind == Kind::Listed) {
+    // Nothing is looked up for a run; its bytes, written by another thread, are read from
+    // its end first.
+    const char* at = entry_bytes_.data() + line.first;
+    for (std::uint32_t k = 0; k < line.entry_bytes; k += 64) __builtin_prefetch(at + k);
+    __builtin_prefetch(at + line.entry_bytes - 1);
+    return;
+  }
   if (line.kind == Kind::Ahead) {
-    // A run's bytes are read in order, and nothing is looked up for them.
-    if (mode_ == ParseMode::All) return;
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
       // An entry spans two or three cache lines, written by another thread.
@@ -329,10 +343,14 @@ void LogBlock::Take(CaptureContext& ctx) const {
       ParseCaptureLine(ctx, mode_, line.Text(), in_order_[line.first].candidates);
       continue;
     }
-    for (std::uint32_t e = 0; e < line.entry_count; ++e) {
-      const Entry& entry = entries_[line.first + e];
-      if (mode_ == ParseMode::All && run.Add(entry)) continue;
-      TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
+    if (line.kind == Kind::Listed) {
+      run.Add(line);
+    } else if (line.entry_count > 0) {
+      run.List();
+      for (std::uint32_t e = 0; e < line.entry_count; ++e) {
+        const Entry& entry = entries_[line.first + e];
+        TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
+      }
     }
     std::uint32_t change = line.first_change;
     if ((line.changes & kHeader) != 0) state.PendingHeader.assign(ChangeText(change++));

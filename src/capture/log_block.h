@@ -48,7 +48,8 @@ class LogBlock {
   void ParseInTurn(CaptureContext& ctx, ParseMode mode);
 
  private:
-  enum class Kind : std::uint8_t { InOrder, Ahead };
+  // Listed: a line of mode 3 whose entries go to the list as they lie, in a run.
+  enum class Kind : std::uint8_t { InOrder, Ahead, Listed };
   // A block keeps a few thousand lines and entries, and several blocks are on their way at
   // once: what is kept of each is small. The index slots a line's look-ups will read are
   // fetched a few lines ahead, by the hashes of the IDs worked out here: of its entries, or
@@ -56,11 +57,13 @@ class LogBlock {
   struct Line {
     const char* text;
     size_t length;
-    std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine
+    std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine; Listed: where
+                          // its entries' bytes start
     std::uint32_t first_change;
     std::uint16_t entry_count;
     std::uint8_t changes;  // the parts it sets (Part bits)
     Kind kind;
+    std::uint32_t entry_bytes;  // Listed: the length of its entries' bytes
     std::string_view Text() const { return {text, length}; }
   };
   struct InOrderLine {
@@ -74,7 +77,7 @@ class LogBlock {
     std::uint16_t length;
     EntryFacts facts;
     std::uint8_t id_length;
-    bool lf_within;  // listed by itself: a run's lines hold no LF
+    bool lf_within;  // taken by itself: a run's lines hold no LF
     std::array<char, 8> id;  // its trimmed ID (columns 8-15), read without the entry's text
     std::string_view Id() const { return {id.data(), id_length}; }
   };
@@ -97,6 +100,7 @@ class LogBlock {
   // Runs `row` ahead for the line; false when it must run in order instead.
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
+  void KeepListed(Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
   void KeepChanges(Line& line, const Carried& now, std::uint8_t parts);
   void KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value);
