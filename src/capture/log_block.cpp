@@ -161,6 +161,20 @@ void LogBlock::KeepListed(Line& line) {
   line.entry_bytes = end[-1].at + end[-1].length + 1 - begin->at;
 }
 
+// A listed line that changes nothing joins the listed line before it: the calling thread
+// then goes through one line for many.
+bool LogBlock::JoinedToLast(const Line& line) {
+  if (line.kind != Kind::Listed || line.changes != 0 || lines_.empty()) return false;
+  Line& before = lines_.back();
+  if (before.kind != Kind::Listed || before.first + before.entry_bytes != line.first ||
+      before.entry_count + line.entry_count > UINT16_MAX) {
+    return false;
+  }
+  before.entry_bytes += line.entry_bytes;
+  before.entry_count = static_cast<std::uint16_t>(before.entry_count + line.entry_count);
+  return true;
+}
+
 bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                         Line& line, std::uint64_t candidates) {
   bool declined = false;
@@ -288,7 +302,9 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
       // here, without a call.
       if (candidates == 0 && (known.parts & kTitle) != 0 && !known.carried.BoardTitle) return;
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead, 0};
-      if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
+      if (Classify(ledger, settings, known, line, candidates) && !JoinedToLast(line)) {
+        lines_.push_back(line);
+      }
     });
   } catch (...) {
     failure_ = std::current_exception();

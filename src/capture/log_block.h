@@ -48,7 +48,8 @@ class LogBlock {
   void ParseInTurn(CaptureContext& ctx, ParseMode mode);
 
  private:
-  // Listed: a line of mode 3 whose entries go to the list as they lie, in a run.
+  // Listed: a line of mode 3 whose entries go to the list as they lie, in a run, with the
+  // listed lines after it that change nothing.
   enum class Kind : std::uint8_t { InOrder, Ahead, Listed };
   // A block keeps a few thousand lines and entries, and several blocks are on their way at
   // once: what is kept of each is small. The index slots a line's look-ups will read are
@@ -101,6 +102,7 @@ class LogBlock {
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
   void KeepListed(Line& line);
+  bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
   void KeepChanges(Line& line, const Carried& now, std::uint8_t parts);
   void KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value);
