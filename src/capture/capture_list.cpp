@@ -7,6 +7,14 @@
 
 namespace vorn::capture {
 
+void CaptureList::AppendRun(std::string_view lines, int /*count*/) {
+  while (!lines.empty()) {
+    const size_t end = lines.find('\n');
+    Append(lines.substr(0, end));
+    lines.remove_prefix(end + 1);
+  }
+}
+
 void VectorCaptureList::IndexLine(int k) const {
   // An earlier line with the same ID keeps its place.
   const auto id = CapturedId(Line(k));

@@ -23,6 +23,9 @@ class CaptureList {
   virtual std::string_view Line(int k) const = 0;
   // The line is copied; the caller keeps its buffer for the next one.
   virtual void Append(std::string_view line) = 0;
+  // `count` lines one after another, each followed by a LF and holding none: the same as
+  // appending each in turn (which is what this does unless a list does better).
+  virtual void AppendRun(std::string_view lines, int count);
   virtual void Replace(int k, std::string line) = 0;
   virtual void RemoveFirst() = 0;
   virtual void RemoveLast() = 0;

@@ -22,9 +22,10 @@ class LogBlock::Taker final : public EntryTaker {
     Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
                                                      static_cast<std::uint32_t>(block_.entry_bytes_.size()),
                                                      static_cast<std::uint16_t>(entry.size()), *facts,
-                                                     static_cast<std::uint8_t>(id.size()), {}});
+                                                     static_cast<std::uint8_t>(id.size()),
+                                                     entry.find('\n') != std::string::npos, {}});
     std::copy_n(id.data(), id.size(), kept.id.data());
-    block_.entry_bytes_.append(entry);
+    block_.entry_bytes_.append(entry).push_back('\n');
     return Acceptance::Listed;
   }
   // Only ID PICK lists keep memos, and they are not read in blocks.
@@ -34,6 +35,31 @@ class LogBlock::Taker final : public EntryTaker {
   const ledger::Ledger& ledger_;
   const ParseMode mode_;
   LogBlock& block_;
+};
+
+// In mode 3 an entry that ran ahead is final when its turn comes. The entries of the lines
+// between two taken in order lie end to end, each followed by a LF, and are listed in one call.
+class LogBlock::Run {
+ public:
+  Run(std::string_view bytes, CaptureList& list) : bytes_(bytes), list_(list) {}
+
+  void Add(const Line& line) {
+    if (line.first != to_) List();
+    if (count_ == 0) from_ = line.first;
+    to_ = line.first + line.entry_bytes;
+    count_ += line.entry_count;
+  }
+  void List() {
+    if (count_ > 0) list_.AppendRun(bytes_.substr(from_, to_ - from_), count_);
+    count_ = 0;
+  }
+
+ private:
+  std::string_view bytes_;
+  CaptureList& list_;
+  size_t from_ = 0;
+  size_t to_ = 0;
+  int count_ = 0;
 };
 
 namespace {
@@ -119,8 +145,33 @@ bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settin
   }
   line.first = before;
   line.entry_count = static_cast<std::uint16_t>(entries_.size() - before);
+  if (settings.mode == ParseMode::All && line.entry_count > 0) KeepListed(line);
   KeepChanges(line, known.carried, written);
   known.parts |= written;
+  return true;
+}
+
+// A line whose entries hold no LF is listed in a run.
+void LogBlock::KeepListed(Line& line) {
+  const Entry* begin = &entries_[line.first];
+  const Entry* end = begin + line.entry_count;
+  if (std::any_of(begin, end, [](const Entry& e) { return e.lf_within; })) return;
+  line.kind = Kind::Listed;
+  line.first = begin->at;
+  line.entry_bytes = end[-1].at + end[-1].length + 1 - begin->at;
+}
+
+// A listed line that changes nothing joins the listed line before it: the calling thread
+// then goes through one line for many.
+bool LogBlock::JoinedToLast(const Line& line) {
+  if (line.kind != Kind::Listed || line.changes != 0 || lines_.empty()) return false;
+  Line& before = lines_.back();
+  if (before.kind != Kind::Listed || before.first + before.entry_bytes != line.first ||
+      before.entry_count + line.entry_count > UINT16_MAX) {
+    return false;
+  }
+  before.entry_bytes += line.entry_bytes;
+  before.entry_count = static_cast<std::uint16_t>(before.entry_count + line.entry_count);
   return true;
 }
 
@@ -250,8 +301,10 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
       // A line no rule fits changes nothing where no title may wait for it: it is passed over
       // here, without a call.
       if (candidates == 0 && (known.parts & kTitle) != 0 && !known.carried.BoardTitle) return;
-      Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
-      if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
+      Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead, 0};
+      if (Classify(ledger, settings, known, line, candidates) && !JoinedToLast(line)) {
+        lines_.push_back(line);
+      }
     });
   } catch (...) {
     failure_ = std::current_exception();
@@ -259,6 +312,14 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
 }
 
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
+  if (line.kind == Kind::Listed) {
+    // Nothing is looked up for a run; its bytes, written by another thread, are read from
+    // its end first.
+    const char* at = entry_bytes_.data() + line.first;
+    for (std::uint32_t k = 0; k < line.entry_bytes; k += 64) __builtin_prefetch(at + k);
+    __builtin_prefetch(at + line.entry_bytes - 1);
+    return;
+  }
   if (line.kind == Kind::Ahead) {
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
@@ -272,6 +333,9 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
     }
     return;
   }
+  // The line's text too lies in another thread's cache.
+  __builtin_prefetch(line.text);
+  __builtin_prefetch(line.text + line.length - 1);
   const InOrderLine& in_order = in_order_[line.first];
   for (std::uint32_t k = 0; k < in_order.id_count; ++k) {
     ctx.capture_list.PrefetchId(in_order.id_hashes[k]);
@@ -286,16 +350,23 @@ void LogBlock::Take(CaptureContext& ctx) const {
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < lines_.size() && i < kAhead; ++i) FetchAhead(ctx, lines_[i]);
   Carried& state = ctx.state;
+  Run run(entry_bytes_, ctx.capture_list);
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead]);
     const Line& line = lines_[i];
     if (line.kind == Kind::InOrder) {
+      run.List();
       ParseCaptureLine(ctx, mode_, line.Text(), in_order_[line.first].candidates);
       continue;
     }
-    for (std::uint32_t e = 0; e < line.entry_count; ++e) {
-      const Entry& entry = entries_[line.first + e];
-      TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
+    if (line.kind == Kind::Listed) {
+      run.Add(line);
+    } else if (line.entry_count > 0) {
+      run.List();
+      for (std::uint32_t e = 0; e < line.entry_count; ++e) {
+        const Entry& entry = entries_[line.first + e];
+        TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
+      }
     }
     std::uint32_t change = line.first_change;
     if ((line.changes & kHeader) != 0) state.PendingHeader.assign(ChangeText(change++));
@@ -308,6 +379,7 @@ void LogBlock::Take(CaptureContext& ctx) const {
       }
     }
   }
+  run.List();
 }
 
 }  // namespace vorn::capture

@@ -48,7 +48,9 @@ class LogBlock {
   void ParseInTurn(CaptureContext& ctx, ParseMode mode);
 
  private:
-  enum class Kind : std::uint8_t { InOrder, Ahead };
+  // Listed: a line of mode 3 whose entries go to the list as they lie, in a run, with the
+  // listed lines after it that change nothing.
+  enum class Kind : std::uint8_t { InOrder, Ahead, Listed };
   // A block keeps a few thousand lines and entries, and several blocks are on their way at
   // once: what is kept of each is small. The index slots a line's look-ups will read are
   // fetched a few lines ahead, by the hashes of the IDs worked out here: of its entries, or
@@ -56,11 +58,13 @@ class LogBlock {
   struct Line {
     const char* text;
     size_t length;
-    std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine
+    std::uint32_t first;  // Ahead: its first entry; InOrder: its InOrderLine; Listed: where
+                          // its entries' bytes start
     std::uint32_t first_change;
     std::uint16_t entry_count;
     std::uint8_t changes;  // the parts it sets (Part bits)
     Kind kind;
+    std::uint32_t entry_bytes;  // Listed: the length of its entries' bytes
     std::string_view Text() const { return {text, length}; }
   };
   struct InOrderLine {
@@ -74,6 +78,7 @@ class LogBlock {
     std::uint16_t length;
     EntryFacts facts;
     std::uint8_t id_length;
+    bool lf_within;  // taken by itself: a run's lines hold no LF
     std::array<char, 8> id;  // its trimmed ID (columns 8-15), read without the entry's text
     std::string_view Id() const { return {id.data(), id_length}; }
   };
@@ -83,6 +88,7 @@ class LogBlock {
     bool has_value;  // a title part set to nothing
   };
   class Taker;
+  class Run;
   // The carried parts as far as they are known at a line of the block being prepared.
   struct Known {
     Carried carried;
@@ -95,6 +101,8 @@ class LogBlock {
   // Runs `row` ahead for the line; false when it must run in order instead.
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
+  void KeepListed(Line& line);
+  bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
   void KeepChanges(Line& line, const Carried& now, std::uint8_t parts);
   void KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value);

@@ -26,16 +26,41 @@ LinePrinter::LinePrinter(bool utf8) : utf8_(utf8) { WidenPipe(stdout); }
 void LinePrinter::Print(std::string_view line) {
   const std::string converted = utf8_ ? text::Cp932ToUtf8(line) : std::string();
   const std::string_view shown = utf8_ ? std::string_view(converted) : line;
-  if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) {
-    written_ = WriteText(stdout, block_) && written_;
-    block_.clear();
-  }
+  if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) WriteBlock();
   block_.append(shown).push_back('\n');
 }
 
-bool LinePrinter::Finish() {
+// The blocks are cut where printing the lines one by one would cut them.
+void LinePrinter::PrintLines(std::string_view lines) {
+  if (utf8_) {
+    for (size_t end = 0; !lines.empty(); lines.remove_prefix(end + 1)) {
+      end = lines.find('\n');
+      Print(lines.substr(0, end));
+    }
+    return;
+  }
+  while (true) {
+    // The LF of the first line that brings the block to its size: the block is written before
+    // that line, unless the line is the block's first.
+    const size_t reaching =
+        lines.find('\n', block_.size() < kBlockBytes ? kBlockBytes - block_.size() : 0);
+    if (reaching == std::string_view::npos) break;
+    const size_t start = lines.substr(0, reaching).rfind('\n') + 1;
+    const size_t taken = start == 0 && block_.empty() ? reaching + 1 : start;
+    block_.append(lines.substr(0, taken));
+    lines.remove_prefix(taken);
+    if (taken == start) WriteBlock();
+  }
+  block_.append(lines);
+}
+
+void LinePrinter::WriteBlock() {
   written_ = WriteText(stdout, block_) && written_;
   block_.clear();
+}
+
+bool LinePrinter::Finish() {
+  WriteBlock();
   return FlushStandardOutput() && written_;
 }
 
@@ -46,7 +71,7 @@ std::string_view PrintedCaptureList::Line(int k) const {
 
 // The printed line's string takes the new one: a read of a million entries allocates for
 // none of them.
-void PrintedCaptureList::Append(std::string_view line) {
+void PrintedCaptureList::Hold(std::string_view line) {
   std::string kept;
   if (held_.size() == kHeld) {
     printer_.Print(held_.front());
@@ -55,7 +80,29 @@ void PrintedCaptureList::Append(std::string_view line) {
   }
   kept.assign(line);
   held_.push_back(std::move(kept));
+}
+
+void PrintedCaptureList::Append(std::string_view line) {
+  Hold(line);
   ++count_;
+}
+
+// All but the run's last lines are final as they come: they are printed from where they lie,
+// after the lines held before.
+void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
+  size_t tail = lines.size();
+  for (size_t k = 0; k < kHeld && k < static_cast<size_t>(count); ++k) {
+    tail = lines.substr(0, tail - 1).rfind('\n') + 1;
+  }
+  if (tail > 0) {
+    for (const std::string& line : held_) printer_.Print(line);
+    held_.clear();
+    printer_.PrintLines(lines.substr(0, tail));
+  }
+  for (lines.remove_prefix(tail); !lines.empty(); lines.remove_prefix(lines.find('\n') + 1)) {
+    Hold(lines.substr(0, lines.find('\n')));
+  }
+  count_ += count;
 }
 
 void PrintedCaptureList::Replace(int k, std::string line) {

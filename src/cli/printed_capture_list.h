@@ -16,18 +16,22 @@ class LinePrinter {
  public:
   explicit LinePrinter(bool utf8);
   void Print(std::string_view line);
+  // Lines each followed by a LF and holding none.
+  void PrintLines(std::string_view lines);
   // Writes what is gathered; false when standard output did not take every line.
   bool Finish();
 
  private:
+  void WriteBlock();
+
   bool utf8_;
   std::string block_;
   bool written_ = true;
 };
 
-// A capture list for a read in mode 3, which never looks back further than its last line:
-// the lines before the last two are printed as soon as they are final, so a long read keeps
-// no list in memory.
+// A capture list for a read in mode 3, which never looks back further than its last line
+// (a rule may still take it back): the lines before the last two are printed as soon as they
+// are final, so a long read keeps no list in memory.
 class PrintedCaptureList final : public capture::CaptureList {
  public:
   explicit PrintedCaptureList(bool utf8) : printer_(utf8) {}
@@ -36,6 +40,7 @@ class PrintedCaptureList final : public capture::CaptureList {
   // Only the lines still held; any other is empty.
   std::string_view Line(int k) const override;
   void Append(std::string_view line) override;
+  void AppendRun(std::string_view lines, int count) override;
   void Replace(int k, std::string line) override;
   void RemoveFirst() override {}
   void RemoveLast() override;
@@ -48,6 +53,8 @@ class PrintedCaptureList final : public capture::CaptureList {
  private:
   static constexpr size_t kHeld = 2;
   int FirstHeld() const { return count_ - static_cast<int>(held_.size()); }
+  // Holds `line`, printing the first line held when there are kHeld.
+  void Hold(std::string_view line);
 
   LinePrinter printer_;
   std::deque<std::string> held_;

@@ -203,6 +203,24 @@ TEST_F(LogRead, LinesAcrossBlocksAndALastLineWithoutItsEnd) {
   }
 }
 
+// In mode 3 the entries that ran ahead are listed in runs of lines that end with a LF; an entry
+// that holds a LF itself (a ledger's handle may) is still one line of the list.
+TEST_F(LogRead, AnEntryThatHoldsALineEndIsOneLineOfTheList) {
+  AddRecord("ID100001", "two\nlines", "memo");
+  std::string log;
+  for (int k = 0; k < 40; ++k) {
+    const std::string id = k % 3 == 0 ? "ID100001" : "ID10000" + std::to_string(2 + k % 7);
+    log += At({{1, "－ JOB番号１２３"}, {27, "(" + id + ")"}});  // an entry without a handle
+    log += "\r\n";
+  }
+  const Outcome expected = OneByOne(log, ParseMode::All, false);
+  ASSERT_EQ(expected.listed.size(), 40U);
+  ASSERT_NE(expected.listed[0].find('\n'), std::string::npos);
+  for (const LogReadTuning& t : {LogReadTuning{256, 64, 2}, LogReadTuning{1 << 20, 1 << 20, 1}}) {
+    EXPECT_EQ(Read(log, ParseMode::All, false, t).listed, expected.listed) << t.block_bytes;
+  }
+}
+
 // The logs of a run share one read: each log in its own mode and with its own decoder, the
 // turns between them run on the calling thread in their place (one that reads lines itself
 // after every block before it is taken), and a turn that stops the run stops the reader too.
