@@ -271,10 +271,32 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
       Line line{piece.data(), piece.size(), 0, 0, 0, 0, Kind::Ahead};
       if (Classify(ledger, settings, known, line, candidates)) lines_.push_back(line);
     });
+    DropOverwrittenChanges();
   } catch (...) {
     failure_ = std::current_exception();
   }
   listed_ = nullptr;
+}
+
+// A line run ahead sets its parts at its turn, but its entries read none there: only a line
+// taken in order reads what the lines before it set, and what the block leaves. Most lines of a
+// log set a part that a later line sets again first (a header line before each entry); they
+// are not kept, nor a line left with nothing.
+void LogBlock::DropOverwrittenChanges() {
+  std::uint8_t set_later = 0;
+  for (size_t i = lines_.size(); i-- > 0;) {
+    Line& line = lines_[i];
+    if (line.kind == Kind::InOrder) {
+      set_later = 0;
+      continue;
+    }
+    const std::uint8_t changes = line.changes;
+    if ((changes & ~set_later) == 0) line.changes = 0;
+    set_later |= changes;
+  }
+  std::erase_if(lines_, [](const Line& line) {
+    return line.kind == Kind::Ahead && line.entry_count == 0 && line.changes == 0;
+  });
 }
 
 void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const {

@@ -108,6 +108,8 @@ class LogBlock {
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
+  // Drops the changes that no line reads.
+  void DropOverwrittenChanges();
   void KeepChanges(Line& line, const Carried& now, std::uint8_t parts);
   void KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value);
   std::string_view EntryText(const Entry& e) const { return {entry_bytes_.data() + e.at, e.length}; }
