@@ -79,6 +79,14 @@ bool MergeWithListed(CaptureContext& ctx, std::string_view entry, std::string_vi
   return true;
 }
 
+}  // namespace
+
+bool MergeChangesNothing(EntryFacts facts, bool id_listed, bool first_has_handle) {
+  return id_listed && !facts.bulletin && (first_has_handle || !facts.has_handle);
+}
+
+namespace {
+
 // The marks of a read (not online): the ledger's handle for an entry without one, or the
 // not-in-ledger mark.
 void MarkByLedger(const ledger::Ledger& ledger, std::string& entry) {

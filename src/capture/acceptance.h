@@ -31,6 +31,11 @@ std::optional<EntryFacts> CheckEntry(std::string_view entry, ParseMode mode, Ent
 std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
                                        std::string& entry, EntryChecks checks);
 
+// Mode 2: whether taking the entry would change nothing, by what is known of its ID's listing.
+// A merge changes only the handle of the ID's first line, where it has none and the entry has
+// one, and a bulletin entry's merge sets what the handle line after it reads.
+bool MergeChangesNothing(EntryFacts facts, bool id_listed, bool first_has_handle);
+
 // A checked entry, in the order of the lines: merged with a listed line of its ID (mode 2),
 // or marked if it is not yet, online looked up, dropped, registered and noted as the options
 // say, and listed.

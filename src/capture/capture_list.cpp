@@ -66,6 +66,7 @@ void VectorCaptureList::Unuse(const Span& span) {
 }
 
 void VectorCaptureList::Append(std::string_view line) {
+  ++changes_;
   has_handle_.push_back(HasCapturedHandle(line));
   spans_.emplace_back();
   Store(Count() - 1, line);
@@ -73,6 +74,7 @@ void VectorCaptureList::Append(std::string_view line) {
 }
 
 void VectorCaptureList::Replace(int k, std::string line) {
+  ++changes_;
   const bool same_id = CapturedId(line) == CapturedId(Line(k));
   if (indexed_ && !same_id) ForgetLine(k);
   has_handle_[static_cast<size_t>(k)] = HasCapturedHandle(line);
@@ -92,6 +94,7 @@ void VectorCaptureList::Replace(int k, std::string line) {
 }
 
 void VectorCaptureList::RemoveFirst() {
+  ++changes_;
   if (spans_.empty()) return;
   if (indexed_) ForgetLine(0);
   const Span first = spans_.front();
@@ -102,6 +105,7 @@ void VectorCaptureList::RemoveFirst() {
 }
 
 void VectorCaptureList::RemoveLast() {
+  ++changes_;
   if (spans_.empty()) return;
   // The last line is the first of its ID only when no earlier line has it: nothing to scan.
   if (indexed_) ForgetLine(Count() - 1);
@@ -112,6 +116,7 @@ void VectorCaptureList::RemoveLast() {
 }
 
 void VectorCaptureList::Clear() {
+  ++changes_;
   blocks_.clear();
   stored_bytes_ = 0;
   spans_.clear();

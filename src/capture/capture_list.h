@@ -39,6 +39,9 @@ class CaptureList {
   // Starts fetching what FirstWithId will read for a trimmed ID (ledger::IdIndex::HashOf); a
   // list without an index by ID has nothing to fetch.
   virtual void PrefetchId(std::uint64_t /*id_hash*/) const {}
+  // A count that grows with every change of the list, so that a reader can tell whether
+  // anything else changed it between its own changes; nullopt for a list that keeps none.
+  virtual std::optional<std::uint64_t> Changes() const { return std::nullopt; }
 };
 
 // A list whose lines lie end to end in large blocks, with an index by ID that keeps "the first
@@ -63,6 +66,7 @@ class VectorCaptureList final : public CaptureList {
   void PrefetchId(std::uint64_t id_hash) const override {
     if (indexed_) first_by_id_.PrefetchHash(id_hash);
   }
+  std::optional<std::uint64_t> Changes() const override { return changes_; }
 
   // Every line as a string of its own (for tests and small lists).
   std::vector<std::string> lines() const;
@@ -98,6 +102,7 @@ class VectorCaptureList final : public CaptureList {
   // back in the list, which then need not be read from memory.
   std::vector<bool> has_handle_;
   Position removed_front_ = 0;
+  std::uint64_t changes_ = 0;
   mutable bool indexed_ = false;
   mutable ledger::IdIndex first_by_id_;
 };

@@ -19,6 +19,10 @@ class LogBlock::Taker final : public EntryTaker {
     const std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
     const std::string_view id = CapturedId(entry);
+    if (ChangesNothing(id, *facts)) {
+      block_.passed_over_ = true;
+      return Acceptance::Listed;
+    }
     Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
                                                      static_cast<std::uint32_t>(block_.entry_bytes_.size()),
                                                      static_cast<std::uint16_t>(entry.size()), *facts,
@@ -32,6 +36,13 @@ class LogBlock::Taker final : public EntryTaker {
   void KeepPickMemo(std::string) override {}
 
  private:
+  bool ChangesNothing(std::string_view id, EntryFacts facts) const {
+    if (block_.listed_ == nullptr || facts.bulletin) return false;
+    const ListedIds::Known known = block_.listed_->Find(id);
+    return MergeChangesNothing(facts, known != ListedIds::Known::Nothing,
+                               known == ListedIds::Known::ListedWithHandle);
+  }
+
   const ledger::Ledger& ledger_;
   const ParseMode mode_;
   LogBlock& block_;
@@ -219,7 +230,8 @@ void LogBlock::SplitLines(OnLine on_line) {
     }
     on_line(piece);
   };
-  LineSplitter splitter(std::move(carried), after_cr);
+  // A block may be prepared again: what it carried is kept.
+  LineSplitter splitter(carried, after_cr);
   splitter.Feed(text, each);
   if (last) splitter.Finish(each);
 }
@@ -283,8 +295,11 @@ void LogBlock::ParseInTurn(CaptureContext& ctx, ParseMode mode) {
   });
 }
 
-void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings) {
+void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& settings,
+                       const ListedIds* listed) {
   mode_ = settings.mode;
+  listed_ = settings.mode == ParseMode::Merge ? listed : nullptr;
+  passed_over_ = false;
   lines_.clear();
   in_order_.clear();
   entry_bytes_.clear();
@@ -296,7 +311,10 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
     // Nothing the blocks before left is known; a title of theirs may wait for the first line.
     Known known;
     // The capture list belongs to the calling thread: only the ledger's slots are fetched.
-    const auto fetch = [&ledger](std::uint64_t id_hash) { ledger.PrefetchId(id_hash); };
+    const auto fetch = [&ledger, this](std::uint64_t id_hash) {
+      ledger.PrefetchId(id_hash);
+      if (listed_ != nullptr) listed_->Prefetch(id_hash);
+    };
     ForLinesAhead(fetch, [&](std::string_view piece, std::uint64_t candidates) {
       // A line no rule fits changes nothing where no title may wait for it: it is passed over
       // here, without a call.
@@ -306,12 +324,35 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
         lines_.push_back(line);
       }
     });
+    DropOverwrittenChanges();
   } catch (...) {
     failure_ = std::current_exception();
   }
+  listed_ = nullptr;
 }
 
-void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
+// A line run ahead sets its parts at its turn, but its entries read none there: only a line
+// taken in order reads what the lines before it set, and what the block leaves. Most lines of a
+// log set a part that a later line sets again first (a header line before each entry); they
+// are not kept, nor a line left with nothing.
+void LogBlock::DropOverwrittenChanges() {
+  std::uint8_t set_later = 0;
+  for (size_t i = lines_.size(); i-- > 0;) {
+    Line& line = lines_[i];
+    if (line.kind == Kind::InOrder) {
+      set_later = 0;
+      continue;
+    }
+    const std::uint8_t changes = line.changes;
+    if ((changes & ~set_later) == 0) line.changes = 0;
+    set_later |= changes;
+  }
+  std::erase_if(lines_, [](const Line& line) {
+    return line.kind == Kind::Ahead && line.entry_count == 0 && line.changes == 0;
+  });
+}
+
+void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const {
   if (line.kind == Kind::Listed) {
     // Nothing is looked up for a run; its bytes, written by another thread, are read from
     // its end first.
@@ -323,6 +364,7 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
   if (line.kind == Kind::Ahead) {
     for (std::uint32_t e = 0; e < line.entry_count; ++e) {
       const Entry& entry = entries_[line.first + e];
+      if (learnt != nullptr) learnt->Prefetch(entry.id_hash);
       // An entry spans two or three cache lines, written by another thread.
       const char* at = entry_bytes_.data() + entry.at;
       __builtin_prefetch(at);
@@ -345,14 +387,15 @@ void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line) const {
 
 // The capture list's index and the ledger's are larger than the cache: the slots a few lines
 // on are fetched while this line is taken.
-void LogBlock::Take(CaptureContext& ctx) const {
+void LogBlock::Take(CaptureContext& ctx, ListedIds* learnt) const {
   if (failure_) std::rethrow_exception(failure_);
+  if (mode_ != ParseMode::Merge) learnt = nullptr;
   constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < lines_.size() && i < kAhead; ++i) FetchAhead(ctx, lines_[i]);
+  for (size_t i = 0; i < lines_.size() && i < kAhead; ++i) FetchAhead(ctx, lines_[i], learnt);
   Carried& state = ctx.state;
   Run run(entry_bytes_, ctx.capture_list);
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead]);
+    if (i + kAhead < lines_.size()) FetchAhead(ctx, lines_[i + kAhead], learnt);
     const Line& line = lines_[i];
     if (line.kind == Kind::InOrder) {
       run.List();
@@ -366,6 +409,8 @@ void LogBlock::Take(CaptureContext& ctx) const {
       for (std::uint32_t e = 0; e < line.entry_count; ++e) {
         const Entry& entry = entries_[line.first + e];
         TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
+        // Merged or listed, its ID is listed now, and with the entry's handle if it has one.
+        if (learnt != nullptr) learnt->Add(entry.Id(), entry.facts.has_handle);
       }
     }
     std::uint32_t change = line.first_change;

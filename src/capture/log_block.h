@@ -7,6 +7,12 @@
 // What a rule reads is its type (capture_rules.h): a line rule runs ahead always, a state
 // rule where the parts it reads are known (set earlier in the same block by a line that ran
 // ahead), a list rule never. The outcome is that of parsing the lines one by one.
+//
+// Most entries of a long log in mode 2 merge with a listed line and change nothing: Prepare
+// tells them by what the calling thread has learnt of the list (ListedIds) and keeps nothing of
+// them. What it read was learnt while an earlier block was taken (a block is taken only once it
+// is prepared), and stays true through the takes after as long as nothing but the takes
+// changes the list; where something else did, the block is prepared again without it.
 #pragma once
 
 #include <array>
@@ -21,6 +27,7 @@
 #include "capture/acceptance.h"
 #include "capture/capture_context.h"
 #include "capture/capture_rules.h"
+#include "capture/listed_ids.h"
 
 namespace vorn::capture {
 
@@ -41,8 +48,13 @@ class LogBlock {
   bool last = false;
   std::uint64_t end_position = 0;  // the file position after the block
 
-  void Prepare(const ledger::Ledger& ledger, const ReadSettings& settings);
-  void Take(CaptureContext& ctx) const;
+  // `listed`: in mode 2, what is known of the list, or nullptr.
+  void Prepare(const ledger::Ledger& ledger, const ReadSettings& settings, const ListedIds* listed);
+  // Whether Prepare passed over entries by what `listed` said: the block may be taken only
+  // while that still holds.
+  bool PassedOver() const { return passed_over_; }
+  // `learnt`: in mode 2, where what the takes tell of the list is added, or nullptr.
+  void Take(CaptureContext& ctx, ListedIds* learnt) const;
   // Both at once on one thread: the lines parsed one by one, with no more kept between than
   // their views (one processor gains nothing from running ahead).
   void ParseInTurn(CaptureContext& ctx, ParseMode mode);
@@ -104,15 +116,19 @@ class LogBlock {
   void KeepListed(Line& line);
   bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
+  // Drops the changes that no line reads.
+  void DropOverwrittenChanges();
   void KeepChanges(Line& line, const Carried& now, std::uint8_t parts);
   void KeepChange(Line& line, std::uint8_t part, std::optional<std::string_view> value);
   std::string_view EntryText(const Entry& e) const { return {entry_bytes_.data() + e.at, e.length}; }
   std::string_view ChangeText(std::uint32_t k) const {
     return {change_bytes_.data() + changes_[k].at, changes_[k].length};
   }
-  void FetchAhead(CaptureContext& ctx, const Line& line) const;
+  void FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const;
 
   ParseMode mode_ = ParseMode::All;
+  const ListedIds* listed_ = nullptr;  // while it is prepared
+  bool passed_over_ = false;
   // Calls `on_line` for each line of the block.
   template <typename OnLine>
   void SplitLines(OnLine on_line);

@@ -1,14 +1,17 @@
 #include "capture/log_read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "capture/listed_ids.h"
 #include "capture/log_block.h"
 #include "capture/small_thread.h"
 #include "platform/processors.h"
@@ -183,6 +186,7 @@ class Pipeline final : public SharedLogRead::Reader {
   // On the calling thread: takes the blocks and runs the turns in order until the reader is
   // done or a turn stops the run.
   void TakeAll(CaptureContext& ctx) {
+    seen_changes_ = ctx.capture_list.Changes();
     while (Item* item = Next()) {
       if (item->failure) std::rethrow_exception(item->failure);
       if (item->slot == nullptr) {
@@ -195,7 +199,10 @@ class Pipeline final : public SharedLogRead::Reader {
       if (in_turn_) {
         slot.block.ParseInTurn(ctx, slot.settings.mode);
       } else {
-        slot.block.Take(ctx);
+        ListedIds* listed = TrustedListed(ctx);
+        if (listed == nullptr && slot.block.PassedOver()) slot.block.Prepare(ledger_, slot.settings, nullptr);
+        slot.block.Take(ctx, listed);
+        seen_changes_ = ctx.capture_list.Changes();
       }
       (*slot.taken)(slot.block.end_position, slot.stamp);
       ctx.ui.PumpEvents();
@@ -283,11 +290,25 @@ class Pipeline final : public SharedLogRead::Reader {
       Slot* slot = to_prepare_.front();
       to_prepare_.pop_front();
       lock.unlock();
-      slot->block.Prepare(ledger_, slot->settings);
+      slot->block.Prepare(ledger_, slot->settings, ListedToPrepare());
       lock.lock();
       slot->prepared = true;
     }
     return in_order_.empty() ? nullptr : &in_order_.front();
+  }
+
+  // What the preparers read of listed_ holds while nothing but the takes changes the list: a
+  // turn or the window that changes it between two takes ends the trust for the rest of the
+  // read, and the blocks prepared by it are prepared again. A list that counts no changes is
+  // never trusted.
+  ListedIds* TrustedListed(const CaptureContext& ctx) {
+    if (!seen_changes_ || ctx.capture_list.Changes() != seen_changes_) {
+      listed_trusted_.store(false, std::memory_order_relaxed);
+    }
+    return listed_trusted_.load(std::memory_order_relaxed) ? &listed_ : nullptr;
+  }
+  const ListedIds* ListedToPrepare() const {
+    return listed_trusted_.load(std::memory_order_relaxed) ? &listed_ : nullptr;
   }
 
   // The block Next gave has been taken.
@@ -358,7 +379,7 @@ class Pipeline final : public SharedLogRead::Reader {
 
   void Prepare() {
     while (Slot* slot = Await(block_read_, to_prepare_)) {
-      slot->block.Prepare(ledger_, slot->settings);
+      slot->block.Prepare(ledger_, slot->settings, ListedToPrepare());
       bool first_in_order = false;
       {
         const std::lock_guard lock(mutex_);
@@ -374,6 +395,10 @@ class Pipeline final : public SharedLogRead::Reader {
   const bool hp_van_;
   const LogReadTuning tuning_;
   TextBuffers buffers_;
+  // Mode 2: what the calling thread learns of the list, for the preparers of the blocks after.
+  ListedIds listed_;
+  std::atomic<bool> listed_trusted_ = true;
+  std::optional<std::uint64_t> seen_changes_;  // the list's changes after the last take
   std::vector<std::unique_ptr<Slot>> slots_;
   bool in_turn_ = false;  // no workers: blocks are parsed as they come
   std::mutex mutex_;

@@ -53,6 +53,7 @@ class CaptureListModel final : public QAbstractListModel, public capture::Captur
   }
   bool HasHandle(int k) const override { return lines_.HasHandle(k); }
   void PrefetchId(std::uint64_t id_hash) const override { lines_.PrefetchId(id_hash); }
+  std::optional<std::uint64_t> Changes() const override { return lines_.Changes(); }
 
   // Removes every line for which `remove(k)` holds, keeping the order of the others.
   void RemoveWhere(const std::function<bool(int)>& remove);

@@ -69,6 +69,46 @@ TEST(VectorCaptureList, KeepsEveryLineThroughLongRunsOfChanges) {
   ASSERT_EQ(list.lines(), model);
 }
 
+// A reader tells by the count whether anything changed the list since it last looked.
+TEST(VectorCaptureList, CountsEveryChange) {
+  VectorCaptureList list;
+  std::uint64_t before = *list.Changes();
+  const auto changed = [&] {
+    const std::uint64_t now = *list.Changes();
+    const bool grew = now > before;
+    before = now;
+    return grew;
+  };
+  list.Append(Line("AAA", "1"));
+  EXPECT_TRUE(changed());
+  list.Append(Line("BBB", "2"));
+  list.FirstWithId("AAA");
+  list.Reserve(100);
+  EXPECT_TRUE(changed());  // the append; neither the look-up nor the room
+  EXPECT_FALSE(changed());
+  list.Replace(0, Line("AAA", "3"));
+  EXPECT_TRUE(changed());
+  list.RemoveFirst();
+  EXPECT_TRUE(changed());
+  list.RemoveLast();
+  EXPECT_TRUE(changed());
+  list.Clear();
+  EXPECT_TRUE(changed());
+  // A list that keeps no count says so.
+  class Uncounted final : public CaptureList {
+   public:
+    int Count() const override { return 0; }
+    std::string_view Line(int) const override { return {}; }
+    void Append(std::string_view) override {}
+    void Replace(int, std::string) override {}
+    void RemoveFirst() override {}
+    void RemoveLast() override {}
+    void Clear() override {}
+    std::optional<int> FirstWithId(std::string_view) const override { return std::nullopt; }
+  };
+  EXPECT_EQ(Uncounted().Changes(), std::nullopt);
+}
+
 TEST(StripLineEnds, RemovesLineEndsAndBlanksFromBothEnds) {
   std::string text = "\r\n  ABC12345 name \r\n";
   StripLineEnds(text);

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "capture/capture_fixture.h"
+#include "capture/capture_line.h"
 #include "capture/capture_rules.h"
 #include "capture/input_file.h"
 #include "capture/line_splitter.h"
@@ -302,6 +304,98 @@ TEST_F(LogRead, ASharedReadOfManyLogsListsWhatReadingThemOneAfterAnotherLists) {
       const Run expected = one_after_another(t, stop_after);
       ASSERT_FALSE(expected.listed.empty()) << where;
       EXPECT_TRUE(shared(t, stop_after) == expected) << where;
+    }
+  }
+}
+
+// In mode 2 the preparers pass over the entries whose merge changes nothing, by what the calling
+// thread has learnt of the list from the blocks before. The log repeats each ID across many
+// blocks: first without a handle (the ledger gives some theirs), then with one, which fills the
+// first line's; bulletin entries among them set what their handle lines read.
+class MergedLog {
+ public:
+  static constexpr int kIds = 24;
+  static std::string Id(int k) { return "ID1000" + std::to_string(10 + k); }
+
+  std::string Make(int rounds) {
+    std::string log;
+    for (int round = 0; round < rounds; ++round) {
+      for (int k = 0; k < kIds; ++k) {
+        // ID k gets its handle from round k / 2 on; a few IDs never.
+        const bool with_handle = k % 5 != 4 && round >= k / 2;
+        log += Conference(Id(k), with_handle ? "会議" + std::to_string(k) : "") + "\r\n";
+        if ((round + k) % 7 == 0) {
+          log += At({{1, "001   "}, {7, Id((k + round) % kIds)}, {17, "05/12 12:34   タイトル"}}) + "\r\n";
+          log += At({{7, "掲示板" + std::to_string(round)}, {25, "検索キー："}}) + "\r\n";
+        }
+      }
+    }
+    return log;
+  }
+
+  static std::string Conference(const std::string& id, const std::string& handle) {
+    return At({{1, " 012 CH01  "}, {12, id}, {21, handle}});
+  }
+};
+
+TEST_F(LogRead, MergesThatChangeNothingArePassedOverOnlyWhenTheyDo) {
+  AddRecord(MergedLog::Id(3), "台帳ハンドル", "memo");
+  AddRecord(MergedLog::Id(4), "", "memo");
+  const std::string log = MergedLog().Make(60);
+  const Outcome expected = OneByOne(log, ParseMode::Merge, false);
+  ASSERT_EQ(expected.listed.size(), static_cast<size_t>(MergedLog::kIds));
+  // The handles that came late filled the first lines.
+  ASSERT_NE(expected.listed[10].find(Sjis("会議10")), std::string::npos);
+  const LogReadTuning tunings[] = {{512, 64, 3}, {997, 300, 4}, {4096, 1 << 20, 1}, {333, 1, 2}};
+  for (const LogReadTuning& t : tunings) {
+    for (int run = 0; run < 3; ++run) {
+      const Outcome got = Read(log, ParseMode::Merge, false, t);
+      ASSERT_EQ(got.listed, expected.listed) << "block " << t.block_bytes << " piece " << t.piece_bytes;
+      ASSERT_TRUE(got.carried == expected.carried) << "block " << t.block_bytes;
+    }
+  }
+}
+
+// What the preparers learnt holds only while the blocks' takes alone change the list: a turn
+// between two logs that clears the list, or takes its handles, leaves the second log to list and
+// fill them again, as reading the logs one after another does.
+TEST_F(LogRead, ATurnThatChangesTheListEndsThePassingOver) {
+  const std::string log = MergedLog().Make(40);
+  for (const std::string name : {"a.log", "b.log"}) vorn::testing::WriteBytes(dir / name, log);
+  const std::function<void()> changes[] = {
+      [this] { capture_list.Clear(); },
+      [this] {
+        for (int k = 0; k < capture_list.Count(); ++k) {
+          capture_list.Replace(k, WithHandle(capture_list.Line(k), "", 84));
+        }
+      }};
+  const auto read = [&](SharedLogRead::Reader& reader, const std::string& name) {
+    InputFile file(dir / name);
+    TextDecoder decoder;
+    EXPECT_EQ(reader.Read(ParseMode::Merge, file, decoder, {}, [](std::uint64_t, std::uint64_t) {}),
+              LogReadStatus::Done);
+  };
+  for (const std::function<void()>& change : changes) {
+    Start(false);
+    for (const std::string name : {"a.log", "b.log"}) {
+      if (name == "b.log") change();
+      InputFile file(dir / name);
+      TextDecoder decoder;
+      ASSERT_EQ(ReadLogLines(ctx, ParseMode::Merge, file, decoder, [](std::uint64_t) {}, {512, 64, 0, false}),
+                LogReadStatus::Done);
+    }
+    const Outcome expected = Result();
+    for (int run = 0; run < 5; ++run) {
+      Start(false);
+      ASSERT_TRUE(SharedLogRead::Run(ctx, {512, 64, 3}, [&](SharedLogRead::Reader& reader) {
+        read(reader, "a.log");
+        reader.Queue([&change] {
+          change();
+          return true;
+        });
+        read(reader, "b.log");
+      }));
+      ASSERT_EQ(Result().listed, expected.listed);
     }
   }
 }
