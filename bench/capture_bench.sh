@@ -34,11 +34,13 @@ echo "text without headers: $(stat -c %s "$plain") bytes, $(wc -l <"$plain") lin
 measure "wc -l" wc -l "$plain"
 measure "merge" "$cli" --dir "$work" capture --mode merge "$plain"
 
-# Wall milliseconds of one run, output discarded into the work folder.
+# Wall milliseconds of one run, output discarded into the work folder. The last run's output
+# is cut before the clock starts: freeing a printed list's 123 MB was counted to the next run.
 wall_ms() {
   local start end
+  : >"$work/out.txt"
   start=$(date +%s%N)
-  "$@" >"$work/out.txt" 2>&1
+  "$@" >>"$work/out.txt" 2>&1
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
