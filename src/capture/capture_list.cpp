@@ -8,11 +8,7 @@
 namespace vorn::capture {
 
 void CaptureList::AppendRun(std::string_view lines, int /*count*/) {
-  while (!lines.empty()) {
-    const size_t end = lines.find('\n');
-    Append(lines.substr(0, end));
-    lines.remove_prefix(end + 1);
-  }
+  ForEachRunLine(lines, [this](std::string_view line) { Append(line); });
 }
 
 void VectorCaptureList::IndexLine(int k) const {

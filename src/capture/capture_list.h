@@ -44,6 +44,15 @@ class CaptureList {
   virtual std::optional<std::uint64_t> Changes() const { return std::nullopt; }
 };
 
+// Calls `each(line)` for the lines of a run, as CaptureList::AppendRun takes them.
+template <typename Each>
+void ForEachRunLine(std::string_view lines, const Each& each) {
+  for (size_t end = 0; !lines.empty(); lines.remove_prefix(end + 1)) {
+    end = lines.find('\n');
+    each(lines.substr(0, end));
+  }
+}
+
 // A list whose lines lie end to end in large blocks, with an index by ID that keeps "the first
 // match wins". A long read stores a million lines with no allocation of their own and no
 // copying as the list grows; the index is built on the first look-up, so a read that never

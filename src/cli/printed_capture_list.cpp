@@ -33,10 +33,7 @@ void LinePrinter::Print(std::string_view line) {
 // The blocks are cut where printing the lines one by one would cut them.
 void LinePrinter::PrintLines(std::string_view lines) {
   if (utf8_) {
-    for (size_t end = 0; !lines.empty(); lines.remove_prefix(end + 1)) {
-      end = lines.find('\n');
-      Print(lines.substr(0, end));
-    }
+    capture::ForEachRunLine(lines, [this](std::string_view line) { Print(line); });
     return;
   }
   while (true) {
@@ -99,9 +96,7 @@ void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
     held_.clear();
     printer_.PrintLines(lines.substr(0, tail));
   }
-  for (lines.remove_prefix(tail); !lines.empty(); lines.remove_prefix(lines.find('\n') + 1)) {
-    Hold(lines.substr(0, lines.find('\n')));
-  }
+  capture::ForEachRunLine(lines.substr(tail), [this](std::string_view line) { Hold(line); });
   count_ += count;
 }
 

@@ -182,30 +182,36 @@ void KeepNotes(const NoteCommit& where, std::vector<Journal::Entry> entries) {
       ReplaceFileAtomically(where.journal, SerializeJournal({0, 0, std::move(entries)}), FileRole::Working);
 }
 
+// Calls `each(i)` for every i below `count`, on the calling thread and up to `threads` - 1
+// more, each i on one of them; fewer threads where one cannot start.
+template <typename Each>
+void ForEachOnThreads(size_t count, int threads, const Each& each) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < count; i = next++) each(i);
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
 // Looks up, on up to eight threads, the names of the files still to be made. A name looked up
 // and not found is remembered by the kernel as absent, and its create then skips searching the
 // folder for it: in a folder of thousands of files that search is most of what a new file
 // costs, and look-ups share the folder where creates take it one at a time.
 void LookUpNewNames(const OpenFolder& folder, const std::vector<Journal::Entry>& entries) {
   constexpr int kMaxThreads = 8;
-  const int threads = std::min(kMaxThreads, platform::UsableProcessors());
-  std::atomic<size_t> next{0};
-  const auto look = [&] {
+  ForEachOnThreads(entries.size(), std::min(kMaxThreads, platform::UsableProcessors()), [&](size_t i) {
     struct stat st {};
-    for (size_t i = next++; i < entries.size(); i = next++) {
-      if (entries[i].size_before == -1) ::fstatat(folder.fd(), entries[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-    }
-  };
-  std::vector<std::thread> helpers;
-  for (int t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(look);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  look();
-  for (std::thread& helper : helpers) helper.join();
+    if (entries[i].size_before == -1) ::fstatat(folder.fd(), entries[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  });
 }
 
 // Makes every entry's file and gives the error of each (0 when it was made), in the entries'
@@ -217,27 +223,16 @@ std::vector<int> MakeFiles(const OpenFolder& folder, const std::vector<Journal::
   std::vector<int> errors(entries.size(), 0);
   std::optional<EarlyWriteback> writeback;
   if (entries.size() > EarlyWriteback::kFilesPerFlush) writeback.emplace(folder.fd());
-  if (entries.size() >= kFilesForHelper) LookUpNewNames(folder, entries);
-  std::atomic<size_t> next{0};
-  const auto make = [&] {
-    for (size_t i = next++; i < entries.size(); i = next++) {
-      if (!ApplyEntry(folder, entries[i])) {
-        errors[i] = errno != 0 ? errno : EIO;
-      } else if (writeback) {
-        writeback->FileMade();
-      }
+  const bool many = entries.size() >= kFilesForHelper;
+  if (many) LookUpNewNames(folder, entries);
+  const int threads = many && platform::UsableProcessors() > 1 ? 2 : 1;
+  ForEachOnThreads(entries.size(), threads, [&](size_t i) {
+    if (!ApplyEntry(folder, entries[i])) {
+      errors[i] = errno != 0 ? errno : EIO;
+    } else if (writeback) {
+      writeback->FileMade();
     }
-  };
-  std::thread helper;
-  if (entries.size() >= kFilesForHelper && platform::UsableProcessors() > 1) {
-    try {
-      helper = std::thread(make);
-    } catch (const std::system_error&) {
-      // This thread makes them all.
-    }
-  }
-  make();
-  if (helper.joinable()) helper.join();
+  });
   return errors;
 }
 
