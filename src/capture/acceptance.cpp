@@ -59,24 +59,37 @@ bool PassesChecks(std::string_view entry, EntryChecks checks) {
   return true;
 }
 
-// Mode 2: a repeated ID fills the handle of its earlier line instead of being listed again.
-// `entry` is the line as built, or as prepared with the same ID and, when it has one, the
-// same handle columns; `id` its trimmed ID. Only a handle filled is read of the entry.
-bool MergeWithListed(CaptureContext& ctx, std::string_view entry, std::string_view id,
+// Mode 2: the list's first line with `id`, which a repeated ID fills the handle of instead of
+// being listed again; nullopt in the other modes. An empty list is not indexed.
+std::optional<int> ListedAt(CaptureContext& ctx, ParseMode mode, std::string_view id) {
+  if (mode != ParseMode::Merge || ctx.capture_list.Count() == 0) return std::nullopt;
+  return ctx.capture_list.FirstWithId(id);
+}
+
+// Listed line k gets `handle` (its field's columns, padding and all) where it has none.
+void FillHandle(CaptureList& list, int k, std::string_view handle) {
+  if (!list.HasHandle(k)) list.Replace(k, WithHandle(list.Line(k), handle, 84));
+}
+
+// The merge with listed line k. `entry` is the line as built, or as prepared with the same ID
+// and, when it has one, the same handle columns; `id` its trimmed ID. Only a handle filled is
+// read of the entry.
+void MergeWithListed(CaptureContext& ctx, int k, std::string_view entry, std::string_view id,
                      EntryFacts facts) {
-  CaptureList& list = ctx.capture_list;
-  if (list.Count() == 0) return false;
-  const auto k = list.FirstWithId(id);
-  if (!k) return false;
-  if (facts.has_handle && !list.HasHandle(*k)) {
-    list.Replace(*k, WithHandle(list.Line(*k), text::Columns(entry, 17, 36), 84));
-  }
+  if (facts.has_handle) FillHandle(ctx.capture_list, k, text::Columns(entry, 17, 36));
   if (facts.bulletin) {
     // The bulletin handle line that follows fills the earlier line; it is found by the ID.
     ctx.state.PendingText = id;
     ctx.state.BulletinHandlePending = 1;
   }
-  return true;
+}
+
+// The facts of an entry that passed the checks. Only a merge with a listed line reads whether
+// it is a bulletin entry.
+EntryFacts FactsOf(std::string_view entry, bool bulletin_matters) {
+  return EntryFacts{
+      .has_handle = HasCapturedHandle(entry),
+      .bulletin = bulletin_matters && text::ContainsText(entry, Texts().nif_bulletin)};
 }
 
 }  // namespace
@@ -87,10 +100,10 @@ bool MergeChangesNothing(EntryFacts facts, bool id_listed, bool first_has_handle
 
 namespace {
 
-// The marks of a read (not online): the ledger's handle for an entry without one, or the
-// not-in-ledger mark.
-void MarkByLedger(const ledger::Ledger& ledger, std::string& entry) {
-  if (const auto found = ledger.FindById(CapturedId(entry))) {
+// The marks of a read (not online) by the ledger's record `found` of the entry's ID: the
+// record's handle for an entry without one, or the not-in-ledger mark.
+void MarkByLedger(const ledger::Ledger& ledger, std::optional<int> found, std::string& entry) {
+  if (found) {
     if (!HasCapturedHandle(entry)) PutHandle(entry, ledger.Record(*found).Handle(), 84);
     return;
   }
@@ -159,16 +172,14 @@ void AppendCaptureNote(CaptureContext& ctx) {
 
 std::optional<EntryFacts> CheckEntry(std::string_view entry, ParseMode mode, EntryChecks checks) {
   if (!PassesChecks(entry, checks)) return std::nullopt;
-  return EntryFacts{
-      .has_handle = HasCapturedHandle(entry),
-      .bulletin = mode == ParseMode::Merge && text::ContainsText(entry, Texts().nif_bulletin)};
+  return FactsOf(entry, mode == ParseMode::Merge);
 }
 
 std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
                                        std::string& entry, EntryChecks checks) {
   std::optional<EntryFacts> facts = CheckEntry(entry, mode, checks);
   if (facts && mode == ParseMode::All) {
-    MarkByLedger(ledger, entry);
+    MarkByLedger(ledger, ledger.FindByTrimmedId(CapturedId(entry)), entry);
     facts->marked = true;
   }
   return facts;
@@ -200,6 +211,24 @@ Acceptance ListEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
   return Acceptance::Listed;
 }
 
+// A checked entry after the merge's look-up: `first` is the listed line of its ID, if any.
+Acceptance TakeLookedUp(CaptureContext& ctx, ParseMode mode, std::string_view entry,
+                        std::string_view id, EntryFacts facts, std::optional<int> first) {
+  if (first) {
+    MergeWithListed(ctx, *first, entry, id, facts);
+    return Acceptance::Merged;
+  }
+  if (facts.marked) return ListEntry(ctx, mode, entry);
+  // Looked up first: `id` may view the entry, which CurrentLine is about to take.
+  const std::optional<int> found =
+      mode == ParseMode::Online ? std::nullopt : ctx.ledger.FindByTrimmedId(id);
+  // Marked, or looked up online, in CurrentLine, where a parse builds its entries.
+  std::string& line = ctx.state.CurrentLine;
+  if (entry.data() != line.data()) line.assign(entry);
+  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, found, line);
+  return ListEntry(ctx, mode, line);
+}
+
 }  // namespace
 
 Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
@@ -209,20 +238,15 @@ Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry
 
 Acceptance TakeEntry(CaptureContext& ctx, ParseMode mode, std::string_view entry,
                      std::string_view id, EntryFacts facts) {
-  if (mode == ParseMode::Merge && MergeWithListed(ctx, entry, id, facts)) return Acceptance::Merged;
-  if (facts.marked) return ListEntry(ctx, mode, entry);
-  // Marked, or looked up online, in CurrentLine, where a parse builds its entries.
-  std::string& line = ctx.state.CurrentLine;
-  if (entry.data() != line.data()) line.assign(entry);
-  if (mode != ParseMode::Online) MarkByLedger(ctx.ledger, line);
-  return ListEntry(ctx, mode, line);
+  return TakeLookedUp(ctx, mode, entry, id, facts, ListedAt(ctx, mode, id));
 }
 
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, std::string& entry,
                        EntryChecks checks) {
-  const std::optional<EntryFacts> facts = CheckEntry(entry, mode, checks);
-  if (!facts) return Acceptance::Refused;
-  return TakeEntry(ctx, mode, entry, *facts);
+  if (!PassesChecks(entry, checks)) return Acceptance::Refused;
+  const std::string_view id = CapturedId(entry);
+  const std::optional<int> first = ListedAt(ctx, mode, id);
+  return TakeLookedUp(ctx, mode, entry, id, FactsOf(entry, first.has_value()), first);
 }
 
 namespace {
@@ -245,49 +269,86 @@ class PlacedField {
   std::array<char, Width> cut_;
 };
 
+// True when `s` holds byte `c`, read a word at a time: a field is a few bytes to a few dozen,
+// and a library search in each of the six fields of nearly every entry of a merge was a
+// tenth of its acceptance. A zero byte of w ^ pattern shows in (x - ones) & ~x & high.
+bool HoldsByte(std::string_view s, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  const auto holds = [pattern](std::uint64_t word) {
+    const std::uint64_t x = word ^ pattern;
+    return ((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
+  };
+  const char* p = s.data();
+  const size_t n = s.size();
+  if (n >= 8) {
+    std::uint64_t word;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      if (holds(word)) return true;
+    }
+    std::memcpy(&word, p + n - 8, 8);
+    return holds(word);
+  }
+  if (n >= 4) {
+    // The first and the last four bytes, which may overlap, as one word.
+    std::uint32_t front;
+    std::uint32_t back;
+    std::memcpy(&front, p, 4);
+    std::memcpy(&back, p + n - 4, 4);
+    return holds(front | std::uint64_t{back} << 32);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] == c) return true;
+  }
+  return false;
+}
+
 // True when the line built of `fields` might hold `literal`: every byte of the line but its
 // blanks is a byte of a field, so a line whose fields lack the literal's last byte cannot.
 bool MayHold(const EntryFields& f, std::string_view literal) {
   const char last = literal.back();
   if (last == ' ') return true;
   for (const std::string_view field : {f.number, f.id, f.handle, f.date, f.time, f.label}) {
-    if (field.find(last) != std::string_view::npos) return true;
+    if (HoldsByte(field, last)) return true;
   }
   return false;
 }
 
-// Mode 2 from the fields alone, with what the built line would give: Merged or Refused for an
-// entry whose ID is listed, nullopt when the line must be built (an ID not yet listed, or a
-// line that may be a bulletin entry's).
-std::optional<Acceptance> MergeFields(CaptureContext& ctx, const EntryFields& f, EntryChecks checks) {
-  const PlacedField<ledger::kIdWidth> id_field(f.id);
-  const std::string_view id = text::Trim(id_field.View());
-  CaptureList& list = ctx.capture_list;
-  if (list.Count() == 0) return std::nullopt;
-  const auto k = list.FirstWithId(id);
-  if (!k || MayHold(f, Texts().nif_bulletin)) return std::nullopt;
-  // The checks of PassesChecks on the line's columns: 8 is the ID's first, 4-6 the number's
-  // ("JOB" is never cut), 7 is always blank.
-  const PlacedField<ledger::kHandleWidth> handle(f.handle);
-  const bool has_handle = handle.View().find_first_not_of(' ') != std::string_view::npos;
-  if (id_field.View().empty() || id_field.View()[0] == ' ' || !IsPlainId(id)) {
-    return Acceptance::Refused;
-  }
-  if (checks == EntryChecks::Standard && f.number.starts_with("JOB")) return Acceptance::Refused;
-  if (checks == EntryChecks::ChatFirstMember && !has_handle) return Acceptance::Refused;
-  if (has_handle && !list.HasHandle(*k)) list.Replace(*k, WithHandle(list.Line(*k), handle.View(), 84));
-  return Acceptance::Merged;
+// The checks of PassesChecks on the columns the fields would fill: 8 is the ID's first, 4-6 the
+// number's ("JOB" is never cut), 7 is always blank. `placed_id` is the ID's field as the line
+// would hold it, padding aside, and `id` that trimmed.
+bool FieldsPass(const EntryFields& f, std::string_view placed_id, std::string_view id,
+                bool has_handle, EntryChecks checks) {
+  if (placed_id.empty() || placed_id[0] == ' ' || !IsPlainId(id)) return false;
+  if (checks == EntryChecks::Standard && f.number.starts_with("JOB")) return false;
+  if (checks == EntryChecks::ChatFirstMember && !has_handle) return false;
+  return true;
 }
 
 }  // namespace
 
+// The checks are made on the fields, before the line is built. In mode 2 most entries of a
+// long log are of a listed ID: they are merged unbuilt unless the line may be a bulletin
+// entry's. Any other entry is built and taken without a second look-up.
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, const EntryFields& fields,
                        std::string& buffer, EntryChecks checks) {
-  if (mode == ParseMode::Merge) {
-    if (const std::optional<Acceptance> merged = MergeFields(ctx, fields, checks)) return *merged;
+  const PlacedField<ledger::kIdWidth> id_field(fields.id);
+  const std::string_view id = text::Trim(id_field.View());
+  const PlacedField<ledger::kHandleWidth> handle(fields.handle);
+  const bool has_handle = handle.View().find_first_not_of(' ') != std::string_view::npos;
+  if (!FieldsPass(fields, id_field.View(), id, has_handle, checks)) return Acceptance::Refused;
+  const std::optional<int> first = ListedAt(ctx, mode, id);
+  const bool bulletin_matters = first && MayHold(fields, Texts().nif_bulletin);
+  if (first && !bulletin_matters) {
+    if (has_handle) FillHandle(ctx.capture_list, *first, handle.View());
+    return Acceptance::Merged;
   }
   BuildCaptureLine(buffer, fields);
-  return AcceptEntry(ctx, mode, buffer, checks);
+  const EntryFacts facts{
+      .has_handle = has_handle,
+      .bulletin = bulletin_matters && text::ContainsText(buffer, Texts().nif_bulletin)};
+  return TakeLookedUp(ctx, mode, buffer, id, facts, first);
 }
 
 }  // namespace vorn::capture

@@ -15,8 +15,8 @@ namespace {
 
 // Copies n bytes as a few word moves, the last of them overlapping the one before: an entry's
 // fields are a few bytes to a few dozen, and a call to the library's copy for each of the six
-// fields of every entry was a tenth of a merge read.
-void CopyFieldBytes(char* to, const char* from, size_t n) {
+// fields of every entry was a tenth of a merge read. Inline for the same reason.
+[[gnu::always_inline]] inline void CopyFieldBytes(char* to, const char* from, size_t n) {
   const auto move = [&](size_t at, auto word) {
     std::memcpy(&word, from + at, sizeof word);
     std::memcpy(to + at, &word, sizeof word);
@@ -136,7 +136,12 @@ void PutHandle(std::string& line, std::string_view handle, int last_column) {
 void MarkShortForm(std::string& line, std::string_view mark, int to) {
   if (line.size() > static_cast<size_t>(to)) line.resize(static_cast<size_t>(to));
   line.resize(std::max(line.size(), size_t{3}), ' ');
-  line.replace(0, 3, mark);
+  if (mark.size() == 3) {
+    // The marks are three columns: written over, not spliced in.
+    std::memcpy(line.data(), mark.data(), 3);
+  } else {
+    line.replace(0, 3, mark);
+  }
   // The blanks after the last field go at once: an entry not in the ledger is cut so.
   line.resize(std::max(text::TrimRight(line).size(), mark.size()));
 }

@@ -13,9 +13,7 @@ void CaptureList::AppendRun(std::string_view lines, int /*count*/) {
 
 void VectorCaptureList::IndexLine(int k) const {
   // An earlier line with the same ID keeps its place.
-  const auto id = CapturedId(Line(k));
-  const auto first = first_by_id_.Find(id);
-  if (!first || *first > PositionOf(k)) first_by_id_.Set(id, PositionOf(k));
+  first_by_id_.SetFirst(CapturedId(Line(k)), PositionOf(k));
 }
 
 // Line k is about to go or change: its ID's first line moves to the next line with that ID.

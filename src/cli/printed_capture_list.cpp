@@ -24,8 +24,14 @@ void WidenPipe(std::FILE* stream) {
 LinePrinter::LinePrinter(bool utf8) : utf8_(utf8) { WidenPipe(stdout); }
 
 void LinePrinter::Print(std::string_view line) {
-  const std::string converted = utf8_ ? text::Cp932ToUtf8(line) : std::string();
-  const std::string_view shown = utf8_ ? std::string_view(converted) : line;
+  if (utf8_) {
+    Add(text::Cp932ToUtf8(line));
+  } else {
+    Add(line);
+  }
+}
+
+void LinePrinter::Add(std::string_view shown) {
   if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) WriteBlock();
   block_.append(shown).push_back('\n');
 }
@@ -63,20 +69,21 @@ bool LinePrinter::Finish() {
 
 std::string_view PrintedCaptureList::Line(int k) const {
   if (k < FirstHeld() || k >= count_) return {};
-  return held_[static_cast<size_t>(k - FirstHeld())];
+  return Held(static_cast<size_t>(k - FirstHeld()));
 }
 
-// The printed line's string takes the new one: a read of a million entries allocates for
-// none of them.
 void PrintedCaptureList::Hold(std::string_view line) {
-  std::string kept;
-  if (held_.size() == kHeld) {
-    printer_.Print(held_.front());
-    kept = std::move(held_.front());
-    held_.pop_front();
+  if (held_count_ == kHeld) {
+    printer_.Print(Held(0));
+    held_first_ = (held_first_ + 1) % kHeld;
+    --held_count_;
   }
-  kept.assign(line);
-  held_.push_back(std::move(kept));
+  Held(held_count_++).assign(line);
+}
+
+void PrintedCaptureList::PrintHeld() {
+  for (size_t i = 0; i < held_count_; ++i) printer_.Print(Held(i));
+  held_count_ = 0;
 }
 
 void PrintedCaptureList::Append(std::string_view line) {
@@ -92,8 +99,7 @@ void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
     tail = lines.substr(0, tail - 1).rfind('\n') + 1;
   }
   if (tail > 0) {
-    for (const std::string& line : held_) printer_.Print(line);
-    held_.clear();
+    PrintHeld();
     printer_.PrintLines(lines.substr(0, tail));
   }
   capture::ForEachRunLine(lines.substr(tail), [this](std::string_view line) { Hold(line); });
@@ -101,23 +107,22 @@ void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
 }
 
 void PrintedCaptureList::Replace(int k, std::string line) {
-  if (k >= FirstHeld() && k < count_) held_[static_cast<size_t>(k - FirstHeld())] = std::move(line);
+  if (k >= FirstHeld() && k < count_) Held(static_cast<size_t>(k - FirstHeld())) = std::move(line);
 }
 
 void PrintedCaptureList::RemoveLast() {
-  if (held_.empty()) return;
-  held_.pop_back();
+  if (held_count_ == 0) return;
+  --held_count_;
   --count_;
 }
 
 void PrintedCaptureList::Clear() {
-  held_.clear();
+  held_count_ = 0;
   count_ = 0;
 }
 
 bool PrintedCaptureList::Finish() {
-  for (const std::string& line : held_) printer_.Print(line);
-  held_.clear();
+  PrintHeld();
   return printer_.Finish();
 }
 

@@ -2,8 +2,8 @@
 // dozen kilobytes (UTF-8 when asked).
 #pragma once
 
+#include <array>
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +23,8 @@ class LinePrinter {
 
  private:
   void WriteBlock();
+  // `shown` as it is written, each line followed by a LF.
+  void Add(std::string_view shown);
 
   bool utf8_;
   std::string block_;
@@ -52,12 +54,21 @@ class PrintedCaptureList final : public capture::CaptureList {
 
  private:
   static constexpr size_t kHeld = 2;
-  int FirstHeld() const { return count_ - static_cast<int>(held_.size()); }
+  int FirstHeld() const { return count_ - static_cast<int>(held_count_); }
+  // The i-th line held, 0 the first.
+  std::string& Held(size_t i) { return held_[(held_first_ + i) % kHeld]; }
+  const std::string& Held(size_t i) const { return held_[(held_first_ + i) % kHeld]; }
   // Holds `line`, printing the first line held when there are kHeld.
   void Hold(std::string_view line);
+  // Prints the lines held and holds none.
+  void PrintHeld();
 
   LinePrinter printer_;
-  std::deque<std::string> held_;
+  // A ring of kHeld strings that keep their room: a read of a million entries allocates for
+  // none of them.
+  std::array<std::string, kHeld> held_;
+  size_t held_first_ = 0;
+  size_t held_count_ = 0;
   int count_ = 0;
 };
 

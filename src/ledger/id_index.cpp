@@ -33,13 +33,27 @@ std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
   return static_cast<Position>(slots_[i].tagged >> kTagBits);
 }
 
+size_t IdIndex::Place(const Key& key, bool& found) {
+  if ((used_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
+  const size_t i = Probe(key, found);
+  if (!found) ++used_;
+  return i;
+}
+
 void IdIndex::Set(std::string_view id, Position position) {
   Key key;
   if (!MakeKey(id, key)) return;
-  if ((used_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
   bool found;
-  const size_t i = Probe(key, found);
-  if (!found) ++used_;
+  const size_t i = Place(key, found);
+  slots_[i] = {key.bytes, static_cast<std::uint64_t>(position) << kTagBits | key.tag};
+}
+
+void IdIndex::SetFirst(std::string_view id, Position position) {
+  Key key;
+  if (!MakeKey(id, key)) return;
+  bool found;
+  const size_t i = Place(key, found);
+  if (found && static_cast<Position>(slots_[i].tagged >> kTagBits) <= position) return;
   slots_[i] = {key.bytes, static_cast<std::uint64_t>(position) << kTagBits | key.tag};
 }
 

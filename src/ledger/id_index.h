@@ -17,6 +17,8 @@ class IdIndex {
   std::optional<Position> Find(std::string_view id) const;
   // Sets the position of `id` (0 to 2^59 - 1), adding it when it is new.
   void Set(std::string_view id, Position position);
+  // The same unless `id` is at an earlier position: one probe where a Find and a Set take two.
+  void SetFirst(std::string_view id, Position position);
   void Erase(std::string_view id);
   // The hash of an ID, worked out ahead of its look-up, perhaps on another thread; inline, as
   // a read works one out for nearly every line. An ID too long for the index has no slot:
@@ -78,6 +80,8 @@ class IdIndex {
   }
   // The slot holding the key, or the empty slot where it would go.
   size_t Probe(const Key& key, bool& found) const;
+  // The slot of `key`, made for it when it is new (`found` false).
+  size_t Place(const Key& key, bool& found);
   void Rehash(size_t capacity);
 
   std::vector<Slot> slots_;

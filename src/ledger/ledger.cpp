@@ -537,9 +537,7 @@ std::optional<int> Ledger::FindExact(std::string_view id, std::string_view handl
 }
 
 std::optional<int> Ledger::FindById(std::string_view id) const {
-  const auto k = first_index_by_id_.Find(text::Trim(id));
-  if (!k) return std::nullopt;
-  return static_cast<int>(*k);
+  return FindByTrimmedId(text::Trim(id));
 }
 
 void Ledger::Wrote() {

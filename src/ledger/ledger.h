@@ -112,6 +112,12 @@ class Ledger {
                                std::string_view memo) const;
   // The lowest index whose trimmed Id equals the trimmed input.
   std::optional<int> FindById(std::string_view id) const;
+  // The same for an ID already trimmed, as a capture's entries hold it.
+  std::optional<int> FindByTrimmedId(std::string_view trimmed_id) const {
+    const auto k = first_index_by_id_.Find(trimmed_id);
+    if (!k) return std::nullopt;
+    return static_cast<int>(*k);
+  }
   // Starts fetching what FindById will read for a trimmed ID (IdIndex::HashOf), a few lines
   // ahead of a read.
   void PrefetchId(std::uint64_t id_hash) const { first_index_by_id_.PrefetchHash(id_hash); }

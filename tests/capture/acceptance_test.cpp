@@ -301,9 +301,40 @@ TEST_F(Acceptance, ALineFeedAloneIsAnEmptyLineForTheParser) {
 namespace vorn::capture::testing {
 namespace {
 
-// In mode 2 an entry given as its fields is merged without building its line when its ID is
-// listed: every outcome (refusal, merge, handle filled, the bulletin's pending handle) must be
-// that of the built line, also where the line cuts a field or the checks refuse.
+// Two folders and parsers side by side.
+struct Twin final : CaptureFixture {
+  void TestBody() override {}
+};
+
+// The entry of `fields` taken from its fields and, in a twin, as its built line, after the
+// same entries of `listed`: every outcome (refusal, merge, handle filled, the bulletin's
+// pending handle, the listed lines) must be the same. True when the entry left the bulletin's
+// handle pending.
+bool ExpectFieldsTakenAsTheBuiltLine(ParseMode mode, const std::vector<EntryFields>& listed,
+                                     const EntryFields& fields, EntryChecks checks) {
+  Twin by_fields;
+  Twin by_line;
+  std::string buffer;
+  for (Twin* f : {&by_fields, &by_line}) {
+    for (const EntryFields& earlier : listed) AcceptEntry(f->ctx, mode, earlier, buffer);
+  }
+  const capture::Acceptance from_fields = AcceptEntry(by_fields.ctx, mode, fields, buffer, checks);
+  std::string line = BuildCaptureLine(fields.number, fields.id, fields.handle, fields.date,
+                                      fields.time, fields.label);
+  const capture::Acceptance from_line = AcceptEntry(by_line.ctx, mode, line, checks);
+  EXPECT_EQ(from_fields, from_line);
+  EXPECT_EQ(by_fields.CaptureLines(), by_line.CaptureLines());
+  EXPECT_EQ(by_fields.app.capture.PendingText, by_line.app.capture.PendingText);
+  EXPECT_EQ(by_fields.app.capture.BulletinHandlePending, by_line.app.capture.BulletinHandlePending);
+  return by_line.app.capture.BulletinHandlePending == 1;
+}
+
+const EntryFields kListed{.id = "ABC12345", .label = "NIF CB/RT"};
+const EntryFields kListedShort{.id = "ABC1234", .label = "NIF CB/RT"};
+
+// An entry given as its fields is checked on its fields, and in mode 2 merged without building
+// its line when its ID is listed: also where the line cuts a field or the checks refuse, the
+// outcome is that of the built line, in every mode and whether or not the ID is listed.
 TEST(AcceptFields, MergeFromTheFieldsAsFromTheBuiltLine) {
   struct Case {
     const char* what;
@@ -315,38 +346,66 @@ TEST(AcceptFields, MergeFromTheFieldsAsFromTheBuiltLine) {
       {"an ID cut to the listed one", "", "ABC12345X", "cut"},
       {"an ID cut inside a character", "", "ABC1234" + Sjis("ア"), "half"},
       {"a job number", "JOB", "ABC12345", "job"},
+      {"a job number cut", "JOBS", "ABC12345", "job"},
+      {"almost a job number", "JO", "ABC12345", "job"},
       {"a blank first column", "", " ABC1234", "blank"},
+      {"an empty ID", "", "", "empty"},
       {"a double-byte ID", "", Sjis("ＡＢ") + "1234", "wide"},
       {"a first chat member without a handle", "", "ABC12345", "", EntryChecks::ChatFirstMember},
+      {"a first chat member with one", "", "ABC12345", "chat", EntryChecks::ChatFirstMember},
       {"a handle naming the bulletin", "", "ABC12345", Sjis("NIF 掲示板")},
       {"a handle cut inside a character", "", "ABC12345", "1234567890123456789" + Sjis("名前")},
       {"a handle blank once cut", "", "ABC12345", std::string(19, ' ') + Sjis("名前")},
+      {"a new ID", "", "NEW12345", "new"},
+      {"a new ID without a handle", "", "NEW1", ""},
   };
-  // Two folders and parsers side by side.
-  struct Twin final : CaptureFixture {
-    void TestBody() override {}
-  };
-  const EntryFields listed{.id = "ABC12345", .label = "NIF CB/RT"};
-  const EntryFields listed_short{.id = "ABC1234", .label = "NIF CB/RT"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     const EntryFields fields{.number = c.number, .id = c.id, .handle = c.handle,
                              .date = kNoDate, .time = kNoTime, .label = "NIF CB/RT"};
-    Twin by_fields;
-    Twin by_line;
-    std::string buffer;
-    for (Twin* f : {&by_fields, &by_line}) {
-      AcceptEntry(f->ctx, ParseMode::Merge, listed, buffer);
-      AcceptEntry(f->ctx, ParseMode::Merge, listed_short, buffer);
+    for (const ParseMode mode : {ParseMode::Merge, ParseMode::All}) {
+      SCOPED_TRACE(std::string(c.what) + (mode == ParseMode::Merge ? " in mode 2" : " in mode 3"));
+      ExpectFieldsTakenAsTheBuiltLine(mode, {kListed, kListedShort}, fields, c.checks);
     }
-    const capture::Acceptance from_fields =
-        AcceptEntry(by_fields.ctx, ParseMode::Merge, fields, buffer, c.checks);
-    std::string line = BuildCaptureLine(c.number, c.id, c.handle, kNoDate, kNoTime, "NIF CB/RT");
-    const capture::Acceptance from_line = AcceptEntry(by_line.ctx, ParseMode::Merge, line, c.checks);
-    EXPECT_EQ(from_fields, from_line);
-    EXPECT_EQ(by_fields.CaptureLines(), by_line.CaptureLines());
-    EXPECT_EQ(by_fields.app.capture.PendingText, by_line.app.capture.PendingText);
-    EXPECT_EQ(by_fields.app.capture.BulletinHandlePending, by_line.app.capture.BulletinHandlePending);
+  }
+}
+
+// Only the built line tells a bulletin entry, whose merge leaves its ID for the handle line
+// after it: the bulletin's name wherever it lies in the fields of a listed ID, also across two
+// of them, is found as the line finds it; a lookalike, or the name split by a character, is not.
+TEST(AcceptFields, TheBulletinIsToldFromTheFieldsAsFromTheBuiltLine) {
+  const std::string name = Sjis("NIF 掲示板");
+  struct Case {
+    std::string what;
+    EntryFields fields;
+    bool bulletin;
+  };
+  std::vector<Case> cases;
+  const auto add = [&cases](std::string what, EntryFields f, bool bulletin = true) {
+    f.id = "ABC12345";
+    cases.push_back({std::move(what), f, bulletin});
+  };
+  std::vector<std::string> values;  // the fields view these
+  values.reserve(64);
+  for (size_t at = 0; at + name.size() <= 26; ++at) {
+    values.push_back(std::string(at, '-') + name);
+    add("the label with the name at byte " + std::to_string(at), {.label = values.back()});
+  }
+  for (size_t at = 0; at + name.size() <= 20; ++at) {
+    values.push_back(std::string(at, '-') + name);
+    add("the handle with the name at byte " + std::to_string(at), {.handle = values.back()});
+  }
+  const std::string tail = Sjis("掲示板");
+  add("the name across the handle and the date", {.handle = "12345678901234567NIF", .date = tail});
+  add("the name across the time and the label", {.time = "12345NIF", .label = tail});
+  const std::string apart = Sjis("NIF 掲示 板");
+  const std::string inside = "\x81" + name;
+  add("the name's last byte as a character of its own", {.label = "\xC2\xC2\xC2"}, false);
+  add("the name with its last character apart", {.label = apart}, false);
+  add("the name inside a double-byte character", {.label = inside}, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ExpectFieldsTakenAsTheBuiltLine(ParseMode::Merge, {kListed}, c.fields, EntryChecks::Standard),
+              c.bulletin);
   }
 }
 

@@ -94,8 +94,13 @@ struct LineRun {
   std::vector<std::string> lines;
 };
 struct RemoveLast {};
-// A line appended alone, a run, or a removal.
-using Step = std::variant<std::string, LineRun, RemoveLast>;
+// Line `back` lines before the last (0 the last) becomes `line`, as a rule completes an entry.
+struct ReplaceLine {
+  int back;
+  std::string line;
+};
+// A line appended alone, a run, a removal or a replacement.
+using Step = std::variant<std::string, LineRun, RemoveLast, ReplaceLine>;
 
 std::string Joined(const LineRun& run) {
   std::string bytes;
@@ -111,6 +116,9 @@ void Apply(const Step& step, capture::CaptureList& list, capture::VectorCaptureL
   } else if (const auto* run = std::get_if<LineRun>(&step)) {
     list.AppendRun(Joined(*run), static_cast<int>(run->lines.size()));
     for (const std::string& l : run->lines) model.Append(l);
+  } else if (const auto* replace = std::get_if<ReplaceLine>(&step)) {
+    list.Replace(list.Count() - 1 - replace->back, replace->line);
+    model.Replace(model.Count() - 1 - replace->back, replace->line);
   } else {
     list.RemoveLast();
     model.RemoveLast();
@@ -129,6 +137,11 @@ const std::vector<std::vector<Step>> kSequences = {
     {LineRun{{"", "after an empty line", ""}}, LineRun{{"\x82\xa0 cp932", "\x83\x4e\x83\x8a"}}},
     {std::string("\x82\xa0 last"), LineRun{{"y1", "y2"}}, RemoveLast{},
      LineRun{{"z1", "z2", "the read's last"}}},
+    // The lines held are replaced and taken back wherever they lie in the list's ring.
+    {std::string("r1"), std::string("r2"), std::string("r3"), ReplaceLine{1, "r2 completed"},
+     ReplaceLine{0, "r3 with a longer handle"}, RemoveLast{}, std::string("r4"), std::string("r5"),
+     RemoveLast{}, RemoveLast{}, std::string("r6"), ReplaceLine{0, "r6 completed"},
+     LineRun{{"s1", "s2"}}, ReplaceLine{1, "s1 completed"}},
 };
 
 TEST(PrintedCaptureList, RunsPrintCountAndAreTakenBackAsLinesOneByOne) {
@@ -143,10 +156,14 @@ TEST(PrintedCaptureList, RunsPrintCountAndAreTakenBackAsLinesOneByOne) {
         for (const Step& step : kSequences[k]) {
           Apply(step, printed, model);
           ASSERT_EQ(printed.Count(), model.Count()) << where;
-          // The line just listed is the one a rule may read and take back.
+          // The lines last listed are the ones a rule may read, replace and take back.
           const auto* run = std::get_if<LineRun>(&step);
           if (std::holds_alternative<std::string>(step) || (run != nullptr && !run->lines.empty())) {
             EXPECT_EQ(printed.Line(model.Count() - 1), model.Line(model.Count() - 1)) << where;
+          }
+          if (const auto* replace = std::get_if<ReplaceLine>(&step)) {
+            const int at = model.Count() - 1 - replace->back;
+            EXPECT_EQ(printed.Line(at), model.Line(at)) << where;
           }
         }
         ASSERT_TRUE(printed.Finish()) << where;

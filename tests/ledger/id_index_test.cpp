@@ -44,9 +44,47 @@ TEST(IdIndex, AgreesWithAMapThroughRandomSetsAndErases) {
   }
 }
 
+// SetFirst keeps the earliest position an ID was given, through erases and plain sets too.
+TEST(IdIndex, SetFirstKeepsTheEarliestPosition) {
+  std::mt19937 random(13);
+  std::vector<std::string> ids;
+  for (int k = 0; k < 200; ++k) ids.push_back(std::to_string(k * 104729).substr(0, 1 + k % 8));
+  IdIndex index;
+  std::map<std::string, IdIndex::Position> expected;
+  for (int step = 0; step < 100000; ++step) {
+    const std::string& id = ids[random() % ids.size()];
+    const auto position = static_cast<IdIndex::Position>(random() % 5000);
+    const auto it = expected.find(id);
+    switch (random() % 8) {
+      case 0:
+        index.Erase(id);
+        expected.erase(id);
+        break;
+      case 1:
+        index.Set(id, position);
+        expected[id] = position;
+        break;
+      default:
+        index.SetFirst(id, position);
+        if (it == expected.end() || it->second > position) expected[id] = position;
+    }
+    if (step % 89 == 0) {
+      for (const std::string& probe : ids) {
+        const auto want = expected.find(probe);
+        const auto found = index.Find(probe);
+        ASSERT_EQ(found.has_value(), want != expected.end()) << "step " << step << ": " << probe;
+        if (found) {
+          ASSERT_EQ(*found, want->second) << probe;
+        }
+      }
+    }
+  }
+}
+
 TEST(IdIndex, LongerIdsAreNeverIndexed) {
   IdIndex index;
   index.Set("ABCDEFGHI", 1);
+  index.SetFirst("ABCDEFGHI", 0);
   EXPECT_FALSE(index.Find("ABCDEFGHI"));
   index.Set("ABCDEFGH", 2);
   EXPECT_EQ(index.Find("ABCDEFGH"), 2);
