@@ -16,6 +16,8 @@ namespace vorn::capture {
 namespace {
 
 constexpr int kOnlineListLimit = 500;
+// One in every byte of a word: a byte repeated over a word is kOnes times the byte.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 
 bool StartsAsNotInLedger(std::string_view entry) {
   return entry.starts_with(std::string_view(Texts().not_in_ledger).substr(0, 2));
@@ -30,7 +32,6 @@ bool IsPlainId(std::string_view id) {
     // Eight printable ASCII bytes, as most IDs are, told in one word: no high bit, no byte
     // below 0x21 (a byte under n shows in (x - n) & ~x & 0x80 when no high bit is set), and
     // no 0x7F (a zero of x ^ 0x7F).
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     std::uint64_t x;
     std::memcpy(&x, id.data(), 8);
@@ -269,50 +270,44 @@ class PlacedField {
   std::array<char, Width> cut_;
 };
 
-// True when `s` holds byte `c`, read a word at a time: a field is a few bytes to a few dozen,
-// and a library search in each of the six fields of nearly every entry of a merge was a
-// tenth of its acceptance. A zero byte of w ^ pattern shows in (x - ones) & ~x & high.
-bool HoldsByte(std::string_view s, char c) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
-  const auto holds = [pattern](std::uint64_t word) {
+// The high bit of every byte of `s` that equals the byte repeated in `pattern`, and perhaps of
+// bytes after one, read a word at a time from loads that may overlap (every byte of each word
+// loaded is a byte of `s`): a field is a few bytes to a few dozen, and a library search in
+// each of the six fields of nearly every entry of a merge was a tenth of its acceptance. A
+// zero byte of x = word ^ pattern shows in (x - ones) & ~x & high.
+[[gnu::always_inline]] inline std::uint64_t BytesEqual(std::string_view s, std::uint64_t pattern) {
+  const auto equal = [pattern](std::uint64_t word) {
     const std::uint64_t x = word ^ pattern;
-    return ((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
+    return (x - kOnes) & ~x & (kOnes * 0x80);
   };
   const char* p = s.data();
   const size_t n = s.size();
+  const auto load = [p](size_t at, auto word) {
+    std::memcpy(&word, p + at, sizeof word);
+    return static_cast<std::uint64_t>(word);
+  };
   if (n >= 8) {
-    std::uint64_t word;
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      std::memcpy(&word, p + i, 8);
-      if (holds(word)) return true;
-    }
-    std::memcpy(&word, p + n - 8, 8);
-    return holds(word);
+    std::uint64_t found = equal(load(n - 8, std::uint64_t{}));
+    for (size_t i = 0; i + 8 < n; i += 8) found |= equal(load(i, std::uint64_t{}));
+    return found;
   }
-  if (n >= 4) {
-    // The first and the last four bytes, which may overlap, as one word.
-    std::uint32_t front;
-    std::uint32_t back;
-    std::memcpy(&front, p, 4);
-    std::memcpy(&back, p + n - 4, 4);
-    return holds(front | std::uint64_t{back} << 32);
+  if (n >= 4) return equal(load(0, std::uint32_t{}) | load(n - 4, std::uint32_t{}) << 32);
+  if (n >= 2) {
+    const std::uint64_t half = load(0, std::uint16_t{}) | load(n - 2, std::uint16_t{}) << 16;
+    return equal(half | half << 32);
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] == c) return true;
-  }
-  return false;
+  return n == 1 ? equal(kOnes * static_cast<unsigned char>(p[0])) : 0;
 }
 
 // True when the line built of `fields` might hold `literal`: every byte of the line but its
 // blanks is a byte of a field, so a line whose fields lack the literal's last byte cannot.
 bool MayHold(const EntryFields& f, std::string_view literal) {
-  const char last = literal.back();
+  const auto last = static_cast<unsigned char>(literal.back());
   if (last == ' ') return true;
-  for (const std::string_view field : {f.number, f.id, f.handle, f.date, f.time, f.label}) {
-    if (HoldsByte(field, last)) return true;
-  }
-  return false;
+  const std::uint64_t pattern = kOnes * last;
+  return (BytesEqual(f.number, pattern) | BytesEqual(f.id, pattern) |
+          BytesEqual(f.handle, pattern) | BytesEqual(f.date, pattern) |
+          BytesEqual(f.time, pattern) | BytesEqual(f.label, pattern)) != 0;
 }
 
 // The checks of PassesChecks on the columns the fields would fill: 8 is the ID's first, 4-6 the

@@ -34,7 +34,9 @@ std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
 }
 
 size_t IdIndex::Place(const Key& key, bool& found) {
-  if ((used_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
+  // Never more than half full: a probe for an ID that is not there, as every new ID's is,
+  // reads some six slots on average at 70 % and two and a half at half.
+  if ((used_ + 1) * 2 > slots_.size()) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
   const size_t i = Probe(key, found);
   if (!found) ++used_;
   return i;
@@ -82,8 +84,9 @@ void IdIndex::Clear() {
 }
 
 void IdIndex::Reserve(size_t count) {
+  // Room for `count` with the table at most half full.
   size_t capacity = 16;
-  while (capacity * 7 < count * 10) capacity *= 2;
+  while (capacity < count * 2) capacity *= 2;
   if (capacity > slots_.size()) Rehash(capacity);
 }
 
