@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "cli/terminal_output.h"
 #include "text/cp932.h"
 
@@ -23,17 +26,62 @@ void WidenPipe(std::FILE* stream) {
 
 LinePrinter::LinePrinter(bool utf8) : utf8_(utf8) { WidenPipe(stdout); }
 
+namespace {
+
+// A line of `shown` bytes after `final` bytes of a block is written after the block, which is
+// written first, when it brings the block to its size.
+bool WrittenAfter(size_t final, size_t shown) { return final > 0 && final + shown >= kBlockBytes; }
+
+}  // namespace
+
 void LinePrinter::Print(std::string_view line) {
-  if (utf8_) {
-    Add(text::Cp932ToUtf8(line));
-  } else {
-    Add(line);
-  }
+  const std::string converted = utf8_ ? text::Cp932ToUtf8(line) : std::string();
+  const std::string_view shown = utf8_ ? std::string_view(converted) : line;
+  if (WrittenAfter(block_.size(), shown.size())) WriteFront(block_.size());
+  block_.append(shown).push_back('\n');
 }
 
-void LinePrinter::Add(std::string_view shown) {
-  if (block_.size() + shown.size() >= kBlockBytes && !block_.empty()) WriteBlock();
-  block_.append(shown).push_back('\n');
+void LinePrinter::Pend(std::string_view line) {
+  pending_at_[pending_count_++] = block_.size();
+  block_.append(line).push_back('\n');
+}
+
+size_t LinePrinter::PendingEnd(size_t i) const {
+  return (i + 1 < pending_count_ ? pending_at_[i + 1] : block_.size()) - 1;
+}
+
+std::string_view LinePrinter::PendingLine(size_t i) const {
+  return std::string_view(block_).substr(pending_at_[i], PendingEnd(i) - pending_at_[i]);
+}
+
+void LinePrinter::ShiftPending(size_t from, std::ptrdiff_t by) {
+  for (size_t i = from; i < pending_count_; ++i) pending_at_[i] += static_cast<size_t>(by);
+}
+
+void LinePrinter::ReplacePending(size_t i, std::string_view line) {
+  const size_t length = PendingEnd(i) - pending_at_[i];
+  block_.replace(pending_at_[i], length, line);
+  ShiftPending(i + 1, static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(length));
+}
+
+void LinePrinter::DropLastPending() {
+  if (pending_count_ == 0) return;
+  block_.resize(pending_at_[--pending_count_]);
+}
+
+void LinePrinter::DropPending() {
+  block_.resize(FinalBytes());
+  pending_count_ = 0;
+}
+
+void LinePrinter::SettleFirst() {
+  if (utf8_) ReplacePending(0, text::Cp932ToUtf8(PendingLine(0)));
+  const size_t at = pending_at_[0];
+  const size_t shown = PendingEnd(0) - at;
+  std::copy(pending_at_.begin() + 1, pending_at_.begin() + static_cast<std::ptrdiff_t>(pending_count_),
+            pending_at_.begin());
+  --pending_count_;
+  if (WrittenAfter(at, shown)) WriteFront(at);
 }
 
 // The blocks are cut where printing the lines one by one would cut them.
@@ -52,38 +100,35 @@ void LinePrinter::PrintLines(std::string_view lines) {
     const size_t taken = start == 0 && block_.empty() ? reaching + 1 : start;
     block_.append(lines.substr(0, taken));
     lines.remove_prefix(taken);
-    if (taken == start) WriteBlock();
+    if (taken == start) WriteFront(block_.size());
   }
   block_.append(lines);
 }
 
-void LinePrinter::WriteBlock() {
-  written_ = WriteText(stdout, block_) && written_;
-  block_.clear();
+void LinePrinter::WriteFront(size_t bytes) {
+  written_ = WriteText(stdout, std::string_view(block_).substr(0, bytes)) && written_;
+  block_.erase(0, bytes);
+  ShiftPending(0, -static_cast<std::ptrdiff_t>(bytes));
 }
 
 bool LinePrinter::Finish() {
-  WriteBlock();
+  while (pending_count_ > 0) SettleFirst();
+  WriteFront(block_.size());
   return FlushStandardOutput() && written_;
 }
 
 std::string_view PrintedCaptureList::Line(int k) const {
   if (k < FirstHeld() || k >= count_) return {};
-  return Held(static_cast<size_t>(k - FirstHeld()));
+  return printer_.PendingLine(static_cast<size_t>(k - FirstHeld()));
 }
 
 void PrintedCaptureList::Hold(std::string_view line) {
-  if (held_count_ == kHeld) {
-    printer_.Print(Held(0));
-    held_first_ = (held_first_ + 1) % kHeld;
-    --held_count_;
-  }
-  Held(held_count_++).assign(line);
+  if (printer_.Pending() == kHeld) printer_.SettleFirst();
+  printer_.Pend(line);
 }
 
 void PrintedCaptureList::PrintHeld() {
-  for (size_t i = 0; i < held_count_; ++i) printer_.Print(Held(i));
-  held_count_ = 0;
+  while (printer_.Pending() > 0) printer_.SettleFirst();
 }
 
 void PrintedCaptureList::Append(std::string_view line) {
@@ -107,23 +152,20 @@ void PrintedCaptureList::AppendRun(std::string_view lines, int count) {
 }
 
 void PrintedCaptureList::Replace(int k, std::string line) {
-  if (k >= FirstHeld() && k < count_) Held(static_cast<size_t>(k - FirstHeld())) = std::move(line);
+  if (k >= FirstHeld() && k < count_) printer_.ReplacePending(static_cast<size_t>(k - FirstHeld()), line);
 }
 
 void PrintedCaptureList::RemoveLast() {
-  if (held_count_ == 0) return;
-  --held_count_;
+  if (printer_.Pending() == 0) return;
+  printer_.DropLastPending();
   --count_;
 }
 
 void PrintedCaptureList::Clear() {
-  held_count_ = 0;
+  printer_.DropPending();
   count_ = 0;
 }
 
-bool PrintedCaptureList::Finish() {
-  PrintHeld();
-  return printer_.Finish();
-}
+bool PrintedCaptureList::Finish() { return printer_.Finish(); }
 
 }  // namespace vorn::cli

@@ -14,20 +14,43 @@ namespace vorn::cli {
 
 class LinePrinter {
  public:
+  // The lines a printer may hold before they are final.
+  static constexpr size_t kMostPending = 2;
+
   explicit LinePrinter(bool utf8);
+  // With no line pending.
   void Print(std::string_view line);
-  // Lines each followed by a LF and holding none.
+  // Lines each followed by a LF and holding none, with no line pending.
   void PrintLines(std::string_view lines);
   // Writes what is gathered; false when standard output did not take every line.
   bool Finish();
 
+  // A line (holding no LF) that may still change or go: it waits in the block, as it is given,
+  // after the final lines, so a line that stays is copied once. At most kMostPending.
+  void Pend(std::string_view line);
+  size_t Pending() const { return pending_count_; }
+  // Pending line i, 0 the first.
+  std::string_view PendingLine(size_t i) const;
+  void ReplacePending(size_t i, std::string_view line);
+  void DropLastPending();
+  void DropPending();
+  // The first pending line is final: in UTF-8 when asked, and written after the block is when
+  // it would bring the block to its size, as printing it alone would.
+  void SettleFirst();
+
  private:
-  void WriteBlock();
-  // `shown` as it is written, each line followed by a LF.
-  void Add(std::string_view shown);
+  // The final bytes of the block, before the pending lines.
+  size_t FinalBytes() const { return pending_count_ > 0 ? pending_at_[0] : block_.size(); }
+  // Where pending line i ends, its LF not counted.
+  size_t PendingEnd(size_t i) const;
+  // Writes the first `bytes` bytes of the block and keeps the rest.
+  void WriteFront(size_t bytes);
+  void ShiftPending(size_t from, std::ptrdiff_t by);
 
   bool utf8_;
   std::string block_;
+  std::array<size_t, kMostPending> pending_at_{};
+  size_t pending_count_ = 0;
   bool written_ = true;
 };
 
@@ -53,22 +76,15 @@ class PrintedCaptureList final : public capture::CaptureList {
   bool Finish();
 
  private:
-  static constexpr size_t kHeld = 2;
-  int FirstHeld() const { return count_ - static_cast<int>(held_count_); }
-  // The i-th line held, 0 the first.
-  std::string& Held(size_t i) { return held_[(held_first_ + i) % kHeld]; }
-  const std::string& Held(size_t i) const { return held_[(held_first_ + i) % kHeld]; }
+  // The lines held are the printer's pending lines.
+  static constexpr size_t kHeld = LinePrinter::kMostPending;
+  int FirstHeld() const { return count_ - static_cast<int>(printer_.Pending()); }
   // Holds `line`, printing the first line held when there are kHeld.
   void Hold(std::string_view line);
   // Prints the lines held and holds none.
   void PrintHeld();
 
   LinePrinter printer_;
-  // A ring of kHeld strings that keep their room: a read of a million entries allocates for
-  // none of them.
-  std::array<std::string, kHeld> held_;
-  size_t held_first_ = 0;
-  size_t held_count_ = 0;
   int count_ = 0;
 };
 

@@ -188,6 +188,15 @@ TEST(PrintedCaptureList, RunsAreWrittenInTheSamePiecesAsLinesOneByOne) {
     const size_t length = k % 1500 == 7 ? 70000 + random() % 70000 : random() % 300;
     lines.emplace_back(length, static_cast<char>('a' + k % 26));
   }
+  // A plain printer writes the lines as it is given them: the list, which holds its last two
+  // lines, must cut its blocks where that printer does.
+  const auto printed_alone = [&] {
+    WritesToStandardOutput writes;
+    LinePrinter printer(false);
+    for (const std::string& line : lines) printer.Print(line);
+    EXPECT_TRUE(printer.Finish());
+    return writes.Sizes();
+  };
   const auto written = [&](bool in_runs) {
     WritesToStandardOutput writes;
     PrintedCaptureList printed(false);
@@ -208,6 +217,7 @@ TEST(PrintedCaptureList, RunsAreWrittenInTheSamePiecesAsLinesOneByOne) {
   const std::vector<size_t> one_by_one = written(false);
   EXPECT_GT(one_by_one.size(), 20U);
   EXPECT_EQ(written(true), one_by_one);
+  EXPECT_EQ(printed_alone(), one_by_one);
 }
 
 // The default of every other list: a run is its lines appended in turn.
