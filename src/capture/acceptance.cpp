@@ -1,5 +1,7 @@
 #include "capture/acceptance.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -16,8 +18,6 @@ namespace vorn::capture {
 namespace {
 
 constexpr int kOnlineListLimit = 500;
-// One in every byte of a word: a byte repeated over a word is kOnes times the byte.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 
 bool StartsAsNotInLedger(std::string_view entry) {
   return entry.starts_with(std::string_view(Texts().not_in_ledger).substr(0, 2));
@@ -32,6 +32,7 @@ bool IsPlainId(std::string_view id) {
     // Eight printable ASCII bytes, as most IDs are, told in one word: no high bit, no byte
     // below 0x21 (a byte under n shows in (x - n) & ~x & 0x80 when no high bit is set), and
     // no 0x7F (a zero of x ^ 0x7F).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     std::uint64_t x;
     std::memcpy(&x, id.data(), 8);
@@ -270,44 +271,48 @@ class PlacedField {
   std::array<char, Width> cut_;
 };
 
-// The high bit of every byte of `s` that equals the byte repeated in `pattern`, and perhaps of
-// bytes after one, read a word at a time from loads that may overlap (every byte of each word
-// loaded is a byte of `s`): a field is a few bytes to a few dozen, and a library search in
-// each of the six fields of nearly every entry of a merge was a tenth of its acceptance. A
-// zero byte of x = word ^ pattern shows in (x - ones) & ~x & high.
-[[gnu::always_inline]] inline std::uint64_t BytesEqual(std::string_view s, std::uint64_t pattern) {
-  const auto equal = [pattern](std::uint64_t word) {
-    const std::uint64_t x = word ^ pattern;
-    return (x - kOnes) & ~x & (kOnes * 0x80);
-  };
+// Not zero when a byte of `s` equals the byte `c` repeats: the field is compared sixteen bytes
+// at a time from loads that may overlap (every byte of each load is a byte of `s`). A field is a few bytes to a few dozen, and a library search
+// in each of the six fields of nearly every entry of a merge was a tenth of its acceptance.
+[[gnu::always_inline]] inline std::uint64_t BytesEqual(std::string_view s, __m128i c) {
   const char* p = s.data();
   const size_t n = s.size();
+  const auto equal = [c](__m128i bytes) {
+    return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)));
+  };
   const auto load = [p](size_t at, auto word) {
     std::memcpy(&word, p + at, sizeof word);
     return static_cast<std::uint64_t>(word);
   };
-  if (n >= 8) {
-    std::uint64_t found = equal(load(n - 8, std::uint64_t{}));
-    for (size_t i = 0; i + 8 < n; i += 8) found |= equal(load(i, std::uint64_t{}));
+  const auto words = [](std::uint64_t high, std::uint64_t low) {
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  };
+  if (n >= 16) {
+    const auto at = [p](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+    std::uint64_t found = equal(at(n - 16));
+    for (size_t i = 0; i + 16 < n; i += 16) found |= equal(at(i));
     return found;
   }
-  if (n >= 4) return equal(load(0, std::uint32_t{}) | load(n - 4, std::uint32_t{}) << 32);
+  if (n >= 8) return equal(words(load(n - 8, std::uint64_t{}), load(0, std::uint64_t{})));
+  if (n >= 4) {
+    const std::uint64_t word = load(0, std::uint32_t{}) | load(n - 4, std::uint32_t{}) << 32;
+    return equal(words(word, word));
+  }
   if (n >= 2) {
     const std::uint64_t half = load(0, std::uint16_t{}) | load(n - 2, std::uint16_t{}) << 16;
-    return equal(half | half << 32);
+    return equal(words(half | half << 32, half | half << 32));
   }
-  return n == 1 ? equal(kOnes * static_cast<unsigned char>(p[0])) : 0;
+  return n == 1 ? equal(_mm_set1_epi8(p[0])) : 0;
 }
 
 // True when the line built of `fields` might hold `literal`: every byte of the line but its
 // blanks is a byte of a field, so a line whose fields lack the literal's last byte cannot.
 bool MayHold(const EntryFields& f, std::string_view literal) {
-  const auto last = static_cast<unsigned char>(literal.back());
+  const char last = literal.back();
   if (last == ' ') return true;
-  const std::uint64_t pattern = kOnes * last;
-  return (BytesEqual(f.number, pattern) | BytesEqual(f.id, pattern) |
-          BytesEqual(f.handle, pattern) | BytesEqual(f.date, pattern) |
-          BytesEqual(f.time, pattern) | BytesEqual(f.label, pattern)) != 0;
+  const __m128i c = _mm_set1_epi8(last);
+  return (BytesEqual(f.number, c) | BytesEqual(f.id, c) | BytesEqual(f.handle, c) |
+          BytesEqual(f.date, c) | BytesEqual(f.time, c) | BytesEqual(f.label, c)) != 0;
 }
 
 // The checks of PassesChecks on the columns the fields would fill: 8 is the ID's first, 4-6 the

@@ -397,6 +397,10 @@ TEST(AcceptFields, TheBulletinIsToldFromTheFieldsAsFromTheBuiltLine) {
   const std::string tail = Sjis("掲示板");
   add("the name across the handle and the date", {.handle = "12345678901234567NIF", .date = tail});
   add("the name across the time and the label", {.time = "12345NIF", .label = tail});
+  const std::string cut_label = std::string(20, '-') + name;
+  const std::string cut_handle = std::string(14, '-') + name;
+  add("the name in the part of the label the line cuts", {.label = cut_label}, false);
+  add("the name in the part of the handle the line cuts", {.handle = cut_handle}, false);
   const std::string apart = Sjis("NIF 掲示 板");
   const std::string inside = "\x81" + name;
   add("the name's last byte as a character of its own", {.label = "\xC2\xC2\xC2"}, false);
