@@ -68,9 +68,10 @@ std::optional<int> ListedAt(CaptureContext& ctx, ParseMode mode, std::string_vie
   return ctx.capture_list.FirstWithId(id);
 }
 
-// Listed line k gets `handle` (its field's columns, padding and all) where it has none.
+// Listed line k, which has none, gets `handle` (its field's columns, padding and all). Most
+// listed lines have one: the caller asks first, inline.
 void FillHandle(CaptureList& list, int k, std::string_view handle) {
-  if (!list.HasHandle(k)) list.Replace(k, WithHandle(list.Line(k), handle, 84));
+  list.Replace(k, WithHandle(list.Line(k), handle, 84));
 }
 
 // The merge with listed line k. `entry` is the line as built, or as prepared with the same ID
@@ -78,7 +79,9 @@ void FillHandle(CaptureList& list, int k, std::string_view handle) {
 // read of the entry.
 void MergeWithListed(CaptureContext& ctx, int k, std::string_view entry, std::string_view id,
                      EntryFacts facts) {
-  if (facts.has_handle) FillHandle(ctx.capture_list, k, text::Columns(entry, 17, 36));
+  if (facts.has_handle && !ctx.capture_list.HasHandle(k)) {
+    FillHandle(ctx.capture_list, k, text::Columns(entry, 17, 36));
+  }
   if (facts.bulletin) {
     // The bulletin handle line that follows fills the earlier line; it is found by the ID.
     ctx.state.PendingText = id;
@@ -341,7 +344,7 @@ Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, const EntryFields& f
   const std::optional<int> first = ListedAt(ctx, mode, id);
   const bool bulletin_matters = first && MayHold(fields, Texts().nif_bulletin);
   if (first && !bulletin_matters) {
-    if (has_handle) FillHandle(ctx.capture_list, *first, handle.View());
+    if (has_handle && !ctx.capture_list.HasHandle(*first)) FillHandle(ctx.capture_list, *first, handle.View());
     return Acceptance::Merged;
   }
   BuildCaptureLine(buffer, fields);

@@ -44,7 +44,7 @@ inline void PutFieldBytes(char* at, std::string_view value, size_t width) {
 // The same for a width known here: a value that fills its field, as most IDs, dates and times
 // do, is one copy of a fixed size.
 template <size_t Width>
-void PutFixedField(char* at, std::string_view value) {
+[[gnu::always_inline]] inline void PutFixedField(char* at, std::string_view value) {
   if (value.size() < Width) {
     CopyFieldBytes(at, value.data(), value.size());
     return;
@@ -67,11 +67,10 @@ void PutField(char* at, std::string_view value, int width) {
 
 namespace {
 
-// Made blank in one copy of a fixed size, then each field put in place after the three
-// status columns and a blank.
-void PutCaptureLine(char* line, const EntryFields& f) {
-  static constexpr std::array<char, kCaptureLineWidth> kBlank = BlankLine();
-  std::memcpy(line, kBlank.data(), kBlank.size());
+constexpr std::array<char, kCaptureLineWidth> kBlank = BlankLine();
+
+// Each field put in place over a blank line, after the three status columns and a blank.
+void PutFields(char* line, const EntryFields& f) {
   // Each field one blank after the one before, the first after the three status columns.
   constexpr size_t kNumberAt = 3;
   constexpr size_t kIdAt = kNumberAt + kNumberWidth + 1;
@@ -90,13 +89,15 @@ void PutCaptureLine(char* line, const EntryFields& f) {
 
 }  // namespace
 
+// Made blank in one copy of a fixed size: a resize first would fill what the copy fills.
 void BuildCaptureLine(std::string& line, const EntryFields& fields) {
-  line.resize(kCaptureLineWidth);
-  PutCaptureLine(line.data(), fields);
+  line.assign(kBlank.data(), kBlank.size());
+  PutFields(line.data(), fields);
 }
 
 void BuildCaptureLine(CaptureLineBytes& line, const EntryFields& fields) {
-  PutCaptureLine(line.data(), fields);
+  line = kBlank;
+  PutFields(line.data(), fields);
 }
 
 std::string BuildCaptureLine(std::string_view number, std::string_view id,

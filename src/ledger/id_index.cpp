@@ -3,36 +3,6 @@
 #include <cstring>
 
 namespace vorn::ledger {
-namespace {
-
-constexpr std::uint64_t kTagMask = 0x0F;
-
-}  // namespace
-
-size_t IdIndex::Probe(const Key& key, bool& found) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = HashOf(key.bytes, key.tag) & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.tagged == 0) {
-      found = false;
-      return i;
-    }
-    if ((s.tagged & kTagMask) == key.tag && s.bytes == key.bytes) {
-      found = true;
-      return i;
-    }
-  }
-}
-
-std::optional<IdIndex::Position> IdIndex::Find(std::string_view id) const {
-  Key key;
-  if (slots_.empty() || !MakeKey(id, key)) return std::nullopt;
-  bool found;
-  const size_t i = Probe(key, found);
-  if (!found) return std::nullopt;
-  return static_cast<Position>(slots_[i].tagged >> kTagBits);
-}
-
 size_t IdIndex::Place(const Key& key, bool& found) {
   // Never more than half full: a probe for an ID that is not there, as every new ID's is,
   // reads some six slots on average at 70 % and two and a half at half.

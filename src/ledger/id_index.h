@@ -14,7 +14,15 @@ class IdIndex {
  public:
   using Position = std::int64_t;
 
-  std::optional<Position> Find(std::string_view id) const;
+  // Inline, as a read looks up nearly every entry's ID.
+  std::optional<Position> Find(std::string_view id) const {
+    Key key;
+    if (slots_.empty() || !MakeKey(id, key)) return std::nullopt;
+    bool found;
+    const size_t i = Probe(key, found);
+    if (!found) return std::nullopt;
+    return static_cast<Position>(slots_[i].tagged >> kTagBits);
+  }
   // Sets the position of `id` (0 to 2^59 - 1), adding it when it is new.
   void Set(std::string_view id, Position position);
   // The same unless `id` is at an earlier position: one probe where a Find and a Set take two.
@@ -47,6 +55,7 @@ class IdIndex {
   };
   static constexpr size_t kMaxIdBytes = 8;
   static constexpr int kTagBits = 4;
+  static constexpr std::uint64_t kTagMask = 0x0F;
 
   struct Key {
     std::uint64_t bytes;
@@ -79,7 +88,20 @@ class IdIndex {
     return x ^ (x >> 31);
   }
   // The slot holding the key, or the empty slot where it would go.
-  size_t Probe(const Key& key, bool& found) const;
+  size_t Probe(const Key& key, bool& found) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = HashOf(key.bytes, key.tag) & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.tagged == 0) {
+        found = false;
+        return i;
+      }
+      if ((s.tagged & kTagMask) == key.tag && s.bytes == key.bytes) {
+        found = true;
+        return i;
+      }
+    }
+  }
   // The slot of `key`, made for it when it is new (`found` false).
   size_t Place(const Key& key, bool& found);
   void Rehash(size_t capacity);
