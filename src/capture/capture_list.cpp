@@ -129,12 +129,14 @@ std::vector<std::string> VectorCaptureList::lines() const {
   return out;
 }
 
+void VectorCaptureList::IndexAll() const {
+  first_by_id_.Reserve(spans_.size());
+  for (int k = 0; k < Count(); ++k) IndexLine(k);
+  indexed_ = true;
+}
+
 std::optional<int> VectorCaptureList::FirstWithId(std::string_view trimmed_id) const {
-  if (!indexed_) {
-    first_by_id_.Reserve(spans_.size());
-    for (int k = 0; k < Count(); ++k) IndexLine(k);
-    indexed_ = true;
-  }
+  if (!indexed_) IndexAll();
   const auto first = first_by_id_.Find(trimmed_id);
   if (!first) return std::nullopt;
   return static_cast<int>(*first - removed_front_);

@@ -95,6 +95,8 @@ class VectorCaptureList final : public CaptureList {
   };
   Position PositionOf(int k) const { return removed_front_ + k; }
   void IndexLine(int k) const;
+  // Builds the index, once: out of line, so that a look-up saves no registers for it.
+  [[gnu::noinline]] void IndexAll() const;
   void ForgetLine(int k) const;
   // Copies line k's bytes after the last stored ones.
   void Store(int k, std::string_view line);
