@@ -12,6 +12,21 @@
 namespace vorn::ledger {
 namespace {
 
+using Expected = std::map<std::string, IdIndex::Position>;
+
+// Each of `ids` is found in `index` at its position in `expected`, and only those there.
+void ExpectAgrees(const IdIndex& index, const Expected& expected, const std::vector<std::string>& ids,
+                  int step) {
+  for (const std::string& probe : ids) {
+    const auto it = expected.find(probe);
+    const auto found = index.Find(probe);
+    ASSERT_EQ(found.has_value(), it != expected.end()) << "step " << step << ": " << probe;
+    if (found) {
+      ASSERT_EQ(*found, it->second) << probe;
+    }
+  }
+}
+
 TEST(IdIndex, AgreesWithAMapThroughRandomSetsAndErases) {
   std::mt19937 random(7);
   std::vector<std::string> ids;
@@ -21,7 +36,7 @@ TEST(IdIndex, AgreesWithAMapThroughRandomSetsAndErases) {
   ids.push_back(std::string("A\0", 2));  // a zero byte is part of the ID, not its end
   ids.push_back("A");
   IdIndex index;
-  std::map<std::string, IdIndex::Position> expected;
+  Expected expected;
   for (int step = 0; step < 200000; ++step) {
     const std::string& id = ids[random() % ids.size()];
     if (random() % 3 == 0) {
@@ -32,14 +47,7 @@ TEST(IdIndex, AgreesWithAMapThroughRandomSetsAndErases) {
       expected[id] = step;
     }
     if (step % 97 == 0) {
-      for (const std::string& probe : ids) {
-        const auto it = expected.find(probe);
-        const auto found = index.Find(probe);
-        ASSERT_EQ(found.has_value(), it != expected.end()) << "step " << step << ": " << probe;
-        if (found) {
-          ASSERT_EQ(*found, it->second) << probe;
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectAgrees(index, expected, ids, step));
     }
   }
 }
@@ -50,7 +58,7 @@ TEST(IdIndex, SetFirstKeepsTheEarliestPosition) {
   std::vector<std::string> ids;
   for (int k = 0; k < 200; ++k) ids.push_back(std::to_string(k * 104729).substr(0, 1 + k % 8));
   IdIndex index;
-  std::map<std::string, IdIndex::Position> expected;
+  Expected expected;
   for (int step = 0; step < 100000; ++step) {
     const std::string& id = ids[random() % ids.size()];
     const auto position = static_cast<IdIndex::Position>(random() % 5000);
@@ -69,14 +77,7 @@ TEST(IdIndex, SetFirstKeepsTheEarliestPosition) {
         if (it == expected.end() || it->second > position) expected[id] = position;
     }
     if (step % 89 == 0) {
-      for (const std::string& probe : ids) {
-        const auto want = expected.find(probe);
-        const auto found = index.Find(probe);
-        ASSERT_EQ(found.has_value(), want != expected.end()) << "step " << step << ": " << probe;
-        if (found) {
-          ASSERT_EQ(*found, want->second) << probe;
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectAgrees(index, expected, ids, step));
     }
   }
 }
