@@ -4,9 +4,9 @@
 
 namespace vorn::ledger {
 size_t IdIndex::Place(const Key& key, bool& found) {
-  // Never more than half full: a probe for an ID that is not there, as every new ID's is,
-  // reads some six slots on average at 70 % and two and a half at half.
-  if ((used_ + 1) * 2 > slots_.size()) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
+  // Grown at 70 %: kept at most half full, the table's probes were shorter, but a read on
+  // several threads, whose calling thread waits mostly for memory, took 7 % longer.
+  if ((used_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.size() < 16 ? 16 : slots_.size() * 2);
   const size_t i = Probe(key, found);
   if (!found) ++used_;
   return i;
@@ -54,9 +54,8 @@ void IdIndex::Clear() {
 }
 
 void IdIndex::Reserve(size_t count) {
-  // Room for `count` with the table at most half full.
   size_t capacity = 16;
-  while (capacity < count * 2) capacity *= 2;
+  while (capacity * 7 < count * 10) capacity *= 2;
   if (capacity > slots_.size()) Rehash(capacity);
 }
 
