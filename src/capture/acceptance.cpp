@@ -27,7 +27,7 @@ bool StartsAsNotInLedger(std::string_view entry) {
 // the ID's bytes: every byte before the first lead byte is a character of its own, so that
 // lead byte starts a double-byte character unless it is the last byte. No trail byte is a
 // blank or a control byte.
-bool IsPlainId(std::string_view id) {
+[[gnu::always_inline]] inline bool IsPlainId(std::string_view id) {
   if (id.size() == 8) {
     // Eight printable ASCII bytes, as most IDs are, told in one word: no high bit, no byte
     // below 0x21 (a byte under n shows in (x - n) & ~x & 0x80 when no high bit is set), and
@@ -318,6 +318,12 @@ bool MayHold(const EntryFields& f, std::string_view literal) {
           BytesEqual(f.date, c) | BytesEqual(f.time, c) | BytesEqual(f.label, c)) != 0;
 }
 
+// The ID's field as the line would hold it, trimmed: most IDs fill it, with no blank to trim.
+std::string_view TrimmedId(std::string_view placed) {
+  if (!placed.empty() && placed.front() != ' ' && placed.back() != ' ') return placed;
+  return text::Trim(placed);
+}
+
 // The checks of PassesChecks on the columns the fields would fill: 8 is the ID's first, 4-6 the
 // number's ("JOB" is never cut), 7 is always blank. `placed_id` is the ID's field as the line
 // would hold it, padding aside, and `id` that trimmed.
@@ -337,7 +343,7 @@ bool FieldsPass(const EntryFields& f, std::string_view placed_id, std::string_vi
 Acceptance AcceptEntry(CaptureContext& ctx, ParseMode mode, const EntryFields& fields,
                        std::string& buffer, EntryChecks checks) {
   const PlacedField<ledger::kIdWidth> id_field(fields.id);
-  const std::string_view id = text::Trim(id_field.View());
+  const std::string_view id = TrimmedId(id_field.View());
   const PlacedField<ledger::kHandleWidth> handle(fields.handle);
   const bool has_handle = handle.View().find_first_not_of(' ') != std::string_view::npos;
   if (!FieldsPass(fields, id_field.View(), id, has_handle, checks)) return Acceptance::Refused;

@@ -46,8 +46,9 @@ std::string BuildCaptureLine(std::string_view number, std::string_view id,
 void PutField(char* at, std::string_view value, int width);
 
 // The readers: trimmed columns 8-15, 17-36 and 58-83. The ID is read several times of every
-// entry: inline.
+// entry: inline, and most IDs fill their columns, with no blank to trim.
 inline std::string_view CapturedId(std::string_view line) {
+  if (line.size() >= 15 && line[7] != ' ' && line[14] != ' ') return line.substr(7, 8);
   return text::Trim(text::Columns(line, 8, 15));
 }
 std::string_view CapturedHandle(std::string_view line);

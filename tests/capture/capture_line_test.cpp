@@ -31,5 +31,27 @@ TEST(CapturedLine, HasHandleAgreesWithTheTrimmedHandle) {
   }
 }
 
+// The quick read of an ID that fills its columns answers as trimming them does, whatever
+// stands at either end of the field and however short the line is.
+TEST(CapturedLine, TheIdIsColumnsEightToFifteenTrimmed) {
+  const struct {
+    std::string line;
+    std::string id;
+  } cases[] = {
+      {BuildCaptureLine("1", "ABC12345", "ann", "", "", "label"), "ABC12345"},
+      {BuildCaptureLine("1", "ABC123", "ann", "", "", "label"), "ABC123"},
+      {"       " + std::string(" BC12345") + " ann", "BC12345"},
+      {"       ABC12345", "ABC12345"},  // a line that ends with the field
+      {"       ABC1234", "ABC1234"},    // a line that ends inside it
+      {"       A      Z", "A      Z"},  // blanks inside are the ID's
+      {"       ", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CapturedId(c.line), c.id);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::capture
