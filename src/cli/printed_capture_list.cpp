@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstddef>
 
 #include "cli/terminal_output.h"
@@ -78,8 +77,7 @@ void LinePrinter::SettleFirst() {
   if (utf8_) ReplacePending(0, text::Cp932ToUtf8(PendingLine(0)));
   const size_t at = pending_at_[0];
   const size_t shown = PendingEnd(0) - at;
-  std::copy(pending_at_.begin() + 1, pending_at_.begin() + static_cast<std::ptrdiff_t>(pending_count_),
-            pending_at_.begin());
+  for (size_t i = 1; i < pending_count_; ++i) pending_at_[i - 1] = pending_at_[i];
   --pending_count_;
   if (WrittenAfter(at, shown)) WriteFront(at);
 }
