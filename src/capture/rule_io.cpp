@@ -46,24 +46,9 @@ void Given::NoMatch() {
   if (mode_ == ParseMode::PasteId) id_only_ = true;
 }
 
-void Given::GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry) {
-  if (mode_ == ParseMode::PasteId) {
-    GiveIdAndHandle(id, handle);
-  } else if (mode_ == ParseMode::PasteHandle) {
-    GiveHandle(handle);
-  } else {
-    Accept(entry);
-  }
-}
-
 Acceptance Given::Accept(std::string_view entry, EntryChecks checks) {
   entry_.assign(entry);
   return taker_.Take(entry_, checks);
-}
-
-// The fields view the line or values of the rule, never the buffer.
-Acceptance Given::Accept(const EntryFields& entry, EntryChecks checks) {
-  return taker_.TakeFields(entry, entry_, checks);
 }
 
 Acceptance Given::AcceptWithPickMemo(std::string entry, std::string pick_memo) {

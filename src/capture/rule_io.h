@@ -195,13 +195,25 @@ class Given {
   void GiveHandle(std::string_view handle);
   void NoMatch();
 
-  // The usual three results: ID and handle, the handle, or the entry.
-  void GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry);
+  // The usual three results: ID and handle, the handle, or the entry. Inline, as the entry
+  // hand-over of nearly every entry of a read.
+  void GiveOrAccept(std::string_view id, std::string_view handle, const EntryFields& entry) {
+    if (mode_ == ParseMode::PasteId) {
+      GiveIdAndHandle(id, handle);
+    } else if (mode_ == ParseMode::PasteHandle) {
+      GiveHandle(handle);
+    } else {
+      Accept(entry);
+    }
+  }
 
   // The entry, as built or from its fields, to the acceptance path. A built entry is copied
-  // into the buffer, whose room serves every entry.
+  // into the buffer, whose room serves every entry; the fields view the line or values of the
+  // rule, never the buffer.
   Acceptance Accept(std::string_view entry, EntryChecks checks = EntryChecks::Standard);
-  Acceptance Accept(const EntryFields& entry, EntryChecks checks = EntryChecks::Standard);
+  Acceptance Accept(const EntryFields& entry, EntryChecks checks = EntryChecks::Standard) {
+    return taker_.TakeFields(entry, entry_, checks);
+  }
   // The same with the memo lines kept for an entry that is not refused.
   Acceptance AcceptWithPickMemo(std::string entry, std::string pick_memo);
 
