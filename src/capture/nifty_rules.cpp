@@ -115,14 +115,11 @@ bool CbJob(const RuleInput& in, Given& out, JobColumns c) {
   const Taken id = in.Take(c.open_paren + 1, c.open_paren + 8);
   if (in.PasteId()) out.GiveIdAlone(id, false);
   if (in.Pasting()) return true;
-  const std::string number =
-      FullWidthDigitsToNumber(text::Trim(text::Columns(l, 11, c.number_to)));
+  const auto number = FullWidthDigitsToNumber(text::Trim(text::Columns(l, 11, c.number_to)));
   out.Accept({.number = number, .id = id, .date = kBlankDate, .time = kBlankTime,
             .label = Texts().nif_cb});
   return true;
 }
-
-std::string WithSeconds(std::string_view hh_mm) { return std::string(hh_mm) + ":00"; }
 
 constexpr Part kHeader = Part::Header;
 constexpr Part kText = Part::Text;
@@ -177,8 +174,8 @@ bool ForumMessageHeader(const RuleInput& in, Reads<kHeader, kText> carried, Give
   std::copy_n(carried.Text().data(), front.size(), front.data());
   next.SetText("");
   const std::string_view kept(front.data(), front.size());
-  const std::string date = text::ReadDate(text::Columns(l, 8, 15));
-  const std::string time = text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21))));
+  const text::DateText date = text::ReadDate(text::Columns(l, 8, 15));
+  const text::TimeText time = text::ReadTime(WithSeconds(text::Columns(l, 17, 21)));
   const ForumLabelText label = ForumLabel(l, carried.Header());
   out.Accept({.id = kept.substr(kFrontIdAt, ledger::kIdWidth),
               .handle = kept.substr(kFrontHandleAt, ledger::kHandleWidth),
@@ -316,8 +313,8 @@ bool HomePageWithHandle(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
   const Taken id = in.Take(24, 31);
   const bool hp_van = in.hp_van;
-  const std::string handle =
-      hp_van ? std::string(text::Trim(LastColumns(in.TakeTrimmed(38, 77), 20))) : std::string();
+  const Taken last = hp_van ? LastColumns(in.TakeTrimmed(38, 77), 20) : Taken();
+  const std::string_view handle = text::Trim(last);
   if (in.PasteId()) {
     if (hp_van) {
       out.GiveIdAndHandle(id, handle);

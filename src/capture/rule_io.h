@@ -85,6 +85,7 @@ class ShortText {
     return *this;
   }
   operator std::string_view() const { return {bytes_.data(), size_}; }
+  friend bool operator==(const ShortText& a, std::string_view b) { return std::string_view(a) == b; }
 
  private:
   std::array<char, N> bytes_;
@@ -290,8 +291,16 @@ std::string_view FollowingLine(std::string_view pasted);
 // the front leaves a blank.
 Taken LastColumns(std::string_view value, int n);
 
-// Keeps the full-width digits of `digit_text` as half-width digits and right-aligns one or
-// two of them in three columns ("  5", " 12").
-std::string FullWidthDigitsToNumber(std::string_view digit_text);
+// Keeps the full-width digits of `digit_text` (at most Taken::kCapacity of them) as half-width
+// digits and right-aligns one or two of them in three columns ("  5", " 12").
+ShortText<Taken::kCapacity> FullWidthDigitsToNumber(std::string_view digit_text);
+
+// A time of "hh:mm" (at most five bytes) with ":00" after it, as the logs that give no seconds
+// are read.
+inline ShortText<8> WithSeconds(std::string_view hh_mm) {
+  ShortText<8> time;
+  time.Append(hh_mm).Append(":00");
+  return time;
+}
 
 }  // namespace vorn::capture
