@@ -223,11 +223,16 @@ bool BulletinEntry(const RuleInput& in, InOrder& state, Given& out) {
   }
   if (in.Pasting()) return true;
   state.bulletin_handle_pending = 0;
-  std::string entry = BuildCaptureLine("", id, "", text::ReadMonthDay(text::Columns(l, 17, 21)),
-                                       kBlankTime, Texts().nif_bulletin);
+  // Built on the stack: only a listed entry is kept for its handle line.
+  CaptureLineBytes built;
+  BuildCaptureLine(built, {.id = id,
+                           .date = text::ReadMonthDay(text::Columns(l, 17, 21)),
+                           .time = kBlankTime,
+                           .label = Texts().nif_bulletin});
+  const std::string_view entry(built.data(), built.size());
   state.bulletin.reset();
   if (out.Accept(entry) == Acceptance::Listed) {
-    state.bulletin = BulletinListing{std::move(entry), std::string(state.list.Line(state.list.Count() - 1))};
+    state.bulletin = BulletinListing{std::string(entry), std::string(state.list.Line(state.list.Count() - 1))};
   }
   return true;
 }
@@ -238,7 +243,8 @@ bool BulletinHandle(const RuleInput& in, InOrder& state, Given& out) {
   if (!ColumnIsNot(l, 7, ' ')) return false;
   if (in.Pasting()) return true;
   CaptureList& list = state.list;
-  const std::string handle = text::FixedField(in.Take(7, 24), ledger::kHandleWidth);
+  ShortText<ledger::kHandleWidth> handle;
+  handle.AppendField(in.Take(7, 24), ledger::kHandleWidth);
 
   if (in.mode == ParseMode::Merge && state.bulletin_handle_pending == 1) {
     // The ID was merged into an earlier line: fill that line's handle.

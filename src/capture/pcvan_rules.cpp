@@ -60,7 +60,8 @@ bool ContinueBoardTitle(const RuleInput& in, Reads<kTitle> carried, Given& out,
     out.NoMatch();
     return true;
   }
-  const std::string handle(text::Trim(LastColumns(text::Trim(in.line), 20)));
+  const Taken last = LastColumns(text::Trim(in.line), 20);
+  const std::string_view handle = text::Trim(last);
   std::string entry = WithHandle(*carried.Title(), handle, 86);
   next.SetTitle(std::nullopt);
   out.Accept(std::move(entry));
