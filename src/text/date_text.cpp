@@ -8,6 +8,8 @@
 namespace vorn::text {
 namespace {
 
+using date_reading::CenturyYear;
+
 // The numbers of a date or time text: at most three, as none of the readers takes more.
 struct NumericParts {
   int count = 0;
@@ -113,23 +115,6 @@ std::string Joined(std::initializer_list<int> values, int first_width, char sepa
   return std::string(buf, static_cast<size_t>(end - buf));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Two-digit numbers at 0, 3 and 6 (as many as `values` holds), `separator` or `other` between
-// them, and nothing else: the shapes nearly every log writes, read in a few steps. The
-// general reading gives the same numbers for them.
-template <size_t N>
-bool ReadTwoDigitShape(std::string_view text, char separator, char other, int (&values)[N]) {
-  if (text.size() != 3 * N - 1) return false;
-  for (size_t k = 0; k < N; ++k) {
-    const size_t at = 3 * k;
-    if (!IsDigit(text[at]) || !IsDigit(text[at + 1])) return false;
-    if (k > 0 && text[at - 1] != separator && text[at - 1] != other) return false;
-    values[k] = TwoDigits(text, at);
-  }
-  return true;
-}
-
 // "yyyy-mm-dd" of a year of at most four digits and a checked month and day.
 DateText WrittenDate(int year, int month, int day) {
   std::array<char, 10> out = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
@@ -150,8 +135,6 @@ TimeText WrittenTime(int h, int m, int s) {
   return TimeText(out);
 }
 
-int CenturyYear(int two_digits) { return two_digits + (two_digits >= 69 ? 1900 : 2000); }
-
 }  // namespace
 
 LocalDateTime ToLocal(std::time_t t) {
@@ -167,22 +150,9 @@ std::string DateStamp(const LocalDateTime& t) {
          Joined({t.hour, t.minute, t.second}, 2, ':');
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+namespace date_reading {
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-DateText ReadDate(std::string_view text) {
-  if (int v[3]; ReadTwoDigitShape(text, '/', '-', v)) {
-    if (v[2] < 1 || v[2] > DaysInMonth(CenturyYear(v[0]), v[1])) return DateText(kBlankDate);
-    // The digits as they stand, after the century.
-    const bool nineteen = v[0] >= 69;
-    return DateText({nineteen ? '1' : '2', nineteen ? '9' : '0', text[0], text[1], '-', text[3],
-                     text[4], '-', text[6], text[7]});
-  }
+DateText ReadDateInParts(std::string_view text) {
   const auto parts = Numbers(text, "/-");
   if (!parts || parts->count != 3) return DateText(kBlankDate);
   int year = parts->value[0];
@@ -195,16 +165,11 @@ DateText ReadDate(std::string_view text) {
   return WrittenDate(year, month, day);
 }
 
-DateText ReadMonthDay(std::string_view text) {
-  int v[2];
-  if (!ReadTwoDigitShape(text, '/', '/', v)) {
-    const auto parts = Numbers(text, "/");
-    if (!parts || parts->count != 2) return DateText(kBlankDate);
-    v[0] = parts->value[0];
-    v[1] = parts->value[1];
-  }
-  const int month = v[0];
-  const int day = v[1];
+DateText ReadMonthDayInParts(std::string_view text) {
+  const auto parts = Numbers(text, "/");
+  if (!parts || parts->count != 2) return DateText(kBlankDate);
+  const int month = parts->value[0];
+  const int day = parts->value[1];
   if (day < 1 || day > DaysInMonth(2000, month)) return DateText(kBlankDate);
   std::array<char, 10> out = {' ', ' ', ' ', ' ', '-'};
   PutTwo(out.data() + 5, month);
@@ -213,16 +178,7 @@ DateText ReadMonthDay(std::string_view text) {
   return DateText(out);
 }
 
-TimeText ReadTime(std::string_view text) {
-  // The shaped times as they stand, seconds added to "hh:mm".
-  if (int hm[2]; ReadTwoDigitShape(text, ':', ':', hm)) {
-    if (hm[0] > 23 || hm[1] > 59) return TimeText(kBlankTime);
-    return TimeText({text[0], text[1], ':', text[3], text[4], ':', '0', '0'});
-  }
-  if (int hms[3]; ReadTwoDigitShape(text, ':', ':', hms)) {
-    if (hms[0] > 23 || hms[1] > 59 || hms[2] > 59) return TimeText(kBlankTime);
-    return TimeText(text);
-  }
+TimeText ReadTimeInParts(std::string_view text) {
   const auto parts = Numbers(text, ":");
   if (!parts || parts->count < 2) return TimeText(kBlankTime);
   const int h = parts->value[0];
@@ -231,6 +187,8 @@ TimeText ReadTime(std::string_view text) {
   if (h > 23 || m > 59 || s > 59) return TimeText(kBlankTime);
   return WrittenTime(h, m, s);
 }
+
+}  // namespace date_reading
 
 bool HasDateStampShape(std::string_view d) {
   if (d.size() != 19) return false;
