@@ -101,10 +101,21 @@ class LogBlock {
   };
   class Taker;
   class Run;
-  // The carried parts as far as they are known at a line of the block being prepared.
+  class Tail;
+  // The carried parts as far as they are known at a line of the block being prepared, and
+  // the first of the entries that end the list there (those since the last line kept for its
+  // turn).
   struct Known {
     Carried carried;
     std::uint8_t parts = 0;
+    std::uint32_t tail_begin = 0;
+  };
+  // An entry a rule run ahead took back from the list, and the kept line it came from as it
+  // was (`line` past lines_' end: the entry was the rule's own).
+  struct TakenBack {
+    Entry entry;
+    size_t line;
+    Line line_before;
   };
 
   // Works out how a line is taken; false for a line that changes nothing.
@@ -113,6 +124,13 @@ class LogBlock {
   // Runs `row` ahead for the line; false when it must run in order instead.
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
+  // A list rule run on what the block knows of the list and the carried parts; false when
+  // it asked for what is not known, with nothing of it kept.
+  // `first`: where the line's entries begin, less the entries the rule took back.
+  bool RunListRuleAhead(const RuleRow& row, const RuleInput& in, Given& out, Taker& taker,
+                        Known& known, std::uint8_t& written, bool& declined, std::uint32_t& first);
+  void TakeBackLastEntry(std::vector<TakenBack>& taken_back);
+  void PutBack(std::vector<TakenBack>& taken_back);
   void KeepListed(Line& line);
   bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
@@ -129,6 +147,7 @@ class LogBlock {
   ParseMode mode_ = ParseMode::All;
   const ListedIds* listed_ = nullptr;  // while it is prepared
   bool passed_over_ = false;
+  bool list_has_lines_ = false;  // mode 2: an ID listed before was met while it is prepared
   // Calls `on_line` for each line of the block.
   template <typename OnLine>
   void SplitLines(OnLine on_line);
