@@ -108,10 +108,13 @@ constexpr std::uint8_t kListRuleParts = kText | kBulletin | kBulletinPending;
 // ID listed before is told as kFar - 1.
 class LogBlock::Tail final : public CaptureList {
  public:
-  Tail(LogBlock& block, std::uint32_t begin, std::vector<TakenBack>& taken_back)
-      : block_(block), begin_(begin), own_(block.entries_.size()), taken_back_(taken_back) {}
+  Tail(const LogBlock& block, std::uint32_t begin)
+      : block_(block), begin_(begin), own_(block.entries_.size()) {}
 
   bool Unknown() const { return unknown_; }
+  // The entries before the line's own that the rule took back, the last first: taken out of
+  // the block only once what the rule did is known to hold.
+  size_t TakenBack() const { return taken_back_; }
 
   int Count() const override {
     if (Known() == 0 && !block_.list_has_lines_) unknown_ = true;
@@ -122,16 +125,17 @@ class LogBlock::Tail final : public CaptureList {
       unknown_ = true;
       return {};
     }
-    return block_.EntryText(block_.entries_[begin_ + static_cast<size_t>(k - kFar)]);
+    const auto i = static_cast<size_t>(k - kFar);
+    const size_t before_own = Earlier();
+    return block_.EntryText(block_.entries_[i < before_own ? begin_ + i : own_ + (i - before_own)]);
   }
   // Only an entry of a line before: a rule that takes back its own entry runs in order.
   void RemoveLast() override {
-    if (unknown_ || Known() == 0 || block_.entries_.size() > own_) {
+    if (unknown_ || Earlier() == 0 || block_.entries_.size() > own_) {
       unknown_ = true;
       return;
     }
-    block_.TakeBackLastEntry(taken_back_);
-    --own_;
+    ++taken_back_;
   }
   void Append(std::string_view) override { unknown_ = true; }
   void AppendRun(std::string_view, int) override { unknown_ = true; }
@@ -154,14 +158,17 @@ class LogBlock::Tail final : public CaptureList {
 
  private:
   static constexpr int kFar = 1 << 30;
+  // The known entries before the line's own, less those taken back.
+  size_t Earlier() const { return block_.listed_ != nullptr ? 0 : own_ - begin_ - taken_back_; }
   int Known() const {
-    return block_.listed_ != nullptr ? 0 : static_cast<int>(block_.entries_.size() - begin_);
+    if (block_.listed_ != nullptr) return 0;
+    return static_cast<int>(Earlier() + (block_.entries_.size() - own_));
   }
 
-  LogBlock& block_;
+  const LogBlock& block_;
   const size_t begin_;
-  size_t own_;  // where the line's own entries begin
-  std::vector<TakenBack>& taken_back_;
+  const size_t own_;  // where the line's own entries begin
+  size_t taken_back_ = 0;
   mutable ListedIds::Known found_ = ListedIds::Known::Nothing;  // by the last FirstWithId
   mutable bool unknown_ = false;
 };
@@ -275,45 +282,35 @@ bool LogBlock::RunListRuleAhead(const RuleRow& row, const RuleInput& in, Given& 
                                 std::uint32_t& first) {
   if (in.mode == ParseMode::Merge && listed_ == nullptr) return false;
   const size_t before = entries_.size();
-  std::vector<TakenBack> taken_back;
   Carried parts = known.carried;
-  Tail tail(*this, known.tail_begin, taken_back);
+  Tail tail(*this, known.tail_begin);
   InOrder state(tail, parts, known.parts);
   taker.ForListRule(&state);
   declined = !row.run.list(in, state, out);
   taker.ForListRule(nullptr);
   if (state.ReadUnknown() || tail.Unknown()) {
-    entries_.resize(before - taken_back.size());
-    PutBack(taken_back);
+    entries_.resize(before);
     return false;
   }
+  for (size_t k = 1; k <= tail.TakenBack(); ++k) TakeBack(before - k);
   written = state.Written();
   known.carried = std::move(parts);
-  first -= static_cast<std::uint32_t>(taken_back.size());
+  first -= static_cast<std::uint32_t>(tail.TakenBack());
   return true;
 }
 
-// The last entry prepared goes back: it is the last of the last kept line with entries, which
-// lies after any line kept for its turn.
-void LogBlock::TakeBackLastEntry(std::vector<TakenBack>& taken_back) {
+// Entry `at` goes back: it is the last of the last kept line with entries, which lies after
+// any line kept for its turn.
+void LogBlock::TakeBack(size_t at) {
   size_t k = lines_.size();
   while (lines_[k - 1].entry_count == 0) --k;
   Line& line = lines_[k - 1];
-  taken_back.push_back({entries_.back(), k - 1, line});
   --line.entry_count;
   if (line.kind == Kind::Listed) {
-    line.entry_bytes -= entries_.back().length + 1U;
+    line.entry_bytes -= entries_[at].length + 1U;
     if (line.entry_count == 0) line.kind = Kind::Ahead;
   }
-  entries_.pop_back();
-}
-
-void LogBlock::PutBack(std::vector<TakenBack>& taken_back) {
-  for (auto back = taken_back.rbegin(); back != taken_back.rend(); ++back) {
-    entries_.push_back(back->entry);
-    lines_[back->line] = back->line_before;
-  }
-  taken_back.clear();
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // A line whose entries hold no LF is listed in a run.

@@ -110,13 +110,6 @@ class LogBlock {
     std::uint8_t parts = 0;
     std::uint32_t tail_begin = 0;
   };
-  // An entry a rule run ahead took back from the list, and the kept line it came from as it
-  // was (`line` past lines_' end: the entry was the rule's own).
-  struct TakenBack {
-    Entry entry;
-    size_t line;
-    Line line_before;
-  };
 
   // Works out how a line is taken; false for a line that changes nothing.
   bool Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
@@ -129,8 +122,7 @@ class LogBlock {
   // `first`: where the line's entries begin, less the entries the rule took back.
   bool RunListRuleAhead(const RuleRow& row, const RuleInput& in, Given& out, Taker& taker,
                         Known& known, std::uint8_t& written, bool& declined, std::uint32_t& first);
-  void TakeBackLastEntry(std::vector<TakenBack>& taken_back);
-  void PutBack(std::vector<TakenBack>& taken_back);
+  void TakeBack(size_t at);
   void KeepListed(Line& line);
   bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);

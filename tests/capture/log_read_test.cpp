@@ -356,6 +356,33 @@ TEST_F(LogRead, MergesThatChangeNothingArePassedOverOnlyWhenTheyDo) {
   }
 }
 
+// The bulletin pair runs ahead of its turn where the block knows what it reads. Each pair here
+// comes long after its ID was listed (further than the blocks on their way), so that the
+// preparers know the ID: listed without a handle, its first line takes the handle line's;
+// with one, the pair changes nothing; and in mode 3 the pair lists the entry with the handle.
+TEST_F(LogRead, ABulletinPairLongAfterItsIdWasListedDoesWhatItDoesInTurn) {
+  const auto pair = [](const std::string& id, const std::string& handle) {
+    return At({{1, "001   "}, {7, id}, {17, "05/12 12:34   タイトル"}}) + "\r\n" +
+           At({{7, handle}, {25, "検索キー："}}) + "\r\n";
+  };
+  std::string log = MergedLog::Conference("ID200001", "") + "\r\n" +
+                    MergedLog::Conference("ID200002", "会議二") + "\r\n";
+  for (int k = 0; k < 400; ++k) log += MergedLog::Conference("ID3" + std::to_string(10000 + k % 40), "会議") + "\r\n";
+  log += pair("ID200001", "掲示板一") + pair("ID200002", "掲示板二") + pair("ID200009", "掲示板九");
+  for (const ParseMode mode : {ParseMode::Merge, ParseMode::All}) {
+    const Outcome expected = OneByOne(log, mode, false);
+    if (mode == ParseMode::Merge) {
+      ASSERT_NE(expected.listed[0].find(Sjis("掲示板一")), std::string::npos);
+      ASSERT_EQ(expected.listed[1].find(Sjis("掲示板")), std::string::npos);
+    }
+    for (const LogReadTuning& t : {LogReadTuning{256, 64, 1}, LogReadTuning{512, 100, 3}}) {
+      const Outcome got = Read(log, mode, false, t);
+      ASSERT_EQ(got.listed, expected.listed) << "mode " << static_cast<int>(mode) << " block " << t.block_bytes;
+      ASSERT_TRUE(got.carried == expected.carried) << "mode " << static_cast<int>(mode);
+    }
+  }
+}
+
 // What the preparers learnt holds only while the blocks' takes alone change the list: a turn
 // between two logs that clears the list, or takes its handles, leaves the second log to list and
 // fill them again, as reading the logs one after another does.
