@@ -365,17 +365,23 @@ TEST_F(LogRead, ABulletinPairLongAfterItsIdWasListedDoesWhatItDoesInTurn) {
     return At({{1, "001   "}, {7, id}, {17, "05/12 12:34   タイトル"}}) + "\r\n" +
            At({{7, handle}, {25, "検索キー："}}) + "\r\n";
   };
-  std::string log = MergedLog::Conference("ID200001", "") + "\r\n" +
-                    MergedLog::Conference("ID200002", "会議二") + "\r\n";
-  for (int k = 0; k < 400; ++k) log += MergedLog::Conference("ID3" + std::to_string(10000 + k % 40), "会議") + "\r\n";
-  log += pair("ID200001", "掲示板一") + pair("ID200002", "掲示板二") + pair("ID200009", "掲示板九");
+  const auto others = [](int lines) {
+    std::string text;
+    for (int k = 0; k < lines; ++k) text += MergedLog::Conference("ID3" + std::to_string(10000 + k % 40), "会議") + "\r\n";
+    return text;
+  };
+  // The IDs' lines within a piece, not first: a piece's first line is taken in its turn.
+  const std::string log = others(3) + MergedLog::Conference("ID200001", "") + "\r\n" +
+                          MergedLog::Conference("ID200002", "会議二") + "\r\n" + others(1500) +
+                          pair("ID200001", "掲示板一") + pair("ID200002", "掲示板二") +
+                          pair("ID200009", "掲示板九") + others(3);
   for (const ParseMode mode : {ParseMode::Merge, ParseMode::All}) {
     const Outcome expected = OneByOne(log, mode, false);
     if (mode == ParseMode::Merge) {
-      ASSERT_NE(expected.listed[0].find(Sjis("掲示板一")), std::string::npos);
-      ASSERT_EQ(expected.listed[1].find(Sjis("掲示板")), std::string::npos);
+      ASSERT_NE(expected.listed[3].find(Sjis("掲示板一")), std::string::npos);
+      ASSERT_EQ(expected.listed[4].find(Sjis("掲示板")), std::string::npos);
     }
-    for (const LogReadTuning& t : {LogReadTuning{256, 64, 1}, LogReadTuning{512, 100, 3}}) {
+    for (const LogReadTuning& t : {LogReadTuning{4096, 1024, 1}, LogReadTuning{8192, 2048, 2}}) {
       const Outcome got = Read(log, mode, false, t);
       ASSERT_EQ(got.listed, expected.listed) << "mode " << static_cast<int>(mode) << " block " << t.block_bytes;
       ASSERT_TRUE(got.carried == expected.carried) << "mode " << static_cast<int>(mode);
