@@ -20,13 +20,18 @@ class LogBlock::Taker final : public EntryTaker {
   void ForListRule(InOrder* state) { list_rule_ = state; }
 
   Acceptance Take(std::string& entry, EntryChecks checks) override {
-    const std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
+    std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
-    const std::string_view id = CapturedId(entry);
-    if (const std::optional<Acceptance> passed = PassedOver(id, *facts)) {
+    const ListedIds::Known known =
+        block_.listed_ != nullptr ? block_.listed_->Find(CapturedId(entry)) : ListedIds::Known::Nothing;
+    if (const std::optional<Acceptance> passed = PassedOver(CapturedId(entry), *facts, known)) {
       block_.passed_over_ = true;
       return *passed;
     }
+    // Mode 2: an ID the takes before did not list is most likely listed at its turn, where its
+    // marks would be made on the calling thread.
+    if (block_.listed_ != nullptr && known == ListedIds::Known::Nothing) MarkEntry(ledger_, entry, *facts);
+    const std::string_view id = CapturedId(entry);
     Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
                                                      static_cast<std::uint32_t>(block_.entry_bytes_.size()),
                                                      static_cast<std::uint16_t>(entry.size()), *facts,
@@ -43,9 +48,8 @@ class LogBlock::Taker final : public EntryTaker {
   // Mode 2: an entry whose merge changes nothing but the carried parts is kept no further. A
   // bulletin entry's merge sets PendingText and the bulletin's pending mark (as at its turn),
   // which only a list rule run ahead can carry.
-  std::optional<Acceptance> PassedOver(std::string_view id, EntryFacts facts) const {
+  std::optional<Acceptance> PassedOver(std::string_view id, EntryFacts facts, ListedIds::Known known) const {
     if (block_.listed_ == nullptr || (facts.bulletin && list_rule_ == nullptr)) return std::nullopt;
-    const ListedIds::Known known = block_.listed_->Find(id);
     if (known != ListedIds::Known::Nothing) block_.list_has_lines_ = true;
     const bool with_handle = known == ListedIds::Known::ListedWithHandle;
     if (!facts.bulletin) {
