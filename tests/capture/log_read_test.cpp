@@ -442,7 +442,7 @@ TEST(LogReadWorkers, CountTheProcessorsTheProcessMayRunOn) {
     if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
   }
   // Processors allowed, workers expected.
-  const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {9, kMaxLogReadWorkers}};
+  const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {kMaxLogReadWorkers + 4, kMaxLogReadWorkers}};
   for (const auto& [count, workers] : cases) {
     if (static_cast<size_t>(count) > processors.size()) continue;
     const pid_t child = fork();
