@@ -36,8 +36,7 @@ class TakeAtOnce final : public EntryTaker {
 
 bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& out) {
   if (row.run.list) {
-    InOrder state{in.Online() ? ctx.online_list : ctx.capture_list, ctx.state.PendingText,
-                  ctx.state.BulletinHandlePending, ctx.state.Bulletin};
+    InOrder state(in.Online() ? ctx.online_list : ctx.capture_list, ctx.state);
     return row.run.list(in, state, out);
   }
   std::uint8_t written = 0;

@@ -101,10 +101,14 @@ class LogBlock {
   };
   class Taker;
   class Run;
-  // The carried parts as far as they are known at a line of the block being prepared.
+  class Tail;
+  // The carried parts as far as they are known at a line of the block being prepared, and
+  // the first of the entries that end the list there (those since the last line kept for its
+  // turn).
   struct Known {
     Carried carried;
     std::uint8_t parts = 0;
+    std::uint32_t tail_begin = 0;
   };
 
   // Works out how a line is taken; false for a line that changes nothing.
@@ -113,6 +117,12 @@ class LogBlock {
   // Runs `row` ahead for the line; false when it must run in order instead.
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
+  // A list rule run on what the block knows of the list and the carried parts; false when
+  // it asked for what is not known, with nothing of it kept.
+  // `first`: where the line's entries begin, less the entries the rule took back.
+  bool RunListRuleAhead(const RuleRow& row, const RuleInput& in, Given& out, Taker& taker,
+                        Known& known, std::uint8_t& written, bool& declined, std::uint32_t& first);
+  void TakeBack(size_t at);
   void KeepListed(Line& line);
   bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
@@ -129,6 +139,7 @@ class LogBlock {
   ParseMode mode_ = ParseMode::All;
   const ListedIds* listed_ = nullptr;  // while it is prepared
   bool passed_over_ = false;
+  bool list_has_lines_ = false;  // mode 2: an ID listed before was met while it is prepared
   // Calls `on_line` for each line of the block.
   template <typename OnLine>
   void SplitLines(OnLine on_line);

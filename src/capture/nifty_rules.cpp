@@ -222,7 +222,7 @@ bool BulletinEntry(const RuleInput& in, InOrder& state, Given& out) {
     }
   }
   if (in.Pasting()) return true;
-  state.bulletin_handle_pending = 0;
+  state.SetBulletinHandlePending(0);
   // Built on the stack: only a listed entry is kept for its handle line.
   CaptureLineBytes built;
   BuildCaptureLine(built, {.id = id,
@@ -230,9 +230,9 @@ bool BulletinEntry(const RuleInput& in, InOrder& state, Given& out) {
                            .time = kBlankTime,
                            .label = Texts().nif_bulletin});
   const std::string_view entry(built.data(), built.size());
-  state.bulletin.reset();
+  state.SetBulletin(std::nullopt);
   if (out.Accept(entry) == Acceptance::Listed) {
-    state.bulletin = BulletinListing{std::string(entry), std::string(state.list.Line(state.list.Count() - 1))};
+    state.SetBulletin(BulletinListing{std::string(entry), std::string(state.list.Line(state.list.Count() - 1))});
   }
   return true;
 }
@@ -246,27 +246,28 @@ bool BulletinHandle(const RuleInput& in, InOrder& state, Given& out) {
   ShortText<ledger::kHandleWidth> handle;
   handle.AppendField(in.Take(7, 24), ledger::kHandleWidth);
 
-  if (in.mode == ParseMode::Merge && state.bulletin_handle_pending == 1) {
+  if (in.mode == ParseMode::Merge && state.BulletinHandlePending() == 1) {
     // The ID was merged into an earlier line: fill that line's handle.
     if (list.Count() == 0) return true;
-    const auto k = list.FirstWithId(text::Trim(state.pending_text));
+    const auto k = list.FirstWithId(text::Trim(state.PendingText()));
     // HasHandle, not the line itself: the line lies far back in a long list.
     if (k && !list.HasHandle(*k)) {
       list.Replace(*k, WithHandle(list.Line(*k), handle, 84));
-      state.pending_text.clear();
-      state.bulletin_handle_pending = 0;
+      state.ClearPendingText();
+      state.SetBulletinHandlePending(0);
     }
     return true;
   }
 
   // Only the entry of the bulletin line listed just before is completed, from the entry as
   // it was built (its list line may be shortened online).
-  if (!state.bulletin || list.Count() == 0 || list.Line(list.Count() - 1) != state.bulletin->listed_line) {
+  const std::optional<BulletinListing>& bulletin = state.Bulletin();
+  if (!bulletin || list.Count() == 0 || list.Line(list.Count() - 1) != bulletin->listed_line) {
     return true;
   }
-  std::string entry = WithHandle(state.bulletin->entry, handle, 86);
+  std::string entry = WithHandle(bulletin->entry, handle, 86);
   list.RemoveLast();
-  state.bulletin.reset();
+  state.SetBulletin(std::nullopt);
   out.Accept(std::move(entry));
   return true;
 }

@@ -218,7 +218,8 @@ class Given {
 };
 
 // The parts of the carried state, one bit each.
-enum class Part : std::uint8_t { Header = 1, Text = 2, Title = 4 };
+// Bulletin and BulletinPending (BulletinHandlePending) only list rules change.
+enum class Part : std::uint8_t { Header = 1, Text = 2, Title = 4, Bulletin = 8, BulletinPending = 16 };
 
 template <Part... Parts>
 inline constexpr std::uint8_t kPartBits = (std::uint8_t{0} | ... | static_cast<std::uint8_t>(Parts));
@@ -270,13 +271,50 @@ class Writes {
   std::uint8_t written_ = 0;
 };
 
-// What a list rule works on, always in the order of the lines: the list of its mode, the
-// bulletin parts of the carried state and PendingText, which is all it may change.
-struct InOrder {
+// What a list rule works on: the list of its mode, and the parts of the carried state it may
+// change (PendingText and the bulletin's parts). At the line's turn
+// every part is known. A read that runs the rule ahead of its turn knows only the parts the
+// block set before the line, and a list that only knows the block's own last lines: a rule
+// asks for each part here, so that the read is told when it asked for one that is not known.
+class InOrder {
+ public:
+  static constexpr std::uint8_t kAllParts = 0xFF;
+  InOrder(CaptureList& of_mode, Carried& carried, std::uint8_t known = kAllParts)
+      : list(of_mode), c_(carried), known_(known) {}
+
   CaptureList& list;
-  std::string& pending_text;
-  std::int16_t& bulletin_handle_pending;
-  std::optional<BulletinListing>& bulletin;
+
+  const std::string& PendingText() { return Read(Part::Text).PendingText; }
+  void SetPendingText(std::string_view value) { Write(Part::Text).PendingText.assign(value); }
+  void ClearPendingText() { Write(Part::Text).PendingText.clear(); }
+  std::int16_t BulletinHandlePending() { return Read(Part::BulletinPending).BulletinHandlePending; }
+  void SetBulletinHandlePending(std::int16_t value) {
+    Write(Part::BulletinPending).BulletinHandlePending = value;
+  }
+  const std::optional<BulletinListing>& Bulletin() { return Read(Part::Bulletin).Bulletin; }
+  void SetBulletin(std::optional<BulletinListing> value) { Write(Part::Bulletin).Bulletin = std::move(value); }
+
+  // A part was asked for that was not known; what the rule did is then void.
+  bool ReadUnknown() const { return read_unknown_; }
+  // The parts set so far.
+  std::uint8_t Written() const { return written_; }
+
+ private:
+  const Carried& Read(Part part) {
+    if ((known_ & static_cast<std::uint8_t>(part)) == 0) read_unknown_ = true;
+    return c_;
+  }
+  // A part set is known from then on.
+  Carried& Write(Part part) {
+    written_ |= static_cast<std::uint8_t>(part);
+    known_ |= static_cast<std::uint8_t>(part);
+    return c_;
+  }
+
+  Carried& c_;
+  std::uint8_t known_;
+  std::uint8_t written_ = 0;
+  bool read_unknown_ = false;
 };
 
 // Columns from..to of any text (at most Taken::kCapacity) as a value, without half characters
