@@ -71,7 +71,8 @@ class ShortText {
  public:
   ShortText& Append(std::string_view piece) {
     if (piece.size() > N - size_) throw std::logic_error("a short text is longer than its room");
-    std::memcpy(bytes_.data() + size_, piece.data(), piece.size());
+    // copy, not memcpy: an empty piece may view no bytes at all.
+    piece.copy(bytes_.data() + size_, piece.size());
     size_ += piece.size();
     return *this;
   }
