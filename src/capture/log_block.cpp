@@ -240,30 +240,11 @@ void LogBlock::SplitLines(OnLine on_line) {
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
 void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
-  constexpr size_t kAhead = 8;
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
-  views_.clear();
-  candidates_.clear();
-  // A line's first columns are tested as it is split, while its bytes are still in the
-  // nearest cache: tested afterwards, a block's lines came back from further away. A title
-  // waits only after a line a rule took, or from before the block, and in a log read the line
-  // that follows takes it: the other lines that no rule fits change nothing and are not kept.
-  bool after_candidate = true;
-  SplitLines([&](std::string_view line) {
-    const std::uint64_t candidates = filter.Candidates(line);
-    if (candidates != 0 || after_candidate) {
-      views_.push_back(line);
-      candidates_.push_back(candidates);
-    }
-    after_candidate = candidates != 0;
-  });
   // The candidates are cut to those from the first rule that fits: the rules before it do not
   // take the line, and a line that none fits is passed over at once.
-  const auto look_ahead = [&](size_t i) {
-    const std::string_view line = views_[i];
-    std::uint64_t left = candidates_[i];
-    if (left == 0) return;
+  const auto look_ahead = [&](std::string_view line, std::uint64_t left) {
     const ShapeFilter::Line shaped(line);
     for (; left != 0; left &= left - 1) {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
@@ -273,13 +254,33 @@ void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
       }
       break;
     }
-    candidates_[i] = left;
+    return left;
   };
-  // One loop, so that the look ahead is made in place: line i is looked at kAhead lines before
-  // it is taken.
-  for (size_t i = 0; i < views_.size() + kAhead; ++i) {
-    if (i < views_.size()) look_ahead(i);
-    if (i >= kAhead) on_line(views_[i - kAhead], candidates_[i - kAhead]);
+  // The lines on their way, in a ring: line i is looked at as it is split, kAhead lines
+  // before it is taken, so its bytes are still near when it is. A block's lines kept whole
+  // first came back from further away, and cost a store and a load each.
+  constexpr size_t kAhead = 8;
+  struct Waiting {
+    std::string_view line;
+    std::uint64_t candidates;
+  };
+  std::array<Waiting, kAhead> waiting;
+  size_t count = 0;
+  // A title waits only after a line a rule took, or from before the block, and in a log read
+  // the line that follows takes it: the other lines that no rule fits change nothing and are
+  // not kept.
+  bool after_candidate = true;
+  SplitLines([&](std::string_view line) {
+    std::uint64_t candidates = filter.Candidates(line);
+    if (candidates == 0 && !after_candidate) return;
+    after_candidate = candidates != 0;
+    if (candidates != 0) candidates = look_ahead(line, candidates);
+    Waiting& slot = waiting[count++ % kAhead];
+    if (count > kAhead) on_line(slot.line, slot.candidates);
+    slot = {line, candidates};
+  });
+  for (size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i) {
+    on_line(waiting[i % kAhead].line, waiting[i % kAhead].candidates);
   }
 }
 

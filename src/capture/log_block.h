@@ -140,8 +140,6 @@ class LogBlock {
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
-  std::vector<std::string_view> views_;  // the block's lines while they are gone through
-  std::vector<std::uint64_t> candidates_;
   std::vector<InOrderLine> in_order_;
   std::string entry_buffer_;  // each entry as it is built
   std::string entry_bytes_;
