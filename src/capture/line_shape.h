@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -42,22 +43,34 @@ class ShapeFilter {
 
   explicit ShapeFilter(std::span<const LineShape> shapes);
 
-  // One line for the shape tests, read eight bytes at a time; zero past its end. No shape asks
-  // for a byte past the line, because the length table has already excluded it.
+  // One line for the shape tests, read eight bytes at a time. No shape asks for a byte past
+  // the line, because the length table has already excluded it: what a word holds there is
+  // masked away.
   class Line {
    public:
     explicit Line(std::string_view line) : line_(line) {}
+    // A line that lies in `text`: where the first columns lie in it whatever the line's length,
+    // a word is read as it lies, past the line's end too.
+    Line(std::string_view line, std::string_view text)
+        : line_(line),
+          in_place_(std::less_equal<>()(text.data(), line.data()) &&
+                    std::less_equal<>()(line.data() + kColumns, text.data() + text.size())) {}
 
    private:
     friend class ShapeFilter;
     static constexpr size_t kWords = kColumns / 8;
     // The eight bytes from byte `at` (below the line's end) as the tests need them: most
     // shapes ask for one or two words, and copying the first columns of every line was a
-    // tenth of a read. A word that runs past the end is the line's last eight bytes shifted
-    // down (little-endian): a short copy through memory there stalled every test of it.
+    // tenth of a read. A word that runs past the end of a line not in place is its last eight
+    // bytes shifted down (little-endian): a short copy through memory there stalled every
+    // test of it.
     std::uint64_t Word(size_t at) const {
       const size_t n = line_.size();
       std::uint64_t word = 0;
+      if (in_place_) {
+        std::memcpy(&word, line_.data() + at, 8);
+        return word;
+      }
       if (n >= 8) {
         const size_t from = at + 8 <= n ? at : n - 8;
         std::memcpy(&word, line_.data() + from, 8);
@@ -69,6 +82,7 @@ class ShapeFilter {
       return word;
     }
     std::string_view line_;
+    bool in_place_ = false;
   };
 
   // One bit per rule (bit k for shape k) that the line's length and its key columns leave;

@@ -239,13 +239,13 @@ void LogBlock::SplitLines(OnLine on_line) {
 // The index slots a line's look-ups read are larger than the cache: those of the IDs at the
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
-void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
+[[gnu::flatten]] void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
   const ShapeFilter& filter = LogRuleFilter();
   const auto rules = LogRules();
   // The candidates are cut to those from the first rule that fits: the rules before it do not
   // take the line, and a line that none fits is passed over at once.
   const auto look_ahead = [&](std::string_view line, std::uint64_t left) {
-    const ShapeFilter::Line shaped(line);
+    const ShapeFilter::Line shaped(line, text);
     for (; left != 0; left &= left - 1) {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
