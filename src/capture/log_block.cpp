@@ -4,8 +4,8 @@
 
 #include "capture/capture_line.h"
 #include "capture/capture_parser.h"
+#include "capture/column_id_hash.h"
 #include "capture/line_splitter.h"
-#include "text/byte_text.h"
 
 namespace vorn::capture {
 
@@ -130,8 +130,7 @@ void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::ui
   if (row == nullptr) return;
   for (const int column : row->text.id_columns) {
     if (column == 0) continue;
-    const std::string_view id = text::Trim(text::Columns(line.Text(), column, column + 7));
-    kept.id_hashes[kept.id_count++] = ledger::IdIndex::HashOf(id);
+    kept.id_hashes[kept.id_count++] = ColumnIdHash(line.Text(), column);
   }
 }
 
@@ -250,7 +249,7 @@ template <typename Fetch, typename OnLine>
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
       for (const int from : rules[k]->text.id_columns) {
-        if (from > 0) fetch(ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7))));
+        if (from > 0) fetch(ColumnIdHash(line, from));
       }
       break;
     }
