@@ -44,8 +44,9 @@ bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& ou
   return row.run.step(in, ctx.state, out, written);
 }
 
-// `first_fits`: the shape of the first of the candidates is known to fit the line.
-void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates,
+// `first_fits`: the shape of the first of the candidates is known to fit the line. Inlined
+// into its callers: most lines of a log come here, through the parse with known candidates.
+[[gnu::always_inline]] inline void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates,
               bool first_fits) {
   // The continuation declines every line while no title waits; asked first, so only then.
   if (ctx.state.BoardTitle && Run(ctx, BoardTitleContinuation(), in, out)) return;
