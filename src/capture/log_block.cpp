@@ -81,9 +81,8 @@ constexpr auto kTitle = static_cast<std::uint8_t>(Part::Title);
 
 // The parts that the rules among `candidates` that fit the line may set; a list rule may set
 // PendingText.
-std::uint8_t MaySet(const ShapeFilter::Line& line, std::uint64_t candidates) {
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
+std::uint8_t MaySet(const ShapeFilter& filter, std::span<const RuleRow* const> rules,
+                    const ShapeFilter::Line& line, std::uint64_t candidates) {
   std::uint8_t parts = 0;
   for (; candidates != 0; candidates &= candidates - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(candidates));
@@ -120,7 +119,7 @@ void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::ui
   line.first = static_cast<std::uint32_t>(in_order_.size());
   line.entry_count = 0;
   line.changes = 0;
-  const std::uint8_t may_set = MaySet(ShapeFilter::Line(line.Text()), candidates);
+  const std::uint8_t may_set = MaySet(filter_, rules_, ShapeFilter::Line(line.Text()), candidates);
   known.parts &= static_cast<std::uint8_t>(~(may_set | kText | kTitle));
   if ((may_set & kTitle) == 0) {
     known.carried.BoardTitle.reset();
@@ -198,13 +197,11 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
     }
     return true;
   }
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  const ShapeFilter::Line shaped(line.Text());
+  const ShapeFilter::Line shaped(line.Text(), text);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (!filter.Fits(k, shaped)) continue;
-    const RuleRow& row = *rules[k];
+    if (!filter_.Fits(k, shaped)) continue;
+    const RuleRow& row = *rules_[k];
     const bool ahead = row.run.step != nullptr && (row.run.reads & ~known.parts) == 0 &&
                        RunAhead(ledger, settings, known, line, row, declined);
     if (!ahead) {
@@ -239,8 +236,8 @@ void LogBlock::SplitLines(OnLine on_line) {
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
 [[gnu::flatten]] void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
+  const ShapeFilter& filter = filter_;
+  const auto rules = rules_;
   // The candidates are cut to those from the first rule that fits: the rules before it do not
   // take the line, and a line that none fits is passed over at once.
   const auto look_ahead = [&](std::string_view line, std::uint64_t left) {

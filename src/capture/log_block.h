@@ -20,6 +20,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,9 @@ class LogBlock {
   }
   void FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const;
 
+  // Asked for once: a read goes through them for nearly every line.
+  const ShapeFilter& filter_ = LogRuleFilter();
+  const std::span<const RuleRow* const> rules_ = LogRules();
   ParseMode mode_ = ParseMode::All;
   const ListedIds* listed_ = nullptr;  // while it is prepared
   bool passed_over_ = false;
