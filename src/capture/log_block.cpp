@@ -200,7 +200,8 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
   const ShapeFilter::Line shaped(line.Text(), text);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (!filter_.Fits(k, shaped)) continue;
+    // The first fits: the candidates were cut to it.
+    if (left != candidates && !filter_.Fits(k, shaped)) continue;
     const RuleRow& row = *rules_[k];
     const bool ahead = row.run.step != nullptr && (row.run.reads & ~known.parts) == 0 &&
                        RunAhead(ledger, settings, known, line, row, declined);

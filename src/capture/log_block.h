@@ -108,7 +108,8 @@ class LogBlock {
     std::uint8_t parts = 0;
   };
 
-  // Works out how a line is taken; false for a line that changes nothing.
+  // Works out how a line is taken, `candidates` from the first rule that fits it; false for a
+  // line that changes nothing.
   bool Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, std::uint64_t candidates);
   // Runs `row` ahead for the line; false when it must run in order instead.
