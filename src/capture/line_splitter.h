@@ -22,6 +22,12 @@ class LineSplitter {
 
   template <typename OnLine>
   void Feed(std::string_view chunk, OnLine&& on_line) {
+    Feed(chunk, on_line, on_line);
+  }
+  // The same with the lines that lie in the splitter's own buffer (one begun in an earlier
+  // chunk) handed to `on_own_line`, which must copy what it keeps of them.
+  template <typename OnLine, typename OnOwnLine>
+  void Feed(std::string_view chunk, OnLine&& on_line, OnOwnLine&& on_own_line) {
     if (chunk.empty()) return;
     const size_t size = chunk.size();
     // The LF of a CR LF that the chunk before ended with ends nothing.
@@ -47,7 +53,7 @@ class LineSplitter {
           on_line(piece);
         } else {
           partial_.append(piece);
-          on_line(std::string_view(partial_));
+          on_own_line(std::string_view(partial_));
           partial_.clear();
         }
         i = end + 1 + ((cr_lf >> at) & 1);

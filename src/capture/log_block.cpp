@@ -217,20 +217,17 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
 
 template <typename OnLine>
 void LogBlock::SplitLines(OnLine on_line) {
+  // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
+  // splitter's own buffer.
   size_t joined = 0;
-  const auto each = [&](std::string_view piece) {
-    // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
-    // splitter's own buffer.
-    if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
-      joined_[joined] = piece;
-      piece = joined_[joined++];
-    }
-    on_line(piece);
+  const auto own = [&](std::string_view piece) {
+    joined_[joined] = piece;
+    on_line(std::string_view(joined_[joined++]));
   };
   // A block may be prepared again: what it carried is kept.
   LineSplitter splitter(carried, after_cr);
-  splitter.Feed(text, each);
-  if (last) splitter.Finish(each);
+  splitter.Feed(text, on_line, own);
+  if (last) splitter.Finish(own);
 }
 
 // The index slots a line's look-ups read are larger than the cache: those of the IDs at the
