@@ -347,7 +347,8 @@ void LogBlock::DropOverwrittenChanges() {
   });
 }
 
-void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const {
+[[gnu::always_inline]] inline void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line,
+                                                      const ListedIds* learnt) const {
   if (line.kind == Kind::Listed) {
     // Nothing is looked up for a run; its bytes, written by another thread, are read from
     // its end first.
