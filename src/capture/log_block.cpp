@@ -5,8 +5,8 @@
 
 #include "capture/capture_line.h"
 #include "capture/capture_parser.h"
+#include "capture/column_id_hash.h"
 #include "capture/line_splitter.h"
-#include "text/byte_text.h"
 
 namespace vorn::capture {
 
@@ -180,9 +180,8 @@ class LogBlock::Tail final : public CaptureList {
 namespace {
 
 // The parts that the rules among `candidates` that fit the line may set.
-std::uint8_t MaySet(const ShapeFilter::Line& line, std::uint64_t candidates) {
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
+std::uint8_t MaySet(const ShapeFilter& filter, std::span<const RuleRow* const> rules,
+                    const ShapeFilter::Line& line, std::uint64_t candidates) {
   std::uint8_t parts = 0;
   for (; candidates != 0; candidates &= candidates - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(candidates));
@@ -230,7 +229,7 @@ void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::ui
   line.first = static_cast<std::uint32_t>(in_order_.size());
   line.entry_count = 0;
   line.changes = 0;
-  const std::uint8_t may_set = MaySet(ShapeFilter::Line(line.Text()), candidates);
+  const std::uint8_t may_set = MaySet(filter_, rules_, ShapeFilter::Line(line.Text()), candidates);
   known.parts &= static_cast<std::uint8_t>(~(may_set | kListRuleParts | kTitle));
   known.tail_begin = static_cast<std::uint32_t>(entries_.size());
   if ((may_set & kTitle) == 0) {
@@ -241,8 +240,7 @@ void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::ui
   if (row == nullptr) return;
   for (const int column : row->text.id_columns) {
     if (column == 0) continue;
-    const std::string_view id = text::Trim(text::Columns(line.Text(), column, column + 7));
-    kept.id_hashes[kept.id_count++] = ledger::IdIndex::HashOf(id);
+    kept.id_hashes[kept.id_count++] = ColumnIdHash(line.Text(), column);
   }
 }
 
@@ -354,13 +352,12 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
     }
     return true;
   }
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  const ShapeFilter::Line shaped(line.Text());
+  const ShapeFilter::Line shaped(line.Text(), text);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (!filter.Fits(k, shaped)) continue;
-    const RuleRow& row = *rules[k];
+    // The first fits: the candidates were cut to it.
+    if (left != candidates && !filter_.Fits(k, shaped)) continue;
+    const RuleRow& row = *rules_[k];
     // A list rule tells as it runs whether it asked for what is not known.
     const bool ahead = (row.run.list != nullptr || (row.run.reads & ~known.parts) == 0) &&
                        RunAhead(ledger, settings, known, line, row, declined);
@@ -376,66 +373,64 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
 
 template <typename OnLine>
 void LogBlock::SplitLines(OnLine on_line) {
+  // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
+  // splitter's own buffer.
   size_t joined = 0;
-  const auto each = [&](std::string_view piece) {
-    // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
-    // splitter's own buffer.
-    if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
-      joined_[joined] = piece;
-      piece = joined_[joined++];
-    }
-    on_line(piece);
+  const auto own = [&](std::string_view piece) {
+    joined_[joined] = piece;
+    on_line(std::string_view(joined_[joined++]));
   };
   // A block may be prepared again: what it carried is kept.
   LineSplitter splitter(carried, after_cr);
-  splitter.Feed(text, each);
-  if (last) splitter.Finish(each);
+  splitter.Feed(text, on_line, own);
+  if (last) splitter.Finish(own);
 }
 
 // The index slots a line's look-ups read are larger than the cache: those of the IDs at the
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
-void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
-  constexpr size_t kAhead = 8;
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  views_.clear();
-  candidates_.clear();
-  // A line's first columns are tested as it is split, while its bytes are still in the
-  // nearest cache: tested afterwards, a block's lines came back from further away. A title
-  // waits only after a line a rule took, or from before the block, and in a log read the line
-  // that follows takes it: the other lines that no rule fits change nothing and are not kept.
-  bool after_candidate = true;
-  SplitLines([&](std::string_view line) {
-    const std::uint64_t candidates = filter.Candidates(line);
-    if (candidates != 0 || after_candidate) {
-      views_.push_back(line);
-      candidates_.push_back(candidates);
-    }
-    after_candidate = candidates != 0;
-  });
+[[gnu::flatten]] void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
+  const ShapeFilter& filter = filter_;
+  const auto rules = rules_;
   // The candidates are cut to those from the first rule that fits: the rules before it do not
   // take the line, and a line that none fits is passed over at once.
-  const auto look_ahead = [&](size_t i) {
-    const std::string_view line = views_[i];
-    std::uint64_t left = candidates_[i];
-    if (left == 0) return;
-    const ShapeFilter::Line shaped(line);
+  const auto look_ahead = [&](std::string_view line, std::uint64_t left) {
+    const ShapeFilter::Line shaped(line, text);
     for (; left != 0; left &= left - 1) {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
       for (const int from : rules[k]->text.id_columns) {
-        if (from > 0) fetch(ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7))));
+        if (from > 0) fetch(ColumnIdHash(line, from));
       }
       break;
     }
-    candidates_[i] = left;
+    return left;
   };
-  // One loop, so that the look ahead is made in place: line i is looked at kAhead lines before
-  // it is taken.
-  for (size_t i = 0; i < views_.size() + kAhead; ++i) {
-    if (i < views_.size()) look_ahead(i);
-    if (i >= kAhead) on_line(views_[i - kAhead], candidates_[i - kAhead]);
+  // The lines on their way, in a ring: line i is looked at as it is split, kAhead lines
+  // before it is taken, so its bytes are still near when it is. A block's lines kept whole
+  // first came back from further away, and cost a store and a load each.
+  constexpr size_t kAhead = 8;
+  struct Waiting {
+    std::string_view line;
+    std::uint64_t candidates;
+  };
+  std::array<Waiting, kAhead> waiting;
+  size_t count = 0;
+  // A title waits only after a line a rule took, or from before the block, and in a log read
+  // the line that follows takes it: the other lines that no rule fits change nothing and are
+  // not kept.
+  bool after_candidate = true;
+  SplitLines([&](std::string_view line) {
+    std::uint64_t candidates = filter.Candidates(line);
+    if (candidates == 0 && !after_candidate) return;
+    after_candidate = candidates != 0;
+    if (candidates != 0) candidates = look_ahead(line, candidates);
+    Waiting& slot = waiting[count++ % kAhead];
+    if (count > kAhead) on_line(slot.line, slot.candidates);
+    slot = {line, candidates};
+  });
+  for (size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i) {
+    on_line(waiting[i % kAhead].line, waiting[i % kAhead].candidates);
   }
 }
 
@@ -509,7 +504,8 @@ void LogBlock::DropOverwrittenChanges() {
   });
 }
 
-void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const {
+[[gnu::always_inline]] inline void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line,
+                                                      const ListedIds* learnt) const {
   if (line.kind == Kind::Listed) {
     // Nothing is looked up for a run; its bytes, written by another thread, are read from
     // its end first.

@@ -20,6 +20,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +112,8 @@ class LogBlock {
     std::uint32_t tail_begin = 0;
   };
 
-  // Works out how a line is taken; false for a line that changes nothing.
+  // Works out how a line is taken, `candidates` from the first rule that fits it; false for a
+  // line that changes nothing.
   bool Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, std::uint64_t candidates);
   // Runs `row` ahead for the line; false when it must run in order instead.
@@ -136,6 +138,9 @@ class LogBlock {
   }
   void FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const;
 
+  // Asked for once: a read goes through them for nearly every line.
+  const ShapeFilter& filter_ = LogRuleFilter();
+  const std::span<const RuleRow* const> rules_ = LogRules();
   ParseMode mode_ = ParseMode::All;
   const ListedIds* listed_ = nullptr;  // while it is prepared
   bool passed_over_ = false;
@@ -151,8 +156,6 @@ class LogBlock {
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
-  std::vector<std::string_view> views_;  // the block's lines while they are gone through
-  std::vector<std::uint64_t> candidates_;
   std::vector<InOrderLine> in_order_;
   std::string entry_buffer_;  // each entry as it is built
   std::string entry_bytes_;
