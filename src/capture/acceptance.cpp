@@ -183,11 +183,13 @@ std::optional<EntryFacts> CheckEntry(std::string_view entry, ParseMode mode, Ent
 std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
                                        std::string& entry, EntryChecks checks) {
   std::optional<EntryFacts> facts = CheckEntry(entry, mode, checks);
-  if (facts && mode == ParseMode::All) {
-    MarkByLedger(ledger, ledger.FindByTrimmedId(CapturedId(entry)), entry);
-    facts->marked = true;
-  }
+  if (facts && mode == ParseMode::All) MarkEntry(ledger, entry, *facts);
   return facts;
+}
+
+void MarkEntry(const ledger::Ledger& ledger, std::string& entry, EntryFacts& facts) {
+  MarkByLedger(ledger, ledger.FindByTrimmedId(CapturedId(entry)), entry);
+  facts.marked = true;
 }
 
 namespace {

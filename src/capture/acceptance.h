@@ -31,6 +31,10 @@ std::optional<EntryFacts> CheckEntry(std::string_view entry, ParseMode mode, Ent
 std::optional<EntryFacts> PrepareEntry(const ledger::Ledger& ledger, ParseMode mode,
                                        std::string& entry, EntryChecks checks);
 
+// The ledger's marks made on a checked entry ahead of its turn (`facts.marked`). They change
+// no column that a merge reads: the handle's only where the entry has none.
+void MarkEntry(const ledger::Ledger& ledger, std::string& entry, EntryFacts& facts);
+
 // Mode 2: whether taking the entry would change nothing, by what is known of its ID's listing.
 // A merge changes only the handle of the ID's first line, where it has none and the entry has
 // one, and a bulletin entry's merge sets what the handle line after it reads.

@@ -36,29 +36,24 @@ class TakeAtOnce final : public EntryTaker {
 
 bool Run(CaptureContext& ctx, const RuleRow& row, const RuleInput& in, Given& out) {
   if (row.run.list) {
-    InOrder state{in.Online() ? ctx.online_list : ctx.capture_list, ctx.state.PendingText,
-                  ctx.state.BulletinHandlePending, ctx.state.Bulletin};
+    InOrder state(in.Online() ? ctx.online_list : ctx.capture_list, ctx.state);
     return row.run.list(in, state, out);
   }
   std::uint8_t written = 0;
   return row.run.step(in, ctx.state, out, written);
 }
 
-// `first_fits`: the shape of the first of the candidates is known to fit the line.
-void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates,
-              bool first_fits) {
-  // The continuation declines every line while no title waits; asked first, so only then.
-  if (ctx.state.BoardTitle && Run(ctx, BoardTitleContinuation(), in, out)) return;
-  if (in.mode == ParseMode::IdPick) {
-    IdPickLine(in, out);
-    return;
-  }
-  if (in.mode == ParseMode::DataFile) {
-    DataFileLine(in, out);
-    return;
-  }
-  if (!IsLogMode(in.mode)) return;
-  // Asked for once: the two are built on first use, and most lines of a log come here.
+// The continuation declines every line while no title waits; asked first, so only then.
+bool TitleContinues(CaptureContext& ctx, const RuleInput& in, Given& out) {
+  return ctx.state.BoardTitle && Run(ctx, BoardTitleContinuation(), in, out);
+}
+
+// The log rules among the candidates in turn, until one takes the line; `first_fits`: the
+// shape of the first is known to fit it. Inlined into its callers: most lines of a log come
+// here, through the parse with known candidates.
+[[gnu::always_inline]] inline void RunLogRules(CaptureContext& ctx, const RuleInput& in, Given& out,
+                                               std::uint64_t candidates, bool first_fits) {
+  // Asked for once: the two are built on first use.
   static const ShapeFilter& filter = LogRuleFilter();
   static const std::span<const RuleRow* const> rules = LogRules();
   const ShapeFilter::Line shaped(in.line);
@@ -68,6 +63,20 @@ void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_
     if (fits && Run(ctx, *rules[k], in, out)) return;
   }
   out.NoMatch();
+}
+
+void Dispatch(CaptureContext& ctx, const RuleInput& in, Given& out, std::uint64_t candidates,
+              bool first_fits) {
+  if (TitleContinues(ctx, in, out)) return;
+  if (in.mode == ParseMode::IdPick) {
+    IdPickLine(in, out);
+    return;
+  }
+  if (in.mode == ParseMode::DataFile) {
+    DataFileLine(in, out);
+    return;
+  }
+  if (IsLogMode(in.mode)) RunLogRules(ctx, in, out, candidates, first_fits);
 }
 
 }  // namespace
@@ -105,7 +114,11 @@ void ParseCaptureLine(CaptureContext& ctx, ParseMode mode, std::string_view line
   TakeAtOnce taker(ctx, mode);
   // A capture mode leaves CurrentLine undefined: its buffer serves the entries.
   Given out(mode, taker, ctx.state.CurrentLine);
-  Dispatch(ctx, in, out, candidates, true);
+  if (!log_read) {
+    Dispatch(ctx, in, out, candidates, true);
+  } else if (!TitleContinues(ctx, in, out)) {
+    RunLogRules(ctx, in, out, candidates, true);
+  }
 }
 
 void StripLineEnds(std::string& s) {

@@ -30,12 +30,14 @@ struct RuleRun {
 
 namespace rule_run {
 
+// A step is the one caller of its rule: the rule and the helpers of its file are compiled
+// into it (flatten), so that a line costs one call into the rules, not one per helper.
 template <auto F, typename = decltype(F)>
 struct Of;
 
 template <auto F>
 struct Of<F, LineRule> {
-  static bool Step(const RuleInput& in, Carried&, Given& out, std::uint8_t& written) {
+  [[gnu::flatten]] static bool Step(const RuleInput& in, Carried&, Given& out, std::uint8_t& written) {
     written = 0;
     return F(in, out);
   }
@@ -44,7 +46,8 @@ struct Of<F, LineRule> {
 
 template <auto F, Part... R, Part... W>
 struct Of<F, bool (*)(const RuleInput&, Reads<R...>, Given&, Writes<W...>&)> {
-  static bool Step(const RuleInput& in, Carried& carried, Given& out, std::uint8_t& written) {
+  [[gnu::flatten]] static bool Step(const RuleInput& in, Carried& carried, Given& out,
+                                    std::uint8_t& written) {
     Writes<W...> next(carried);
     const bool taken = F(in, Reads<R...>(carried), out, next);
     written = next.Written();

@@ -71,27 +71,28 @@ size_t PutCoveringFirst(std::vector<std::uint8_t>& columns, const std::vector<Sh
 }  // namespace
 
 ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
-  if (shapes.size() > 64) throw std::logic_error("more rules than candidate bits");
+  if (shapes.size() > kMaxRules) throw std::logic_error("more rules than candidate bits");
   std::vector<ShapeBytes> laid_out;
   for (const LineShape& shape : shapes) laid_out.push_back(Lay(shape));
-  for (size_t c = 0; c < kFirstColumns; ++c) key_columns_.push_back(static_cast<std::uint8_t>(c));
+  std::vector<std::uint8_t> key_columns;
+  for (size_t c = 0; c < kFirstColumns; ++c) key_columns.push_back(static_cast<std::uint8_t>(c));
   for (const ShapeBytes& laid : laid_out) {
     const auto* first = std::find(laid.mask.begin(), laid.mask.end(), 0xFF);
     const auto c = static_cast<std::uint8_t>(first - laid.mask.begin());
     if (c >= kFirstColumns && c < kColumns &&
-        std::find(key_columns_.begin(), key_columns_.end(), c) == key_columns_.end()) {
-      key_columns_.push_back(c);
+        std::find(key_columns.begin(), key_columns.end(), c) == key_columns.end()) {
+      key_columns.push_back(c);
     }
   }
-  key_columns_.resize(PutCoveringFirst(key_columns_, laid_out));
-  std::vector<std::array<std::uint64_t, 257>> by_column(key_columns_.size());
+  key_columns.resize(PutCoveringFirst(key_columns, laid_out));
+  if (key_columns.size() > kKeyColumns) throw std::logic_error("the shapes need more key columns");
+  std::vector<std::array<std::uint64_t, 257>> by_column(key_columns.size());
 
-  test_begin_.push_back(0);
   for (size_t k = 0; k < laid_out.size(); ++k) {
     const ShapeBytes& laid = laid_out[k];
     const std::uint64_t bit = std::uint64_t{1} << k;
-    for (size_t key = 0; key < key_columns_.size(); ++key) {
-      const size_t c = key_columns_[key];
+    for (size_t key = 0; key < key_columns.size(); ++key) {
+      const size_t c = key_columns[key];
       for (size_t b = 0; b < 256; ++b) {
         if (laid.mask[c] == 0 || laid.value[c] == b) by_column[key][b] |= bit;
       }
@@ -101,15 +102,17 @@ ShapeFilter::ShapeFilter(std::span<const LineShape> shapes) {
     for (size_t n = laid.length; n <= kColumns; ++n) by_length_[n] |= bit;
     for (size_t w = 0; w < Line::kWords; ++w) {
       const std::uint64_t mask = Word(laid.mask, w);
-      if (mask == 0) continue;
-      word_.push_back(static_cast<std::uint8_t>(w));
-      mask_.push_back(mask);
-      value_.push_back(Word(laid.value, w));
+      if (mask != 0) tests_.push_back({mask, Word(laid.value, w), static_cast<std::uint8_t>(w * 8)});
     }
-    test_begin_.push_back(static_cast<std::uint16_t>(word_.size()));
+    test_begin_[k + 1] = static_cast<std::uint16_t>(tests_.size());
   }
-  for (const auto& admitted : by_column) {
-    KeyColumn& key = keys_.emplace_back();
+  // The key columns left over admit every rule whatever the byte (class 0).
+  for (KeyColumn& key : keys_) key.rules[0] = ~std::uint64_t{0};
+  for (size_t c = 0; c < key_columns.size(); ++c) {
+    KeyColumn& key = keys_[c];
+    key.column = key_columns[c];
+    key_reach_ = std::max<size_t>(key_reach_, key.column + 1);
+    const auto& admitted = by_column[c];
     size_t classes = 0;
     for (size_t b = 0; b < admitted.size(); ++b) {
       const auto* const end = key.rules.begin() + classes;

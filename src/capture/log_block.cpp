@@ -1,11 +1,12 @@
 #include "capture/log_block.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "capture/capture_line.h"
 #include "capture/capture_parser.h"
+#include "capture/column_id_hash.h"
 #include "capture/line_splitter.h"
-#include "text/byte_text.h"
 
 namespace vorn::capture {
 
@@ -15,14 +16,22 @@ class LogBlock::Taker final : public EntryTaker {
   Taker(const ledger::Ledger& ledger, ParseMode mode, LogBlock& block)
       : ledger_(ledger), mode_(mode), block_(block) {}
 
+  // While a list rule runs ahead: the parts it works on.
+  void ForListRule(InOrder* state) { list_rule_ = state; }
+
   Acceptance Take(std::string& entry, EntryChecks checks) override {
-    const std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
+    std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
-    const std::string_view id = CapturedId(entry);
-    if (ChangesNothing(id, *facts)) {
+    const ListedIds::Known known =
+        block_.listed_ != nullptr ? block_.listed_->Find(CapturedId(entry)) : ListedIds::Known::Nothing;
+    if (const std::optional<Acceptance> passed = PassedOver(CapturedId(entry), *facts, known)) {
       block_.passed_over_ = true;
-      return Acceptance::Listed;
+      return *passed;
     }
+    // Mode 2: an ID the takes before did not list is most likely listed at its turn, where its
+    // marks would be made on the calling thread.
+    if (block_.listed_ != nullptr && known == ListedIds::Known::Nothing) MarkEntry(ledger_, entry, *facts);
+    const std::string_view id = CapturedId(entry);
     Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
                                                      static_cast<std::uint32_t>(block_.entry_bytes_.size()),
                                                      static_cast<std::uint16_t>(entry.size()), *facts,
@@ -36,16 +45,27 @@ class LogBlock::Taker final : public EntryTaker {
   void KeepPickMemo(std::string) override {}
 
  private:
-  bool ChangesNothing(std::string_view id, EntryFacts facts) const {
-    if (block_.listed_ == nullptr || facts.bulletin) return false;
-    const ListedIds::Known known = block_.listed_->Find(id);
-    return MergeChangesNothing(facts, known != ListedIds::Known::Nothing,
-                               known == ListedIds::Known::ListedWithHandle);
+  // Mode 2: an entry whose merge changes nothing but the carried parts is kept no further. A
+  // bulletin entry's merge sets PendingText and the bulletin's pending mark (as at its turn),
+  // which only a list rule run ahead can carry.
+  std::optional<Acceptance> PassedOver(std::string_view id, EntryFacts facts, ListedIds::Known known) const {
+    if (block_.listed_ == nullptr || (facts.bulletin && list_rule_ == nullptr)) return std::nullopt;
+    if (known != ListedIds::Known::Nothing) block_.list_has_lines_ = true;
+    const bool with_handle = known == ListedIds::Known::ListedWithHandle;
+    if (!facts.bulletin) {
+      if (!MergeChangesNothing(facts, known != ListedIds::Known::Nothing, with_handle)) return std::nullopt;
+      return Acceptance::Listed;
+    }
+    if (known == ListedIds::Known::Nothing || (facts.has_handle && !with_handle)) return std::nullopt;
+    list_rule_->SetPendingText(id);
+    list_rule_->SetBulletinHandlePending(1);
+    return Acceptance::Merged;
   }
 
   const ledger::Ledger& ledger_;
   const ParseMode mode_;
   LogBlock& block_;
+  InOrder* list_rule_ = nullptr;
 };
 
 // In mode 3 an entry that ran ahead is final when its turn comes. The entries of the lines
@@ -78,16 +98,94 @@ namespace {
 constexpr auto kHeader = static_cast<std::uint8_t>(Part::Header);
 constexpr auto kText = static_cast<std::uint8_t>(Part::Text);
 constexpr auto kTitle = static_cast<std::uint8_t>(Part::Title);
+constexpr auto kBulletin = static_cast<std::uint8_t>(Part::Bulletin);
+constexpr auto kBulletinPending = static_cast<std::uint8_t>(Part::BulletinPending);
+constexpr std::uint8_t kListRuleParts = kText | kBulletin | kBulletinPending;
 
-// The parts that the rules among `candidates` that fit the line may set; a list rule may set
-// PendingText.
-std::uint8_t MaySet(const ShapeFilter::Line& line, std::uint64_t candidates) {
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
+}  // namespace
+
+// The capture list as a list rule run ahead sees it. In mode 3 the entries that end it are
+// known: those prepared since the last line kept for its turn. In mode 2 an entry may merge,
+// and only what the takes before have told of the list's IDs is known (ListedIds). Whatever
+// else the rule asks of it is not known, and the rule's outcome is then void. The count of the
+// lines before is not known: the known ones are numbered from kFar, and the first line of an
+// ID listed before is told as kFar - 1.
+class LogBlock::Tail final : public CaptureList {
+ public:
+  Tail(const LogBlock& block, std::uint32_t begin)
+      : block_(block), begin_(begin), own_(block.entries_.size()) {}
+
+  bool Unknown() const { return unknown_; }
+  // The entries before the line's own that the rule took back, the last first: taken out of
+  // the block only once what the rule did is known to hold.
+  size_t TakenBack() const { return taken_back_; }
+
+  int Count() const override {
+    if (Known() == 0 && !block_.list_has_lines_) unknown_ = true;
+    return kFar + Known();
+  }
+  std::string_view Line(int k) const override {
+    if (k < kFar || k - kFar >= Known()) {
+      unknown_ = true;
+      return {};
+    }
+    const auto i = static_cast<size_t>(k - kFar);
+    const size_t before_own = Earlier();
+    return block_.EntryText(block_.entries_[i < before_own ? begin_ + i : own_ + (i - before_own)]);
+  }
+  // Only an entry of a line before: a rule that takes back its own entry runs in order.
+  void RemoveLast() override {
+    if (unknown_ || Earlier() == 0 || block_.entries_.size() > own_) {
+      unknown_ = true;
+      return;
+    }
+    ++taken_back_;
+  }
+  void Append(std::string_view) override { unknown_ = true; }
+  void AppendRun(std::string_view, int) override { unknown_ = true; }
+  void Replace(int, std::string) override { unknown_ = true; }
+  void RemoveFirst() override { unknown_ = true; }
+  void Clear() override { unknown_ = true; }
+  std::optional<int> FirstWithId(std::string_view trimmed_id) const override {
+    found_ = block_.listed_ != nullptr ? block_.listed_->Find(trimmed_id) : ListedIds::Known::Nothing;
+    if (found_ == ListedIds::Known::Nothing) {
+      unknown_ = true;
+      return std::nullopt;
+    }
+    return kFar - 1;
+  }
+  bool HasHandle(int k) const override {
+    if (k == kFar - 1 && found_ == ListedIds::Known::ListedWithHandle) return true;
+    unknown_ = true;
+    return false;
+  }
+
+ private:
+  static constexpr int kFar = 1 << 30;
+  // The known entries before the line's own, less those taken back.
+  size_t Earlier() const { return block_.listed_ != nullptr ? 0 : own_ - begin_ - taken_back_; }
+  int Known() const {
+    if (block_.listed_ != nullptr) return 0;
+    return static_cast<int>(Earlier() + (block_.entries_.size() - own_));
+  }
+
+  const LogBlock& block_;
+  const size_t begin_;
+  const size_t own_;  // where the line's own entries begin
+  size_t taken_back_ = 0;
+  mutable ListedIds::Known found_ = ListedIds::Known::Nothing;  // by the last FirstWithId
+  mutable bool unknown_ = false;
+};
+
+namespace {
+
+// The parts that the rules among `candidates` that fit the line may set.
+std::uint8_t MaySet(const ShapeFilter& filter, std::span<const RuleRow* const> rules,
+                    const ShapeFilter::Line& line, std::uint64_t candidates) {
   std::uint8_t parts = 0;
   for (; candidates != 0; candidates &= candidates - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(candidates));
-    if (filter.Fits(k, line)) parts |= rules[k]->run.list ? kText : rules[k]->run.writes;
+    if (filter.Fits(k, line)) parts |= rules[k]->run.list ? kListRuleParts : rules[k]->run.writes;
   }
   return parts;
 }
@@ -110,18 +208,30 @@ void LogBlock::KeepChanges(Line& line, const Carried& now, std::uint8_t parts) {
     KeepChange(line, kTitle,
                now.BoardTitle ? std::optional<std::string_view>(*now.BoardTitle) : std::nullopt);
   }
+  if ((parts & kBulletin) != 0) {
+    KeepChange(line, kBulletin,
+               now.Bulletin ? std::optional<std::string_view>(now.Bulletin->entry) : std::nullopt);
+    if (now.Bulletin) KeepChange(line, kBulletin, now.Bulletin->listed_line);
+  }
+  if ((parts & kBulletinPending) != 0) {
+    KeepChange(line, kBulletinPending,
+               std::string_view(reinterpret_cast<const char*>(&now.BulletinHandlePending),
+                                sizeof now.BulletinHandlePending));
+  }
 }
 
-// What the line may set in order is not known afterwards, nor is PendingText, which a merged
-// bulletin entry sets. A title waits after the line only if one of its rules may leave one:
-// a title that waited before it takes it.
+// What the line may set in order is not known afterwards, nor are PendingText and the bulletin's
+// parts, which a merged bulletin entry sets, nor what its entries leave at the list's end. A
+// title waits after the line only if one of its rules may leave one: a title that waited
+// before it takes it.
 void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates) {
   line.kind = Kind::InOrder;
   line.first = static_cast<std::uint32_t>(in_order_.size());
   line.entry_count = 0;
   line.changes = 0;
-  const std::uint8_t may_set = MaySet(ShapeFilter::Line(line.Text()), candidates);
-  known.parts &= static_cast<std::uint8_t>(~(may_set | kText | kTitle));
+  const std::uint8_t may_set = MaySet(filter_, rules_, ShapeFilter::Line(line.Text()), candidates);
+  known.parts &= static_cast<std::uint8_t>(~(may_set | kListRuleParts | kTitle));
+  known.tail_begin = static_cast<std::uint32_t>(entries_.size());
   if ((may_set & kTitle) == 0) {
     known.carried.BoardTitle.reset();
     known.parts |= kTitle;
@@ -130,19 +240,24 @@ void LogBlock::KeepInOrder(Known& known, Line& line, const RuleRow* row, std::ui
   if (row == nullptr) return;
   for (const int column : row->text.id_columns) {
     if (column == 0) continue;
-    const std::string_view id = text::Trim(text::Columns(line.Text(), column, column + 7));
-    kept.id_hashes[kept.id_count++] = ledger::IdIndex::HashOf(id);
+    kept.id_hashes[kept.id_count++] = ColumnIdHash(line.Text(), column);
   }
 }
 
 bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                         Line& line, const RuleRow& row, bool& declined) {
-  const auto before = static_cast<std::uint32_t>(entries_.size());
   Taker taker(ledger, settings.mode, *this);
   Given out(settings.mode, taker, entry_buffer_);
   const RuleInput in(line.Text(), settings.mode, settings.hp_van);
   std::uint8_t written = 0;
-  declined = !row.run.step(in, known.carried, out, written);
+  const auto before = static_cast<std::uint32_t>(entries_.size());
+  // The line's own entries follow those a list rule took back.
+  std::uint32_t first = before;
+  if (row.run.list) {
+    if (!RunListRuleAhead(row, in, out, taker, known, written, declined, first)) return false;
+  } else {
+    declined = !row.run.step(in, known.carried, out, written);
+  }
   if (declined) return true;
   // A bulletin entry merged in mode 2 sets PendingText when its line's turn comes, between
   // what the rule sets.
@@ -154,12 +269,50 @@ bool LogBlock::RunAhead(const ledger::Ledger& ledger, const ReadSettings& settin
       }
     }
   }
-  line.first = before;
-  line.entry_count = static_cast<std::uint16_t>(entries_.size() - before);
+  line.first = first;
+  line.entry_count = static_cast<std::uint16_t>(entries_.size() - first);
   if (settings.mode == ParseMode::All && line.entry_count > 0) KeepListed(line);
   KeepChanges(line, known.carried, written);
   known.parts |= written;
   return true;
+}
+
+// The rule runs on copies, kept only when it asked for nothing that is not known. In mode 2
+// that needs what the takes before have told of the list.
+bool LogBlock::RunListRuleAhead(const RuleRow& row, const RuleInput& in, Given& out, Taker& taker,
+                                Known& known, std::uint8_t& written, bool& declined,
+                                std::uint32_t& first) {
+  if (in.mode == ParseMode::Merge && listed_ == nullptr) return false;
+  const size_t before = entries_.size();
+  Carried parts = known.carried;
+  Tail tail(*this, known.tail_begin);
+  InOrder state(tail, parts, known.parts);
+  taker.ForListRule(&state);
+  declined = !row.run.list(in, state, out);
+  taker.ForListRule(nullptr);
+  if (state.ReadUnknown() || tail.Unknown()) {
+    entries_.resize(before);
+    return false;
+  }
+  for (size_t k = 1; k <= tail.TakenBack(); ++k) TakeBack(before - k);
+  written = state.Written();
+  known.carried = std::move(parts);
+  first -= static_cast<std::uint32_t>(tail.TakenBack());
+  return true;
+}
+
+// Entry `at` goes back: it is the last of the last kept line with entries, which lies after
+// any line kept for its turn.
+void LogBlock::TakeBack(size_t at) {
+  size_t k = lines_.size();
+  while (lines_[k - 1].entry_count == 0) --k;
+  Line& line = lines_[k - 1];
+  --line.entry_count;
+  if (line.kind == Kind::Listed) {
+    line.entry_bytes -= entries_[at].length + 1U;
+    if (line.entry_count == 0) line.kind = Kind::Ahead;
+  }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // A line whose entries hold no LF is listed in a run.
@@ -199,14 +352,14 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
     }
     return true;
   }
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  const ShapeFilter::Line shaped(line.Text());
+  const ShapeFilter::Line shaped(line.Text(), text);
   for (std::uint64_t left = candidates; left != 0; left &= left - 1) {
     const auto k = static_cast<size_t>(__builtin_ctzll(left));
-    if (!filter.Fits(k, shaped)) continue;
-    const RuleRow& row = *rules[k];
-    const bool ahead = row.run.step != nullptr && (row.run.reads & ~known.parts) == 0 &&
+    // The first fits: the candidates were cut to it.
+    if (left != candidates && !filter_.Fits(k, shaped)) continue;
+    const RuleRow& row = *rules_[k];
+    // A list rule tells as it runs whether it asked for what is not known.
+    const bool ahead = (row.run.list != nullptr || (row.run.reads & ~known.parts) == 0) &&
                        RunAhead(ledger, settings, known, line, row, declined);
     if (!ahead) {
       // The rules before it declined the line, whatever the state: they are not tried again.
@@ -220,66 +373,64 @@ bool LogBlock::Classify(const ledger::Ledger& ledger, const ReadSettings& settin
 
 template <typename OnLine>
 void LogBlock::SplitLines(OnLine on_line) {
+  // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
+  // splitter's own buffer.
   size_t joined = 0;
-  const auto each = [&](std::string_view piece) {
-    // Only a line begun in an earlier block, or the read's unfinished last one, lies in the
-    // splitter's own buffer.
-    if (piece.data() < text.data() || piece.data() >= text.data() + text.size()) {
-      joined_[joined] = piece;
-      piece = joined_[joined++];
-    }
-    on_line(piece);
+  const auto own = [&](std::string_view piece) {
+    joined_[joined] = piece;
+    on_line(std::string_view(joined_[joined++]));
   };
   // A block may be prepared again: what it carried is kept.
   LineSplitter splitter(carried, after_cr);
-  splitter.Feed(text, each);
-  if (last) splitter.Finish(each);
+  splitter.Feed(text, on_line, own);
+  if (last) splitter.Finish(own);
 }
 
 // The index slots a line's look-ups read are larger than the cache: those of the IDs at the
 // columns of the first rule that fits a line are fetched a few lines ahead of it.
 template <typename Fetch, typename OnLine>
-void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
-  constexpr size_t kAhead = 8;
-  const ShapeFilter& filter = LogRuleFilter();
-  const auto rules = LogRules();
-  views_.clear();
-  candidates_.clear();
-  // A line's first columns are tested as it is split, while its bytes are still in the
-  // nearest cache: tested afterwards, a block's lines came back from further away. A title
-  // waits only after a line a rule took, or from before the block, and in a log read the line
-  // that follows takes it: the other lines that no rule fits change nothing and are not kept.
-  bool after_candidate = true;
-  SplitLines([&](std::string_view line) {
-    const std::uint64_t candidates = filter.Candidates(line);
-    if (candidates != 0 || after_candidate) {
-      views_.push_back(line);
-      candidates_.push_back(candidates);
-    }
-    after_candidate = candidates != 0;
-  });
+[[gnu::flatten]] void LogBlock::ForLinesAhead(Fetch fetch, OnLine on_line) {
+  const ShapeFilter& filter = filter_;
+  const auto rules = rules_;
   // The candidates are cut to those from the first rule that fits: the rules before it do not
   // take the line, and a line that none fits is passed over at once.
-  const auto look_ahead = [&](size_t i) {
-    const std::string_view line = views_[i];
-    std::uint64_t left = candidates_[i];
-    if (left == 0) return;
-    const ShapeFilter::Line shaped(line);
+  const auto look_ahead = [&](std::string_view line, std::uint64_t left) {
+    const ShapeFilter::Line shaped(line, text);
     for (; left != 0; left &= left - 1) {
       const auto k = static_cast<size_t>(__builtin_ctzll(left));
       if (!filter.Fits(k, shaped)) continue;
       for (const int from : rules[k]->text.id_columns) {
-        if (from > 0) fetch(ledger::IdIndex::HashOf(text::Trim(text::Columns(line, from, from + 7))));
+        if (from > 0) fetch(ColumnIdHash(line, from));
       }
       break;
     }
-    candidates_[i] = left;
+    return left;
   };
-  // One loop, so that the look ahead is made in place: line i is looked at kAhead lines before
-  // it is taken.
-  for (size_t i = 0; i < views_.size() + kAhead; ++i) {
-    if (i < views_.size()) look_ahead(i);
-    if (i >= kAhead) on_line(views_[i - kAhead], candidates_[i - kAhead]);
+  // The lines on their way, in a ring: line i is looked at as it is split, kAhead lines
+  // before it is taken, so its bytes are still near when it is. A block's lines kept whole
+  // first came back from further away, and cost a store and a load each.
+  constexpr size_t kAhead = 8;
+  struct Waiting {
+    std::string_view line;
+    std::uint64_t candidates;
+  };
+  std::array<Waiting, kAhead> waiting;
+  size_t count = 0;
+  // A title waits only after a line a rule took, or from before the block, and in a log read
+  // the line that follows takes it: the other lines that no rule fits change nothing and are
+  // not kept.
+  bool after_candidate = true;
+  SplitLines([&](std::string_view line) {
+    std::uint64_t candidates = filter.Candidates(line);
+    if (candidates == 0 && !after_candidate) return;
+    after_candidate = candidates != 0;
+    if (candidates != 0) candidates = look_ahead(line, candidates);
+    Waiting& slot = waiting[count++ % kAhead];
+    if (count > kAhead) on_line(slot.line, slot.candidates);
+    slot = {line, candidates};
+  });
+  for (size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i) {
+    on_line(waiting[i % kAhead].line, waiting[i % kAhead].candidates);
   }
 }
 
@@ -300,6 +451,7 @@ void LogBlock::Prepare(const ledger::Ledger& ledger, const ReadSettings& setting
   mode_ = settings.mode;
   listed_ = settings.mode == ParseMode::Merge ? listed : nullptr;
   passed_over_ = false;
+  list_has_lines_ = false;
   lines_.clear();
   in_order_.clear();
   entry_bytes_.clear();
@@ -352,7 +504,8 @@ void LogBlock::DropOverwrittenChanges() {
   });
 }
 
-void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const {
+[[gnu::always_inline]] inline void LogBlock::FetchAhead(CaptureContext& ctx, const Line& line,
+                                                      const ListedIds* learnt) const {
   if (line.kind == Kind::Listed) {
     // Nothing is looked up for a run; its bytes, written by another thread, are read from
     // its end first.
@@ -417,11 +570,25 @@ void LogBlock::Take(CaptureContext& ctx, ListedIds* learnt) const {
     if ((line.changes & kHeader) != 0) state.PendingHeader.assign(ChangeText(change++));
     if ((line.changes & kText) != 0) state.PendingText.assign(ChangeText(change++));
     if ((line.changes & kTitle) != 0) {
-      if (changes_[change].has_value) {
-        state.BoardTitle.emplace(ChangeText(change));
+      if (changes_[change++].has_value) {
+        state.BoardTitle.emplace(ChangeText(change - 1));
       } else {
         state.BoardTitle.reset();
       }
+    }
+    if ((line.changes & kBulletin) != 0) {
+      if (changes_[change].has_value) {
+        state.Bulletin.emplace(BulletinListing{std::string(ChangeText(change)),
+                                               std::string(ChangeText(change + 1))});
+        change += 2;
+      } else {
+        state.Bulletin.reset();
+        ++change;
+      }
+    }
+    if ((line.changes & kBulletinPending) != 0) {
+      std::memcpy(&state.BulletinHandlePending, ChangeText(change).data(),
+                  sizeof state.BulletinHandlePending);
     }
   }
   run.List();

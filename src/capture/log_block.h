@@ -20,6 +20,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,18 +102,29 @@ class LogBlock {
   };
   class Taker;
   class Run;
-  // The carried parts as far as they are known at a line of the block being prepared.
+  class Tail;
+  // The carried parts as far as they are known at a line of the block being prepared, and
+  // the first of the entries that end the list there (those since the last line kept for its
+  // turn).
   struct Known {
     Carried carried;
     std::uint8_t parts = 0;
+    std::uint32_t tail_begin = 0;
   };
 
-  // Works out how a line is taken; false for a line that changes nothing.
+  // Works out how a line is taken, `candidates` from the first rule that fits it; false for a
+  // line that changes nothing.
   bool Classify(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, std::uint64_t candidates);
   // Runs `row` ahead for the line; false when it must run in order instead.
   bool RunAhead(const ledger::Ledger& ledger, const ReadSettings& settings, Known& known,
                 Line& line, const RuleRow& row, bool& declined);
+  // A list rule run on what the block knows of the list and the carried parts; false when
+  // it asked for what is not known, with nothing of it kept.
+  // `first`: where the line's entries begin, less the entries the rule took back.
+  bool RunListRuleAhead(const RuleRow& row, const RuleInput& in, Given& out, Taker& taker,
+                        Known& known, std::uint8_t& written, bool& declined, std::uint32_t& first);
+  void TakeBack(size_t at);
   void KeepListed(Line& line);
   bool JoinedToLast(const Line& line);
   void KeepInOrder(Known& known, Line& line, const RuleRow* row, std::uint64_t candidates);
@@ -126,9 +138,13 @@ class LogBlock {
   }
   void FetchAhead(CaptureContext& ctx, const Line& line, const ListedIds* learnt) const;
 
+  // Asked for once: a read goes through them for nearly every line.
+  const ShapeFilter& filter_ = LogRuleFilter();
+  const std::span<const RuleRow* const> rules_ = LogRules();
   ParseMode mode_ = ParseMode::All;
   const ListedIds* listed_ = nullptr;  // while it is prepared
   bool passed_over_ = false;
+  bool list_has_lines_ = false;  // mode 2: an ID listed before was met while it is prepared
   // Calls `on_line` for each line of the block.
   template <typename OnLine>
   void SplitLines(OnLine on_line);
@@ -140,8 +156,6 @@ class LogBlock {
 
   std::array<std::string, 2> joined_;  // lines that began in an earlier block or end the read
   std::vector<Line> lines_;
-  std::vector<std::string_view> views_;  // the block's lines while they are gone through
-  std::vector<std::uint64_t> candidates_;
   std::vector<InOrderLine> in_order_;
   std::string entry_buffer_;  // each entry as it is built
   std::string entry_bytes_;

@@ -28,7 +28,7 @@ enum class LogReadStatus {
 // the process may run on (sched_getaffinity), at most kMaxLogReadWorkers (more only wait for
 // the calling thread, and each holds blocks in memory). On one processor there are none: the
 // calling thread parses the lines in turn.
-inline constexpr int kMaxLogReadWorkers = 4;
+inline constexpr int kMaxLogReadWorkers = 8;
 int DefaultLogReadWorkers();
 
 // Large enough that reading costs few calls, small enough to stay in the cache. The decoder

@@ -115,14 +115,11 @@ bool CbJob(const RuleInput& in, Given& out, JobColumns c) {
   const Taken id = in.Take(c.open_paren + 1, c.open_paren + 8);
   if (in.PasteId()) out.GiveIdAlone(id, false);
   if (in.Pasting()) return true;
-  const std::string number =
-      FullWidthDigitsToNumber(text::Trim(text::Columns(l, 11, c.number_to)));
+  const auto number = FullWidthDigitsToNumber(text::Trim(text::Columns(l, 11, c.number_to)));
   out.Accept({.number = number, .id = id, .date = kBlankDate, .time = kBlankTime,
             .label = Texts().nif_cb});
   return true;
 }
-
-std::string WithSeconds(std::string_view hh_mm) { return std::string(hh_mm) + ":00"; }
 
 constexpr Part kHeader = Part::Header;
 constexpr Part kText = Part::Text;
@@ -177,8 +174,8 @@ bool ForumMessageHeader(const RuleInput& in, Reads<kHeader, kText> carried, Give
   std::copy_n(carried.Text().data(), front.size(), front.data());
   next.SetText("");
   const std::string_view kept(front.data(), front.size());
-  const std::string date = text::ReadDate(text::Columns(l, 8, 15));
-  const std::string time = text::ReadTime(WithSeconds(std::string(text::Columns(l, 17, 21))));
+  const text::DateText date = text::ReadDate(text::Columns(l, 8, 15));
+  const text::TimeText time = text::ReadTime(WithSeconds(text::Columns(l, 17, 21)));
   const ForumLabelText label = ForumLabel(l, carried.Header());
   out.Accept({.id = kept.substr(kFrontIdAt, ledger::kIdWidth),
               .handle = kept.substr(kFrontHandleAt, ledger::kHandleWidth),
@@ -225,12 +222,17 @@ bool BulletinEntry(const RuleInput& in, InOrder& state, Given& out) {
     }
   }
   if (in.Pasting()) return true;
-  state.bulletin_handle_pending = 0;
-  std::string entry = BuildCaptureLine("", id, "", text::ReadMonthDay(text::Columns(l, 17, 21)),
-                                       kBlankTime, Texts().nif_bulletin);
-  state.bulletin.reset();
+  state.SetBulletinHandlePending(0);
+  // Built on the stack: only a listed entry is kept for its handle line.
+  CaptureLineBytes built;
+  BuildCaptureLine(built, {.id = id,
+                           .date = text::ReadMonthDay(text::Columns(l, 17, 21)),
+                           .time = kBlankTime,
+                           .label = Texts().nif_bulletin});
+  const std::string_view entry(built.data(), built.size());
+  state.SetBulletin(std::nullopt);
   if (out.Accept(entry) == Acceptance::Listed) {
-    state.bulletin = BulletinListing{std::move(entry), std::string(state.list.Line(state.list.Count() - 1))};
+    state.SetBulletin(BulletinListing{std::string(entry), std::string(state.list.Line(state.list.Count() - 1))});
   }
   return true;
 }
@@ -241,29 +243,31 @@ bool BulletinHandle(const RuleInput& in, InOrder& state, Given& out) {
   if (!ColumnIsNot(l, 7, ' ')) return false;
   if (in.Pasting()) return true;
   CaptureList& list = state.list;
-  const std::string handle = text::FixedField(in.Take(7, 24), ledger::kHandleWidth);
+  ShortText<ledger::kHandleWidth> handle;
+  handle.AppendField(in.Take(7, 24), ledger::kHandleWidth);
 
-  if (in.mode == ParseMode::Merge && state.bulletin_handle_pending == 1) {
+  if (in.mode == ParseMode::Merge && state.BulletinHandlePending() == 1) {
     // The ID was merged into an earlier line: fill that line's handle.
     if (list.Count() == 0) return true;
-    const auto k = list.FirstWithId(text::Trim(state.pending_text));
+    const auto k = list.FirstWithId(text::Trim(state.PendingText()));
     // HasHandle, not the line itself: the line lies far back in a long list.
     if (k && !list.HasHandle(*k)) {
       list.Replace(*k, WithHandle(list.Line(*k), handle, 84));
-      state.pending_text.clear();
-      state.bulletin_handle_pending = 0;
+      state.ClearPendingText();
+      state.SetBulletinHandlePending(0);
     }
     return true;
   }
 
   // Only the entry of the bulletin line listed just before is completed, from the entry as
   // it was built (its list line may be shortened online).
-  if (!state.bulletin || list.Count() == 0 || list.Line(list.Count() - 1) != state.bulletin->listed_line) {
+  const std::optional<BulletinListing>& bulletin = state.Bulletin();
+  if (!bulletin || list.Count() == 0 || list.Line(list.Count() - 1) != bulletin->listed_line) {
     return true;
   }
-  std::string entry = WithHandle(state.bulletin->entry, handle, 86);
+  std::string entry = WithHandle(bulletin->entry, handle, 86);
   list.RemoveLast();
-  state.bulletin.reset();
+  state.SetBulletin(std::nullopt);
   out.Accept(std::move(entry));
   return true;
 }
@@ -316,8 +320,8 @@ bool HomePageWithHandle(const RuleInput& in, Given& out) {
   const std::string_view l = in.line;
   const Taken id = in.Take(24, 31);
   const bool hp_van = in.hp_van;
-  const std::string handle =
-      hp_van ? std::string(text::Trim(LastColumns(in.TakeTrimmed(38, 77), 20))) : std::string();
+  const Taken last = hp_van ? LastColumns(in.TakeTrimmed(38, 77), 20) : Taken();
+  const std::string_view handle = text::Trim(last);
   if (in.PasteId()) {
     if (hp_van) {
       out.GiveIdAndHandle(id, handle);

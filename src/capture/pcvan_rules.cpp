@@ -14,8 +14,6 @@ using text::ColumnsAre;
 using text::kBlankDate;
 using text::kBlankTime;
 
-std::string ReadTimeOfFive(std::string_view five) { return text::ReadTime(std::string(five) + ":00"); }
-
 // An online chat member: number, ID and handle columns, label "PCV OLT".
 struct ChatColumns {
   int number_from;
@@ -62,7 +60,8 @@ bool ContinueBoardTitle(const RuleInput& in, Reads<kTitle> carried, Given& out,
     out.NoMatch();
     return true;
   }
-  const std::string handle(text::Trim(LastColumns(text::Trim(in.line), 20)));
+  const Taken last = LastColumns(text::Trim(in.line), 20);
+  const std::string_view handle = text::Trim(last);
   std::string entry = WithHandle(*carried.Title(), handle, 86);
   next.SetTitle(std::nullopt);
   out.Accept(std::move(entry));
@@ -136,10 +135,13 @@ bool BoardTitle(const RuleInput& in, Reads<kText> carried, Given& out,
     return true;
   }
   if (in.PasteHandle()) return true;
-  // Made before the text it reads is cleared.
-  const std::string label = Texts().pcv_board + carried.Text();
-  const std::string date = text::ReadDate(text::Columns(l, 24, 31));
-  const std::string time = ReadTimeOfFive(text::Columns(l, 34, 38));
+  // Made before the text it reads is cleared: as much of the board name as the label field
+  // shows and one byte more, so that the field cuts it as it cuts the whole name.
+  const std::string_view board = Texts().pcv_board;
+  ShortText<kLabelWidth + 1> label;
+  label.Append(board).Append(text::Columns(carried.Text(), 1, kLabelWidth + 1 - static_cast<int>(board.size())));
+  const text::DateText date = text::ReadDate(text::Columns(l, 24, 31));
+  const text::TimeText time = text::ReadTime(WithSeconds(text::Columns(l, 34, 38)));
   const EntryFields entry{.id = id, .date = date, .time = time, .label = label};
   // The title's handle line clears both texts once it comes.
   next.SetText("");
@@ -179,9 +181,8 @@ bool MailSenderOrReceiver(const RuleInput& in, Reads<kText> carried, Given& out,
     return true;
   }
   const std::string_view when = carried.Text();
-  const std::string date = text::ReadDate(text::Columns(when, 1, 8));
-  const std::string time =
-      text::ReadTime(when.size() > 8 ? when.substr(when.size() - 8) : when);
+  const text::DateText date = text::ReadDate(text::Columns(when, 1, 8));
+  const text::TimeText time = text::ReadTime(when.size() > 8 ? when.substr(when.size() - 8) : when);
   if (ColumnsAre(l, 9, "MHSX400")) {
     // Gateway mail: the "From: " line that follows names the sender.
     CaptureLineBytes header;

@@ -69,24 +69,28 @@ Taken LastColumns(std::string_view value, int n) {
   return Taken::CharSafe(value, begin, n);
 }
 
-std::string FullWidthDigitsToNumber(std::string_view digit_text) {
-  std::string digits;
+ShortText<Taken::kCapacity> FullWidthDigitsToNumber(std::string_view digit_text) {
+  std::array<char, Taken::kCapacity> digits;
+  size_t n = 0;
   for (size_t i = 0; i < digit_text.size();) {
     const auto lead = static_cast<unsigned char>(digit_text[i]);
     if (text::IsLeadByte(lead) && i + 1 < digit_text.size()) {
       // "０" .. "９" are 0x824F .. 0x8258.
       const auto trail = static_cast<unsigned char>(digit_text[i + 1]);
       if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {
-        digits.push_back(static_cast<char>('0' + (trail - 0x4F)));
+        if (n == digits.size()) throw std::logic_error("a number has more digits than it holds");
+        digits[n++] = static_cast<char>('0' + (trail - 0x4F));
       }
       i += 2;
     } else {
       ++i;
     }
   }
-  if (digits.size() == 1) return "  " + digits;
-  if (digits.size() == 2) return " " + digits;
-  return digits;
+  ShortText<Taken::kCapacity> number;
+  if (n == 1) number.Append("  ");
+  if (n == 2) number.Append(" ");
+  number.Append({digits.data(), n});
+  return number;
 }
 
 }  // namespace vorn::capture

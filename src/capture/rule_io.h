@@ -71,7 +71,8 @@ class ShortText {
  public:
   ShortText& Append(std::string_view piece) {
     if (piece.size() > N - size_) throw std::logic_error("a short text is longer than its room");
-    std::memcpy(bytes_.data() + size_, piece.data(), piece.size());
+    // copy, not memcpy: an empty piece may view no bytes at all.
+    piece.copy(bytes_.data() + size_, piece.size());
     size_ += piece.size();
     return *this;
   }
@@ -85,6 +86,7 @@ class ShortText {
     return *this;
   }
   operator std::string_view() const { return {bytes_.data(), size_}; }
+  friend bool operator==(const ShortText& a, std::string_view b) { return std::string_view(a) == b; }
 
  private:
   std::array<char, N> bytes_;
@@ -229,7 +231,8 @@ class Given {
 };
 
 // The parts of the carried state, one bit each.
-enum class Part : std::uint8_t { Header = 1, Text = 2, Title = 4 };
+// Bulletin and BulletinPending (BulletinHandlePending) only list rules change.
+enum class Part : std::uint8_t { Header = 1, Text = 2, Title = 4, Bulletin = 8, BulletinPending = 16 };
 
 template <Part... Parts>
 inline constexpr std::uint8_t kPartBits = (std::uint8_t{0} | ... | static_cast<std::uint8_t>(Parts));
@@ -281,13 +284,50 @@ class Writes {
   std::uint8_t written_ = 0;
 };
 
-// What a list rule works on, always in the order of the lines: the list of its mode, the
-// bulletin parts of the carried state and PendingText, which is all it may change.
-struct InOrder {
+// What a list rule works on: the list of its mode, and the parts of the carried state it may
+// change (PendingText and the bulletin's parts). At the line's turn
+// every part is known. A read that runs the rule ahead of its turn knows only the parts the
+// block set before the line, and a list that only knows the block's own last lines: a rule
+// asks for each part here, so that the read is told when it asked for one that is not known.
+class InOrder {
+ public:
+  static constexpr std::uint8_t kAllParts = 0xFF;
+  InOrder(CaptureList& of_mode, Carried& carried, std::uint8_t known = kAllParts)
+      : list(of_mode), c_(carried), known_(known) {}
+
   CaptureList& list;
-  std::string& pending_text;
-  std::int16_t& bulletin_handle_pending;
-  std::optional<BulletinListing>& bulletin;
+
+  const std::string& PendingText() { return Read(Part::Text).PendingText; }
+  void SetPendingText(std::string_view value) { Write(Part::Text).PendingText.assign(value); }
+  void ClearPendingText() { Write(Part::Text).PendingText.clear(); }
+  std::int16_t BulletinHandlePending() { return Read(Part::BulletinPending).BulletinHandlePending; }
+  void SetBulletinHandlePending(std::int16_t value) {
+    Write(Part::BulletinPending).BulletinHandlePending = value;
+  }
+  const std::optional<BulletinListing>& Bulletin() { return Read(Part::Bulletin).Bulletin; }
+  void SetBulletin(std::optional<BulletinListing> value) { Write(Part::Bulletin).Bulletin = std::move(value); }
+
+  // A part was asked for that was not known; what the rule did is then void.
+  bool ReadUnknown() const { return read_unknown_; }
+  // The parts set so far.
+  std::uint8_t Written() const { return written_; }
+
+ private:
+  const Carried& Read(Part part) {
+    if ((known_ & static_cast<std::uint8_t>(part)) == 0) read_unknown_ = true;
+    return c_;
+  }
+  // A part set is known from then on.
+  Carried& Write(Part part) {
+    written_ |= static_cast<std::uint8_t>(part);
+    known_ |= static_cast<std::uint8_t>(part);
+    return c_;
+  }
+
+  Carried& c_;
+  std::uint8_t known_;
+  std::uint8_t written_ = 0;
+  bool read_unknown_ = false;
 };
 
 // Columns from..to of any text (at most Taken::kCapacity) as a value, without half characters
@@ -302,8 +342,16 @@ std::string_view FollowingLine(std::string_view pasted);
 // the front leaves a blank.
 Taken LastColumns(std::string_view value, int n);
 
-// Keeps the full-width digits of `digit_text` as half-width digits and right-aligns one or
-// two of them in three columns ("  5", " 12").
-std::string FullWidthDigitsToNumber(std::string_view digit_text);
+// Keeps the full-width digits of `digit_text` (at most Taken::kCapacity of them) as half-width
+// digits and right-aligns one or two of them in three columns ("  5", " 12").
+ShortText<Taken::kCapacity> FullWidthDigitsToNumber(std::string_view digit_text);
+
+// A time of "hh:mm" (at most five bytes) with ":00" after it, as the logs that give no seconds
+// are read.
+inline ShortText<8> WithSeconds(std::string_view hh_mm) {
+  ShortText<8> time;
+  time.Append(hh_mm).Append(":00");
+  return time;
+}
 
 }  // namespace vorn::capture

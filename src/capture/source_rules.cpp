@@ -55,9 +55,8 @@ bool IdPickLine(const RuleInput& in, Given& out) {
   const int count = SplitPickFields(in.line, fields);
   const std::string id = text::CutBytes(text::Trim(fields[0]), ledger::kIdWidth);
   const std::string handle = text::CutBytes(text::Trim(fields[1]), ledger::kHandleWidth);
-  const std::string date =
-      count >= 10 ? text::ReadDate(text::Columns(text::Trim(fields[9]), 1, 10))
-                  : std::string(text::kBlankDate);
+  const text::DateText date = count >= 10 ? text::ReadDate(text::Columns(text::Trim(fields[9]), 1, 10))
+                                           : text::DateText(text::kBlankDate);
   // The k-th entry kept owns memo slot k.
   out.AcceptWithPickMemo(BuildCaptureLine("", id, handle, date, text::kBlankTime, Texts().idpick),
                          PickMemo(fields, count));

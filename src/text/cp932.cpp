@@ -101,10 +101,15 @@ bool EndsInsideDoubleByte(std::string_view s, size_t n) {
 // A text without the literal's last byte cannot hold it: that byte, the trail byte of a
 // double-byte character in most literals searched for, is rarer than the first (the letters
 // of "NIF " stand in every label and ID of a log), and most searches end at this one look.
+// The places of the first byte are then found as the last was (memchr): the library's find
+// of a text steps byte by byte.
 std::optional<size_t> FindOnCharBoundary(std::string_view s, std::string_view literal) {
-  if (!literal.empty() && s.find(literal.back()) == std::string_view::npos) return std::nullopt;
-  for (size_t hit = s.find(literal); hit != std::string_view::npos; hit = s.find(literal, hit + 1)) {
-    if (StartsCharacter(s, hit)) return hit;
+  if (literal.empty()) return 0;
+  if (s.find(literal.back()) == std::string_view::npos) return std::nullopt;
+  const char first = literal.front();
+  for (size_t hit = s.find(first); hit != std::string_view::npos && literal.size() <= s.size() - hit;
+       hit = s.find(first, hit + 1)) {
+    if (s.substr(hit, literal.size()) == literal && StartsCharacter(s, hit)) return hit;
   }
   return std::nullopt;
 }

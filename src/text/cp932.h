@@ -1,6 +1,7 @@
 // cp932 (Windows Shift_JIS) byte text and its conversion to and from UTF-8.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,10 +12,15 @@ namespace vorn::text {
 // The full-width blank "　" in cp932.
 inline constexpr std::string_view kFullWidthBlank = "\x81\x40";
 
-// Lead bytes of cp932 double-byte characters.
-constexpr bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+// Lead bytes of cp932 double-byte characters, as a table: the reads of a cut character step
+// back over runs of them, one look-up a byte.
+inline constexpr auto kLeadBytes = [] {
+  std::array<bool, 256> lead{};
+  for (int c = 0x81; c <= 0x9F; ++c) lead[static_cast<size_t>(c)] = true;
+  for (int c = 0xE0; c <= 0xFC; ++c) lead[static_cast<size_t>(c)] = true;
+  return lead;
+}();
+constexpr bool IsLeadByte(unsigned char c) { return kLeadBytes[c]; }
 
 // True when byte `pos` (at most s.size()) is where a character of the text starts, as a
 // reading from the first byte finds it.

@@ -8,6 +8,8 @@
 namespace vorn::text {
 namespace {
 
+using date_reading::CenturyYear;
+
 // The numbers of a date or time text: at most three, as none of the readers takes more.
 struct NumericParts {
   int count = 0;
@@ -113,44 +115,25 @@ std::string Joined(std::initializer_list<int> values, int first_width, char sepa
   return std::string(buf, static_cast<size_t>(end - buf));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Two-digit numbers at 0, 3 and 6 (as many as `values` holds), `separator` or `other` between
-// them, and nothing else: the shapes nearly every log writes, read in a few steps. The
-// general reading gives the same numbers for them.
-template <size_t N>
-bool ReadTwoDigitShape(std::string_view text, char separator, char other, int (&values)[N]) {
-  if (text.size() != 3 * N - 1) return false;
-  for (size_t k = 0; k < N; ++k) {
-    const size_t at = 3 * k;
-    if (!IsDigit(text[at]) || !IsDigit(text[at + 1])) return false;
-    if (k > 0 && text[at - 1] != separator && text[at - 1] != other) return false;
-    values[k] = TwoDigits(text, at);
-  }
-  return true;
-}
-
 // "yyyy-mm-dd" of a year of at most four digits and a checked month and day.
-std::string DateText(int year, int month, int day) {
-  char out[10] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
-                  static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '-'};
-  PutTwo(out + 5, month);
+DateText WrittenDate(int year, int month, int day) {
+  std::array<char, 10> out = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                              static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '-'};
+  PutTwo(out.data() + 5, month);
   out[7] = '-';
-  PutTwo(out + 8, day);
-  return std::string(out, sizeof out);
+  PutTwo(out.data() + 8, day);
+  return DateText(out);
 }
 
-std::string TimeText(int h, int m, int s) {
-  char out[8];
-  PutTwo(out, h);
+TimeText WrittenTime(int h, int m, int s) {
+  std::array<char, 8> out;
+  PutTwo(out.data(), h);
   out[2] = ':';
-  PutTwo(out + 3, m);
+  PutTwo(out.data() + 3, m);
   out[5] = ':';
-  PutTwo(out + 6, s);
-  return std::string(out, sizeof out);
+  PutTwo(out.data() + 6, s);
+  return TimeText(out);
 }
-
-int CenturyYear(int two_digits) { return two_digits + (two_digits >= 69 ? 1900 : 2000); }
 
 }  // namespace
 
@@ -167,72 +150,45 @@ std::string DateStamp(const LocalDateTime& t) {
          Joined({t.hour, t.minute, t.second}, 2, ':');
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+namespace date_reading {
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-std::string ReadDate(std::string_view text) {
-  if (int v[3]; ReadTwoDigitShape(text, '/', '-', v)) {
-    if (v[2] < 1 || v[2] > DaysInMonth(CenturyYear(v[0]), v[1])) return std::string(kBlankDate);
-    // The digits as they stand, after the century.
-    const bool nineteen = v[0] >= 69;
-    const char out[10] = {nineteen ? '1' : '2', nineteen ? '9' : '0', text[0], text[1], '-',
-                          text[3], text[4], '-', text[6], text[7]};
-    return std::string(out, sizeof out);
-  }
+DateText ReadDateInParts(std::string_view text) {
   const auto parts = Numbers(text, "/-");
-  if (!parts || parts->count != 3) return std::string(kBlankDate);
+  if (!parts || parts->count != 3) return DateText(kBlankDate);
   int year = parts->value[0];
   if (parts->digits[0] <= 2) year = CenturyYear(year);
-  else if (parts->digits[0] != 4) return std::string(kBlankDate);
+  else if (parts->digits[0] != 4) return DateText(kBlankDate);
   const int month = parts->value[1];
   const int day = parts->value[2];
-  if (day < 1 || day > DaysInMonth(year, month)) return std::string(kBlankDate);
+  if (day < 1 || day > DaysInMonth(year, month)) return DateText(kBlankDate);
   // The year has at most four digits.
-  return DateText(year, month, day);
+  return WrittenDate(year, month, day);
 }
 
-std::string ReadMonthDay(std::string_view text) {
-  int v[2];
-  if (!ReadTwoDigitShape(text, '/', '/', v)) {
-    const auto parts = Numbers(text, "/");
-    if (!parts || parts->count != 2) return std::string(kBlankDate);
-    v[0] = parts->value[0];
-    v[1] = parts->value[1];
-  }
-  const int month = v[0];
-  const int day = v[1];
-  if (day < 1 || day > DaysInMonth(2000, month)) return std::string(kBlankDate);
-  char out[10] = {' ', ' ', ' ', ' ', '-'};
-  PutTwo(out + 5, month);
+DateText ReadMonthDayInParts(std::string_view text) {
+  const auto parts = Numbers(text, "/");
+  if (!parts || parts->count != 2) return DateText(kBlankDate);
+  const int month = parts->value[0];
+  const int day = parts->value[1];
+  if (day < 1 || day > DaysInMonth(2000, month)) return DateText(kBlankDate);
+  std::array<char, 10> out = {' ', ' ', ' ', ' ', '-'};
+  PutTwo(out.data() + 5, month);
   out[7] = '-';
-  PutTwo(out + 8, day);
-  return std::string(out, sizeof out);
+  PutTwo(out.data() + 8, day);
+  return DateText(out);
 }
 
-std::string ReadTime(std::string_view text) {
-  // The shaped times as they stand, seconds added to "hh:mm".
-  if (int hm[2]; ReadTwoDigitShape(text, ':', ':', hm)) {
-    if (hm[0] > 23 || hm[1] > 59) return std::string(kBlankTime);
-    const char out[8] = {text[0], text[1], ':', text[3], text[4], ':', '0', '0'};
-    return std::string(out, sizeof out);
-  }
-  if (int hms[3]; ReadTwoDigitShape(text, ':', ':', hms)) {
-    if (hms[0] > 23 || hms[1] > 59 || hms[2] > 59) return std::string(kBlankTime);
-    return std::string(text);
-  }
+TimeText ReadTimeInParts(std::string_view text) {
   const auto parts = Numbers(text, ":");
-  if (!parts || parts->count < 2) return std::string(kBlankTime);
+  if (!parts || parts->count < 2) return TimeText(kBlankTime);
   const int h = parts->value[0];
   const int m = parts->value[1];
   const int s = parts->count == 3 ? parts->value[2] : 0;
-  if (h > 23 || m > 59 || s > 59) return std::string(kBlankTime);
-  return TimeText(h, m, s);
+  if (h > 23 || m > 59 || s > 59) return TimeText(kBlankTime);
+  return WrittenTime(h, m, s);
 }
+
+}  // namespace date_reading
 
 bool HasDateStampShape(std::string_view d) {
   if (d.size() != 19) return false;

@@ -34,8 +34,8 @@ std::optional<std::string> NormaliseDate(const DateBoxes& b) {
   for (const auto& box : b) {
     if (HoldsSeparator(box)) return std::nullopt;
   }
-  const std::string date = text::ReadDate(b[0] + "-" + b[1] + "-" + b[2]);
-  const std::string time = text::ReadTime(b[3] + ":" + b[4] + ":" + b[5]);
+  const std::string date(text::ReadDate(b[0] + "-" + b[1] + "-" + b[2]));
+  const std::string time(text::ReadTime(b[3] + ":" + b[4] + ":" + b[5]));
   if (date == text::kBlankDate || time == text::kBlankTime) return std::nullopt;
   return date + " " + time;
 }

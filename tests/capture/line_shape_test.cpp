@@ -69,5 +69,26 @@ TEST(ShapeFilter, KeepsEveryRuleWhoseShapeALineHasAndFitsOnlyThose) {
   }
 }
 
+// A line that lies in place is read past its end, where the text goes on with any bytes: its
+// fits are those of the line alone.
+TEST(ShapeFilter, ALineInPlaceIsTestedAsTheLineAlone) {
+  const ShapeFilter& filter = LogRuleFilter();
+  const auto rules = LogRules();
+  std::mt19937 random(3);
+  const std::string after = " /:-#()[].0\x81\x82\x8e\x9a\xe0\x40\xa1\r\nABC";
+  for (const std::string& line : Lines()) {
+    std::string text = line;
+    while (text.size() < line.size() + ShapeFilter::kColumns) text.push_back(after[random() % after.size()]);
+    const std::string_view in_place(text.data(), line.size());
+    const ShapeFilter::Line alone(line);
+    const ShapeFilter::Line placed(in_place, text);
+    const std::uint64_t candidates = filter.Candidates(line);
+    for (size_t k = 0; k < rules.size(); ++k) {
+      if ((candidates & (std::uint64_t{1} << k)) == 0) continue;
+      EXPECT_EQ(filter.Fits(k, placed), filter.Fits(k, alone)) << rules[k]->text.code << " " << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorn::capture

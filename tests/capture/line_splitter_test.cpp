@@ -49,5 +49,39 @@ TEST(LineSplitter, SplitsAsTheDefinitionWhateverTheChunks) {
   }
 }
 
+// A line that lies whole in its chunk is handed over as a view into it; only one begun in an
+// earlier chunk comes from the splitter's own buffer, to the second callback.
+TEST(LineSplitter, HandsOverTheLinesOfItsOwnBufferApart) {
+  struct Case {
+    std::vector<std::string> chunks;
+    std::vector<std::string> in_chunk;
+    std::vector<std::string> own;
+  };
+  const Case cases[] = {
+      {{"ab\r\ncd\n"}, {"ab", "cd"}, {}},
+      {{"ab", "c\r\nd\r", "\ne"}, {"d"}, {"abc", "e"}},
+      {{"ab\r", "\ncd\r\n"}, {"ab", "cd"}, {}},
+      {{"x\ny", "z\n\n", "\r"}, {"x", "", ""}, {"yz"}},
+      {{"", "a", "", "b\n"}, {}, {"ab"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> in_chunk;
+    std::vector<std::string> own;
+    LineSplitter splitter;
+    for (const std::string& chunk : c.chunks) {
+      splitter.Feed(
+          chunk,
+          [&](std::string_view line) {
+            EXPECT_TRUE(line.data() >= chunk.data() && line.data() + line.size() <= chunk.data() + chunk.size());
+            in_chunk.emplace_back(line);
+          },
+          [&](std::string_view line) { own.emplace_back(line); });
+    }
+    splitter.Finish([&](std::string_view line) { own.emplace_back(line); });
+    EXPECT_EQ(in_chunk, c.in_chunk) << c.chunks.size();
+    EXPECT_EQ(own, c.own) << c.chunks.size();
+  }
+}
+
 }  // namespace
 }  // namespace vorn::capture

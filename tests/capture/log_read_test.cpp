@@ -356,6 +356,39 @@ TEST_F(LogRead, MergesThatChangeNothingArePassedOverOnlyWhenTheyDo) {
   }
 }
 
+// The bulletin pair runs ahead of its turn where the block knows what it reads. Each pair here
+// comes long after its ID was listed (further than the blocks on their way), so that the
+// preparers know the ID: listed without a handle, its first line takes the handle line's;
+// with one, the pair changes nothing; and in mode 3 the pair lists the entry with the handle.
+TEST_F(LogRead, ABulletinPairLongAfterItsIdWasListedDoesWhatItDoesInTurn) {
+  const auto pair = [](const std::string& id, const std::string& handle) {
+    return At({{1, "001   "}, {7, id}, {17, "05/12 12:34   タイトル"}}) + "\r\n" +
+           At({{7, handle}, {25, "検索キー："}}) + "\r\n";
+  };
+  const auto others = [](int lines) {
+    std::string text;
+    for (int k = 0; k < lines; ++k) text += MergedLog::Conference("ID3" + std::to_string(10000 + k % 40), "会議") + "\r\n";
+    return text;
+  };
+  // The IDs' lines within a piece, not first: a piece's first line is taken in its turn.
+  const std::string log = others(3) + MergedLog::Conference("ID200001", "") + "\r\n" +
+                          MergedLog::Conference("ID200002", "会議二") + "\r\n" + others(1500) +
+                          pair("ID200001", "掲示板一") + pair("ID200002", "掲示板二") +
+                          pair("ID200009", "掲示板九") + others(3);
+  for (const ParseMode mode : {ParseMode::Merge, ParseMode::All}) {
+    const Outcome expected = OneByOne(log, mode, false);
+    if (mode == ParseMode::Merge) {
+      ASSERT_NE(expected.listed[3].find(Sjis("掲示板一")), std::string::npos);
+      ASSERT_EQ(expected.listed[4].find(Sjis("掲示板")), std::string::npos);
+    }
+    for (const LogReadTuning& t : {LogReadTuning{4096, 1024, 1}, LogReadTuning{8192, 2048, 2}}) {
+      const Outcome got = Read(log, mode, false, t);
+      ASSERT_EQ(got.listed, expected.listed) << "mode " << static_cast<int>(mode) << " block " << t.block_bytes;
+      ASSERT_TRUE(got.carried == expected.carried) << "mode " << static_cast<int>(mode);
+    }
+  }
+}
+
 // What the preparers learnt holds only while the blocks' takes alone change the list: a turn
 // between two logs that clears the list, or takes its handles, leaves the second log to list and
 // fill them again, as reading the logs one after another does.
@@ -409,7 +442,7 @@ TEST(LogReadWorkers, CountTheProcessorsTheProcessMayRunOn) {
     if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
   }
   // Processors allowed, workers expected.
-  const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {9, kMaxLogReadWorkers}};
+  const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {kMaxLogReadWorkers + 4, kMaxLogReadWorkers}};
   for (const auto& [count, workers] : cases) {
     if (static_cast<size_t>(count) > processors.size()) continue;
     const pid_t child = fork();

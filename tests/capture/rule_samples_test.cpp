@@ -39,7 +39,7 @@ class RuleSamples : public CaptureFixture {
       std::string buffer;
       Given out(mode, taker, buffer);
       std::uint8_t written = 0;
-      InOrder state{list, carried.PendingText, carried.BulletinHandlePending, carried.Bulletin};
+      InOrder state(list, carried);
       if (row.run.list ? row.run.list(in, state, out) : row.run.step(in, carried, out, written)) {
         return row.text.code;
       }

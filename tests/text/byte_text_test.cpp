@@ -42,6 +42,18 @@ TEST(Trim, RemovesHalfWidthBlanksOnly) {
   EXPECT_EQ(TrimLeft("  a "), "a ");
 }
 
+// TrimRight reads eight bytes at a time: every length of a text and of the blanks after it,
+// over two words and a few bytes more, with a blank inside the text as well.
+TEST(Trim, TrimRightFindsTheLastNonBlankWhereverItLies) {
+  for (size_t kept = 0; kept <= 9; ++kept) {
+    for (size_t blanks = 0; blanks <= 17; ++blanks) {
+      std::string text(kept, 'x');
+      if (kept > 2) text[1] = ' ';
+      EXPECT_EQ(TrimRight(text + std::string(blanks, ' ')), text) << kept << " then " << blanks;
+    }
+  }
+}
+
 TEST(FixedField, PadsCutsAndNeverLeavesHalfACharacter) {
   struct Case {
     std::string value;

@@ -59,6 +59,8 @@ TEST(Cp932Text, FindsALiteralOnlyWhereACharacterStarts) {
       {"\x81\x81\x81\x81" "A", "A", 4},
       {Cp932("アイ"), "", 0},
       {"", "A", std::nullopt},
+      {"AxAAB", "AB", 3},         // the first byte alone, and again, before the literal
+      {"xBxA", "AB", std::nullopt},  // the first byte too near the end to begin it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.literal);

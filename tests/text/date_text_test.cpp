@@ -48,19 +48,23 @@ TEST(ReadDateAndTime, ShapesNextToTheTwoDigitOnesReadAlike) {
     std::string (*read)(std::string_view);
     const char* in;
     const char* out;
-  } cases[] = {
-      {ReadDate, "96-05-03", "1996-05-03"},  {ReadDate, "96:05:03", "    -  -  "},
-      {ReadDate, "96/05/3 ", "1996-05-03"},  {ReadDate, "96/05/0a", "    -  -  "},
-      {ReadDate, "69/02/29", "    -  -  "},  {ReadDate, "96/02/29", "1996-02-29"},
-      {ReadDate, "0096/05/03", "0096-05-03"}, {ReadMonthDay, "05-03", "    -  -  "},
-      {ReadMonthDay, "5/03", "    -05-03"},  {ReadMonthDay, "05/03/01", "    -  -  "},
-      {ReadMonthDay, "00/10", "    -  -  "},  {ReadTime, "1:02:03", "01:02:03"},
-      {ReadTime, "12:34:5", "12:34:05"},      {ReadTime, "12:34:60", "  :  :  "},
-      {ReadTime, "12/34", "  :  :  "},        {ReadTime, "00:00", "00:00:00"},
-      {ReadTime, "12:34:56:00", "  :  :  "},  {ReadTime, "12", "  :  :  "},
-      {ReadDate, "96/05-03", "1996-05-03"},  {ReadDate, "68/02/29", "2068-02-29"},
-      {ReadMonthDay, "05:03", "    -  -  "},  {ReadTime, "12-34", "  :  :  "},
-      {ReadTime, "2a:00", "  :  :  "},        {ReadTime, "23:59:5 ", "23:59:05"},
+  };
+  const auto read_date = [](std::string_view t) { return std::string(ReadDate(t)); };
+  const auto read_month_day = [](std::string_view t) { return std::string(ReadMonthDay(t)); };
+  const auto read_time = [](std::string_view t) { return std::string(ReadTime(t)); };
+  const Case cases[] = {
+      {read_date, "96-05-03", "1996-05-03"},  {read_date, "96:05:03", "    -  -  "},
+      {read_date, "96/05/3 ", "1996-05-03"},  {read_date, "96/05/0a", "    -  -  "},
+      {read_date, "69/02/29", "    -  -  "},  {read_date, "96/02/29", "1996-02-29"},
+      {read_date, "0096/05/03", "0096-05-03"}, {read_month_day, "05-03", "    -  -  "},
+      {read_month_day, "5/03", "    -05-03"},  {read_month_day, "05/03/01", "    -  -  "},
+      {read_month_day, "00/10", "    -  -  "},  {read_time, "1:02:03", "01:02:03"},
+      {read_time, "12:34:5", "12:34:05"},      {read_time, "12:34:60", "  :  :  "},
+      {read_time, "12/34", "  :  :  "},        {read_time, "00:00", "00:00:00"},
+      {read_time, "12:34:56:00", "  :  :  "},  {read_time, "12", "  :  :  "},
+      {read_date, "96/05-03", "1996-05-03"},  {read_date, "68/02/29", "2068-02-29"},
+      {read_month_day, "05:03", "    -  -  "},  {read_time, "12-34", "  :  :  "},
+      {read_time, "2a:00", "  :  :  "},        {read_time, "23:59:5 ", "23:59:05"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(c.in), c.out) << c.in;
 }
