@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "ledger/id_index.h"
 
 namespace vorn::capture {
 
@@ -35,22 +34,26 @@ ListedIds::~ListedIds() {
 
 std::uint64_t ListedIds::KeyOf(std::string_view id) {
   std::uint64_t key = 0;
-  if (id.empty() || id.size() > sizeof key || id.find('\0') != std::string_view::npos) return 0;
+  if (id.empty() || id.size() > sizeof key) return 0;
   std::memcpy(&key, id.data(), id.size());
+  // A NUL among the ID's bytes is a zero byte of the word with the bytes above them set.
+  const std::uint64_t filled = id.size() == sizeof key ? key : key | ~std::uint64_t{0} << (8 * id.size());
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  if (((filled - kOnes) & ~filled & (kOnes << 7)) != 0) return 0;
   return key;
 }
 
-ListedIds::Slot& ListedIds::Probe(std::uint64_t key, std::string_view id) const {
-  for (size_t k = ledger::IdIndex::HashOf(id) & mask_;; k = (k + 1) & mask_) {
+ListedIds::Slot& ListedIds::Probe(std::uint64_t key, std::uint64_t id_hash) const {
+  for (size_t k = id_hash & mask_;; k = (k + 1) & mask_) {
     const std::uint64_t at = std::atomic_ref(slots_[k].id).load(std::memory_order_acquire);
     if (at == key || at == 0) return slots_[k];
   }
 }
 
-void ListedIds::Add(std::string_view id, bool with_handle) {
+void ListedIds::Add(std::string_view id, std::uint64_t id_hash, bool with_handle) {
   const std::uint64_t key = KeyOf(id);
   if (key == 0 || slots_ == nullptr) return;
-  Slot& slot = Probe(key, id);
+  Slot& slot = Probe(key, id_hash);
   std::atomic_ref handle(slot.with_handle);
   // Only this thread writes the slots: its own reads need no order.
   if (std::atomic_ref(slot.id).load(std::memory_order_relaxed) == key) {
@@ -66,7 +69,7 @@ void ListedIds::Add(std::string_view id, bool with_handle) {
 ListedIds::Known ListedIds::Find(std::string_view id) const {
   const std::uint64_t key = KeyOf(id);
   if (key == 0 || slots_ == nullptr) return Known::Nothing;
-  Slot& slot = Probe(key, id);
+  Slot& slot = Probe(key, ledger::IdIndex::HashOf(id));
   if (std::atomic_ref(slot.id).load(std::memory_order_relaxed) != key) return Known::Nothing;
   return std::atomic_ref(slot.with_handle).load(std::memory_order_relaxed) != 0 ? Known::ListedWithHandle
                                                                                 : Known::Listed;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ledger/id_index.h"
+
 namespace vorn::capture {
 
 class ListedIds {
@@ -26,7 +28,9 @@ class ListedIds {
 
   // On the one thread that adds: `id`, a trimmed ID, is listed, and if `with_handle` its first
   // listed line has a handle. An ID of no or more than eight bytes, or with a NUL, is not kept.
-  void Add(std::string_view id, bool with_handle);
+  // `id_hash` is its ledger::IdIndex::HashOf, where the caller has it already.
+  void Add(std::string_view id, std::uint64_t id_hash, bool with_handle);
+  void Add(std::string_view id, bool with_handle) { Add(id, ledger::IdIndex::HashOf(id), with_handle); }
   Known Find(std::string_view id) const;
   // Starts loading the slot of the ID whose ledger::IdIndex::HashOf is `id_hash`, for an Add or
   // a Find a little later.
@@ -50,7 +54,7 @@ class ListedIds {
   // The ID as a slot's word; 0 for one that cannot be kept.
   static std::uint64_t KeyOf(std::string_view id);
   // The slot holding `key`, or the empty one where it would go.
-  Slot& Probe(std::uint64_t key, std::string_view id) const;
+  Slot& Probe(std::uint64_t key, std::uint64_t id_hash) const;
 
   // Mapped zero pages, large ones where the system gives them: the slots are read at random,
   // each a miss of the address cache on small pages. A read that adds nothing touches none.

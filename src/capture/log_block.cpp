@@ -563,7 +563,7 @@ void LogBlock::Take(CaptureContext& ctx, ListedIds* learnt) const {
         const Entry& entry = entries_[line.first + e];
         TakeEntry(ctx, mode_, EntryText(entry), entry.Id(), entry.facts);
         // Merged or listed, its ID is listed now, and with the entry's handle if it has one.
-        if (learnt != nullptr) learnt->Add(entry.Id(), entry.facts.has_handle);
+        if (learnt != nullptr) learnt->Add(entry.Id(), entry.id_hash, entry.facts.has_handle);
       }
     }
     std::uint32_t change = line.first_change;

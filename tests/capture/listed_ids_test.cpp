@@ -33,12 +33,20 @@ TEST(ListedIds, AnIdIsListedAndItsHandleOnlyEverComes) {
 
 TEST(ListedIds, AnIdItCannotKeepIsNeverKnown) {
   ListedIds listed;
-  const std::string with_nul("AB\0", 3);
-  for (const std::string& id : {std::string(), std::string("ID1000012"), with_nul}) {
+  // A NUL at either end, within, or among eight bytes.
+  const std::string with_nul[] = {std::string("AB\0", 3), std::string("\0AB", 3), std::string("A\0B", 3),
+                                  std::string("ID10\0001", 8), std::string("ID10000\0", 8)};
+  for (const std::string& id : {std::string(), std::string("ID1000012"), with_nul[0], with_nul[1],
+                                with_nul[2], with_nul[3], with_nul[4]}) {
     listed.Add(id, true);
     EXPECT_EQ(listed.Find(id), Known::Nothing) << id.size();
   }
   EXPECT_EQ(listed.Find("AB"), Known::Nothing);
+  // Bytes with the high bit set are bytes like any other.
+  for (const std::string id : {"\x82\xa0", "ID\xff\x80\x81\x01\x7f"}) {
+    listed.Add(id, false);
+    EXPECT_EQ(listed.Find(id), Known::Listed) << id;
+  }
 }
 
 // Half full, it adds no new ID; those it has still take their handles.
