@@ -277,8 +277,9 @@ class PlacedField {
 };
 
 // Not zero when a byte of `s` equals the byte `c` repeats: the field is compared sixteen bytes
-// at a time from loads that may overlap (every byte of each load is a byte of `s`). A field is a few bytes to a few dozen, and a library search
-// in each of the six fields of nearly every entry of a merge was a tenth of its acceptance.
+// at a time from loads that may overlap (every byte of each load is a byte of `s`). A field is
+// a few bytes to a few dozen, and a library search in each of the six fields of nearly every
+// entry of a merge was a tenth of its acceptance.
 [[gnu::always_inline]] inline std::uint64_t BytesEqual(std::string_view s, __m128i c) {
   const char* p = s.data();
   const size_t n = s.size();

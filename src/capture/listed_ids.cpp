@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "ledger/id_index.h"
 
 namespace vorn::capture {
 

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ledger/id_index.h"
-
 namespace vorn::capture {
 
 class ListedIds {
@@ -28,9 +26,8 @@ class ListedIds {
 
   // On the one thread that adds: `id`, a trimmed ID, is listed, and if `with_handle` its first
   // listed line has a handle. An ID of no or more than eight bytes, or with a NUL, is not kept.
-  // `id_hash` is its ledger::IdIndex::HashOf, where the caller has it already.
+  // `id_hash` is its ledger::IdIndex::HashOf, which the caller has already.
   void Add(std::string_view id, std::uint64_t id_hash, bool with_handle);
-  void Add(std::string_view id, bool with_handle) { Add(id, ledger::IdIndex::HashOf(id), with_handle); }
   Known Find(std::string_view id) const;
   // Starts loading the slot of the ID whose ledger::IdIndex::HashOf is `id_hash`, for an Add or
   // a Find a little later.

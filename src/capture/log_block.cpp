@@ -22,16 +22,19 @@ class LogBlock::Taker final : public EntryTaker {
   Acceptance Take(std::string& entry, EntryChecks checks) override {
     std::optional<EntryFacts> facts = PrepareEntry(ledger_, mode_, entry, checks);
     if (!facts) return Acceptance::Refused;
+    std::string_view id = CapturedId(entry);
     const ListedIds::Known known =
-        block_.listed_ != nullptr ? block_.listed_->Find(CapturedId(entry)) : ListedIds::Known::Nothing;
-    if (const std::optional<Acceptance> passed = PassedOver(CapturedId(entry), *facts, known)) {
+        block_.listed_ != nullptr ? block_.listed_->Find(id) : ListedIds::Known::Nothing;
+    if (const std::optional<Acceptance> passed = PassedOver(id, *facts, known)) {
       block_.passed_over_ = true;
       return *passed;
     }
     // Mode 2: an ID the takes before did not list is most likely listed at its turn, where its
-    // marks would be made on the calling thread.
-    if (block_.listed_ != nullptr && known == ListedIds::Known::Nothing) MarkEntry(ledger_, entry, *facts);
-    const std::string_view id = CapturedId(entry);
+    // marks would be made on the calling thread. The marks may move the entry's bytes.
+    if (block_.listed_ != nullptr && known == ListedIds::Known::Nothing) {
+      MarkEntry(ledger_, entry, *facts);
+      id = CapturedId(entry);
+    }
     Entry& kept = block_.entries_.emplace_back(Entry{ledger::IdIndex::HashOf(id),
                                                      static_cast<std::uint32_t>(block_.entry_bytes_.size()),
                                                      static_cast<std::uint16_t>(entry.size()), *facts,

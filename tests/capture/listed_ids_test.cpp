@@ -4,30 +4,37 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "capture/listed_ids.h"
+#include "ledger/id_index.h"
 
 namespace vorn::capture {
 namespace {
 
 using Known = ListedIds::Known;
 
+// As a read adds an ID: with the hash its entry carries.
+void Add(ListedIds& listed, std::string_view id, bool with_handle) {
+  listed.Add(id, ledger::IdIndex::HashOf(id), with_handle);
+}
+
 TEST(ListedIds, AnIdIsListedAndItsHandleOnlyEverComes) {
   ListedIds listed;
   EXPECT_EQ(listed.Find("ID100001"), Known::Nothing);
-  listed.Add("ID100001", false);
-  listed.Add("AB", true);
+  Add(listed, "ID100001", false);
+  Add(listed, "AB", true);
   EXPECT_EQ(listed.Find("ID100001"), Known::Listed);
   EXPECT_EQ(listed.Find("AB"), Known::ListedWithHandle);
   // Only the bytes of the ID count: neither a shorter nor a longer one is the same.
   EXPECT_EQ(listed.Find("A"), Known::Nothing);
   EXPECT_EQ(listed.Find("ABC"), Known::Nothing);
   EXPECT_EQ(listed.Find("ID10000"), Known::Nothing);
-  listed.Add("ID100001", true);
+  Add(listed, "ID100001", true);
   EXPECT_EQ(listed.Find("ID100001"), Known::ListedWithHandle);
-  listed.Add("ID100001", false);
+  Add(listed, "ID100001", false);
   EXPECT_EQ(listed.Find("ID100001"), Known::ListedWithHandle);
 }
 
@@ -38,13 +45,13 @@ TEST(ListedIds, AnIdItCannotKeepIsNeverKnown) {
                                   std::string("ID10\0001", 8), std::string("ID10000\0", 8)};
   for (const std::string& id : {std::string(), std::string("ID1000012"), with_nul[0], with_nul[1],
                                 with_nul[2], with_nul[3], with_nul[4]}) {
-    listed.Add(id, true);
+    Add(listed, id, true);
     EXPECT_EQ(listed.Find(id), Known::Nothing) << id.size();
   }
   EXPECT_EQ(listed.Find("AB"), Known::Nothing);
   // Bytes with the high bit set are bytes like any other.
   for (const std::string id : {"\x82\xa0", "ID\xff\x80\x81\x01\x7f"}) {
-    listed.Add(id, false);
+    Add(listed, id, false);
     EXPECT_EQ(listed.Find(id), Known::Listed) << id;
   }
 }
@@ -52,10 +59,10 @@ TEST(ListedIds, AnIdItCannotKeepIsNeverKnown) {
 // Half full, it adds no new ID; those it has still take their handles.
 TEST(ListedIds, AFullTableKeepsWhatItHas) {
   ListedIds listed(8);
-  for (const char* id : {"A1", "A2", "A3", "A4", "A5"}) listed.Add(id, false);
+  for (const char* id : {"A1", "A2", "A3", "A4", "A5"}) Add(listed, id, false);
   for (const char* id : {"A1", "A2", "A3", "A4"}) EXPECT_EQ(listed.Find(id), Known::Listed) << id;
   EXPECT_EQ(listed.Find("A5"), Known::Nothing);
-  listed.Add("A2", true);
+  Add(listed, "A2", true);
   EXPECT_EQ(listed.Find("A2"), Known::ListedWithHandle);
 }
 
@@ -79,7 +86,7 @@ TEST(ListedIds, ThoseWhoAskWhileOneAddsAreNeverToldMore) {
       }
     });
   }
-  for (int k = 0; k < kIds; ++k) listed.Add(id(k), k % 2 == 0);
+  for (int k = 0; k < kIds; ++k) Add(listed, id(k), k % 2 == 0);
   done = true;
   for (std::thread& asker : askers) asker.join();
   EXPECT_EQ(wrong.load(), 0);
