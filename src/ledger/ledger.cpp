@@ -265,7 +265,9 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
       load_failed_ = true;
       return LoadResult::Failed;
     }
-    if (!NeedsTidy()) return LoadLedger(prompter);
+    // The start-up check and the load share one read of the file.
+    const auto bytes = ReadWholeFile(DataFilePath());
+    if (!NeedsTidy(bytes)) return bytes ? LoadRecords(prompter, *bytes) : LoadLedger(prompter);
   }
   const FolderLock::Hold exclusive(lock_, LockMode::Exclusive);
   if (!exclusive) {
@@ -278,13 +280,13 @@ LoadResult Ledger::Open(platform::Prompter& prompter, platform::UiHooks& ui) {
   return loaded == LoadResult::Loaded && !notes_done ? LoadResult::NotesWaiting : loaded;
 }
 
-bool Ledger::NeedsTidy() const {
+bool Ledger::NeedsTidy(const std::optional<std::string>& bytes) const {
   std::error_code ec;
   const auto detail = DetailFolder();
   return HasLeftovers(TidiedFolders()) || !WorkingFiles(program_dir_).empty() || std::filesystem::exists(CommitPaths().journal, ec) ||
          !std::filesystem::exists(DataFilePath(), ec) ||
          (!detail.empty() && !std::filesystem::exists(detail, ec)) ||
-         (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName) && NeedsConversion());
+         (text::EqualsIgnoringAsciiCase(data_file_name_, kDefaultDataFileName) && bytes && NeedsConversion(*bytes));
 }
 
 std::vector<TidiedFolder> Ledger::TidiedFolders() const {
@@ -298,10 +300,8 @@ std::vector<TidiedFolder> Ledger::TidiedFolders() const {
   return folders;
 }
 
-bool Ledger::NeedsConversion() const {
-  const auto bytes = ReadWholeFile(DataFilePath());
-  if (!bytes) return false;
-  const FormatReading reading = ReadFormat(*bytes);
+bool Ledger::NeedsConversion(std::string_view bytes) {
+  const FormatReading reading = ReadFormat(bytes);
   return reading.old || !reading.damaged.empty();
 }
 
@@ -329,10 +329,14 @@ bool Ledger::FinishInterruptedRegistration(platform::Prompter& prompter) {
   return failures.count == 0 || failures.waiting_in.empty();
 }
 
-LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
+void Ledger::Unload() {
   records_.clear();
   first_index_by_id_.Clear();
   load_failed_ = false;
+}
+
+LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
+  Unload();
   const auto path = DataFilePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
@@ -350,20 +354,25 @@ LoadResult Ledger::LoadLedger(platform::Prompter& prompter) {
     load_failed_ = true;
     return LoadResult::Failed;
   }
+  return LoadRecords(prompter, *bytes);
+}
+
+LoadResult Ledger::LoadRecords(platform::Prompter& prompter, std::string_view bytes) {
+  Unload();
   stamp_ = CurrentStamp();
-  const size_t count = bytes->size() / kRecordSize;
+  const size_t count = bytes.size() / kRecordSize;
   if (count > static_cast<size_t>(kMaxRecords)) {
     prompter.Stop(messages::TooManyRecords(data_file_name_));
     load_failed_ = true;
     return LoadResult::TooManyRecords;
   }
-  if (const size_t stray = bytes->size() % kRecordSize; stray != 0) {
+  if (const size_t stray = bytes.size() % kRecordSize; stray != 0) {
     prompter.Warn(data_file_name_ + " の末尾に " + std::to_string(stray) +
                   " バイトの不完全なデータがあります。\nこの部分は読み込まず、次の登録で上書きされます。");
   }
   records_.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    records_.push_back(IdRecord::FromBytes(std::string_view(*bytes).substr(i * kRecordSize, kRecordSize)));
+    records_.push_back(IdRecord::FromBytes(bytes.substr(i * kRecordSize, kRecordSize)));
   }
   RebuildIndex();
   return LoadResult::Loaded;

@@ -147,11 +147,15 @@ class Ledger {
   // file. False (errno set) while they still cannot be written.
   bool SettleJournal();
   // Start-up work is waiting: leftovers, a journal, no data file or detail folder, an old
-  // default data file.
-  bool NeedsTidy() const;
+  // default data file. `bytes` are the data file's, when it could be read.
+  bool NeedsTidy(const std::optional<std::string>& bytes) const;
   bool Tidy(platform::Prompter& prompter);  // false when notes still wait
   // An old default data file to convert, or damaged records to name.
-  bool NeedsConversion() const;
+  static bool NeedsConversion(std::string_view bytes);
+  // No records, no index, not failed: where every load starts.
+  void Unload();
+  // LoadLedger's work once the file is read; `bytes` are the file's, read under a lock.
+  LoadResult LoadRecords(platform::Prompter& prompter, std::string_view bytes);
   // Where leftovers of killed runs are looked for: the program folder and the detail folder.
   std::vector<TidiedFolder> TidiedFolders() const;
   NoteCommit CommitPaths() const;
