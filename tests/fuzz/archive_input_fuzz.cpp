@@ -1,5 +1,6 @@
 // Any bytes read as an input of a run: told apart as text, an archive or a compressed file,
-// every member drained to its end, each problem skipping one member or the whole.
+// every member drained to its end, each problem skipping one member or the whole. What is read
+// as text without libarchive at hand must be read the same with it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,16 +31,24 @@ class Bytes final : public vorn::capture::ByteSource {
   std::string error_;
 };
 
+// Every stream drained; what was read and skipped, in order.
 class Drain final : public vorn::capture::InputVisitor {
  public:
-  bool Read(const std::string&, vorn::capture::ByteSource& source) override {
+  bool Read(const std::string& name, vorn::capture::ByteSource& source) override {
+    heard.push_back("read " + name + ": ");
     std::vector<char> buffer(4096);
-    while (source.ReadBlock(buffer.data(), buffer.size()) == static_cast<long long>(buffer.size())) {
-    }
+    long long got = 0;
+    while ((got = source.ReadBlock(buffer.data(), buffer.size())) > 0) heard.back().append(buffer.data(), static_cast<size_t>(got));
     return true;
   }
-  void Skip(vorn::capture::InputSkip) override {}
+  void Skip(vorn::capture::InputSkip skip) override { heard.push_back("skip " + skip.name + ": " + skip.problem); }
+  std::vector<std::string> heard;
 };
+
+const vorn::capture::ArchiveLibrary& Absent() {
+  static const vorn::capture::ArchiveLibrary none("libvorn-absent.so.13");
+  return none;
+}
 
 }  // namespace
 
@@ -47,8 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte picks the name, which decides what text that is no archive is.
   const char* const names[] = {"in.log", "in.lzh", "in.zip", "in.tar.gz"};
-  Bytes bytes(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  Bytes bytes(input);
   Drain drain;
   vorn::capture::ReadByContent(names[data[0] % 4], bytes, drain, 1 << 20);
+  Bytes again(input);
+  Drain without;
+  vorn::capture::ReadByContent(names[data[0] % 4], again, without, 1 << 20, Absent);
+  const bool refused = without.heard.size() == 1 && without.heard[0].find(": cannot be unpacked: ") != std::string::npos;
+  if (!refused && without.heard != drain.heard) __builtin_trap();
   return 0;
 }
