@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "capture/archive_input.h"
+#include "support/read_by_content.h"
 
 namespace {
 
@@ -31,20 +31,6 @@ class Bytes final : public vorn::capture::ByteSource {
   std::string error_;
 };
 
-// Every stream drained; what was read and skipped, in order.
-class Drain final : public vorn::capture::InputVisitor {
- public:
-  bool Read(const std::string& name, vorn::capture::ByteSource& source) override {
-    heard.push_back("read " + name + ": ");
-    std::vector<char> buffer(4096);
-    long long got = 0;
-    while ((got = source.ReadBlock(buffer.data(), buffer.size())) > 0) heard.back().append(buffer.data(), static_cast<size_t>(got));
-    return true;
-  }
-  void Skip(vorn::capture::InputSkip skip) override { heard.push_back("skip " + skip.name + ": " + skip.problem); }
-  std::vector<std::string> heard;
-};
-
 const vorn::capture::ArchiveLibrary& Absent() {
   static const vorn::capture::ArchiveLibrary none("libvorn-absent.so.13");
   return none;
@@ -58,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const names[] = {"in.log", "in.lzh", "in.zip", "in.tar.gz"};
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   Bytes bytes(input);
-  Drain drain;
-  vorn::capture::ReadByContent(names[data[0] % 4], bytes, drain, 1 << 20);
+  vorn::testing::ReadRecord with;
+  vorn::capture::ReadByContent(names[data[0] % 4], bytes, with, 1 << 20);
   Bytes again(input);
-  Drain without;
+  vorn::testing::ReadRecord without;
   vorn::capture::ReadByContent(names[data[0] % 4], again, without, 1 << 20, Absent);
-  const bool refused = without.heard.size() == 1 && without.heard[0].find(": cannot be unpacked: ") != std::string::npos;
-  if (!refused && without.heard != drain.heard) __builtin_trap();
+  const bool refused = without.lines.size() == 1 && without.lines[0].find(": cannot be unpacked: ") != std::string::npos;
+  if (!refused && without.lines != with.lines) __builtin_trap();
   return 0;
 }
