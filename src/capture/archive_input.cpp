@@ -164,19 +164,21 @@ class ArchiveReader {
 
   ArchiveReader(const ArchiveFunctions& lib, ByteSource& source, Formats formats)
       : lib_(lib), source_(source), buffer_(kChunkBytes) {
-    for (const auto support : {lib.archive_read_support_filter_gzip, lib.archive_read_support_filter_bzip2,
-                               lib.archive_read_support_filter_xz, lib.archive_read_support_filter_lzma,
-                               lib.archive_read_support_filter_compress}) {
+    for (const auto support :
+         {lib.archive_read_support_filter_gzip, lib.archive_read_support_filter_bzip2,
+          lib.archive_read_support_filter_xz, lib.archive_read_support_filter_lzma,
+          lib.archive_read_support_filter_compress}) {
       support(a_);
     }
     if (formats == Formats::Raw) {
       lib.archive_read_support_format_raw(a_);
       return;
     }
-    for (const auto support : {lib.archive_read_support_format_lha, lib.archive_read_support_format_zip,
-                               lib.archive_read_support_format_tar, lib.archive_read_support_format_cpio,
-                               lib.archive_read_support_format_7zip, lib.archive_read_support_format_cab,
-                               lib.archive_read_support_format_rar, lib.archive_read_support_format_rar5}) {
+    for (const auto support :
+         {lib.archive_read_support_format_lha, lib.archive_read_support_format_zip,
+          lib.archive_read_support_format_tar, lib.archive_read_support_format_cpio,
+          lib.archive_read_support_format_7zip, lib.archive_read_support_format_cab,
+          lib.archive_read_support_format_rar, lib.archive_read_support_format_rar5}) {
       support(a_);
     }
     const Utf8Names utf8;
@@ -293,7 +295,9 @@ bool TarMayTake(std::string_view head) {
   std::int64_t value = 0;
   bool negative = false;
   if ((static_cast<unsigned char>(field[0]) & 0x80) != 0) {
-    for (size_t i = 4; i < kFieldSize; ++i) value = value << 8 | static_cast<unsigned char>(field[i]);
+    for (size_t i = 4; i < kFieldSize; ++i) {
+      value = value << 8 | static_cast<unsigned char>(field[i]);
+    }
     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
   } else {
     size_t i = std::min(field.find_first_not_of(" \t"), field.size());
@@ -348,7 +352,8 @@ bool ReadStream(const std::string& name, ByteSource& stream, InputVisitor& visit
                 ArchiveLibraryGetter library, std::uint64_t bound, int depth);
 
 bool ReadArchive(const ArchiveFunctions& lib, const std::string& name, ByteSource& stream,
-                 InputVisitor& visitor, ArchiveLibraryGetter library, std::uint64_t bound, int depth) {
+                 InputVisitor& visitor, ArchiveLibraryGetter library, std::uint64_t bound,
+                 int depth) {
   ArchiveReader reader(lib, stream, ArchiveReader::Formats::Archives);
   if (!reader.Open()) {
     visitor.Skip({name, reader.Error()});
@@ -368,9 +373,10 @@ bool ReadArchive(const ArchiveFunctions& lib, const std::string& name, ByteSourc
     member_failed = false;
     if (lib.archive_entry_filetype(entry) != AE_IFREG) continue;
     const std::string member = name + ":" + path;
-    const auto size = lib.archive_entry_size_is_set(entry) != 0
-                          ? static_cast<std::uint64_t>(std::max<la_int64_t>(0, lib.archive_entry_size(entry)))
-                          : 0;
+    const auto size =
+        lib.archive_entry_size_is_set(entry) != 0
+            ? static_cast<std::uint64_t>(std::max<la_int64_t>(0, lib.archive_entry_size(entry)))
+            : 0;
     if (LeavesArchive(path)) {
       visitor.Skip({member, "its path leaves the archive"});
     } else if (lib.archive_entry_is_encrypted(entry) != 0) {

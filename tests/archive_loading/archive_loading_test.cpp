@@ -24,7 +24,8 @@ bool Loaded(const std::string& library) {
 TEST(ArchiveLoading, APlainLogLeavesLibarchiveUnloadedAndAGzipLoadsIt) {
   TempDir dir;
   std::string log;
-  while (log.size() < 100000) log += Sjis("-------- [12:00:NIF00001:一郎] 会議室へようこそ 0123456789\r\n");
+  while (log.size() < 100000)
+    log += Sjis("-------- [12:00:NIF00001:一郎] 会議室へようこそ 0123456789\r\n");
   WriteBytes(dir / "a.log", log);
   ASSERT_FALSE(Loaded("libarchive.so.13"));
 
@@ -32,9 +33,11 @@ TEST(ArchiveLoading, APlainLogLeavesLibarchiveUnloadedAndAGzipLoadsIt) {
   EXPECT_FALSE(Loaded("libarchive.so.13"));
   EXPECT_FALSE(Loaded("libxml2.so.2"));
 
-  const std::string gzip = "gzip -nc '" + (dir / "a.log").string() + "' >'" + (dir / "a.log.gz").string() + "'";
+  const std::string gzip =
+      "gzip -nc '" + (dir / "a.log").string() + "' >'" + (dir / "a.log.gz").string() + "'";
   ASSERT_EQ(std::system(gzip.c_str()), 0);
-  EXPECT_EQ(ReadRecorded(dir / "a.log.gz"), std::vector<std::string>{"read a.log.gz:a.log: " + log});
+  EXPECT_EQ(ReadRecorded(dir / "a.log.gz"),
+            std::vector<std::string>{"read a.log.gz:a.log: " + log});
   EXPECT_TRUE(Loaded("libarchive.so.13"));
 }
 

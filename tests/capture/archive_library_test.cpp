@@ -34,7 +34,8 @@ std::string TarSummedText(int off) {
   int sum = 0;
   for (const char c : block) sum += static_cast<unsigned char>(c);
   std::string field;
-  for (int value = sum + off; field.size() < 7; value /= 8) field.insert(field.begin(), static_cast<char>('0' + value % 8));
+  for (int value = sum + off; field.size() < 7; value /= 8)
+    field.insert(field.begin(), static_cast<char>('0' + value % 8));
   return block.replace(148, 8, field + " ") + "and the log goes on\r\n";
 }
 
@@ -66,22 +67,27 @@ TEST(ArchiveLibrary, TextIsReadWithoutItAsWithItAndWhatMayBePackedIsToldItCannot
     SCOPED_TRACE(c.name);
     const auto with = ReadRecorded(dir / c.name);
     ASSERT_EQ(with.size(), 1u);
-    EXPECT_EQ(with[0], c.name == "notes.zip" ? "skip notes.zip: damaged archive: not in a form that can be read"
-                                             : "read " + c.name + ": " + c.bytes);
+    EXPECT_EQ(with[0], c.name == "notes.zip"
+                           ? "skip notes.zip: damaged archive: not in a form that can be read"
+                           : "read " + c.name + ": " + c.bytes);
     if (c.plain) {
       EXPECT_EQ(ReadRecorded(dir / c.name, Absent), with);
     } else {
-      EXPECT_EQ(ReadRecorded(dir / c.name, Absent),
-                std::vector<std::string>{"skip " + c.name + ": cannot be unpacked: " + kAbsent +
-                                         ": cannot open shared object file: No such file or directory"});
+      EXPECT_EQ(
+          ReadRecorded(dir / c.name, Absent),
+          std::vector<std::string>{"skip " + c.name + ": cannot be unpacked: " + kAbsent +
+                                   ": cannot open shared object file: No such file or directory"});
     }
   }
-  EXPECT_EQ(ReadRecorded(dir / "logs.zip"), std::vector<std::string>{"read logs.zip:b.log: " + log});
-  EXPECT_EQ(ReadRecorded(dir / "c.log.gz"), std::vector<std::string>{"read c.log.gz:c.log: " + log});
+  EXPECT_EQ(ReadRecorded(dir / "logs.zip"),
+            std::vector<std::string>{"read logs.zip:b.log: " + log});
+  EXPECT_EQ(ReadRecorded(dir / "c.log.gz"),
+            std::vector<std::string>{"read c.log.gz:c.log: " + log});
   for (const std::string name : {"logs.zip", "c.log.gz"}) {
-    EXPECT_EQ(ReadRecorded(dir / name, Absent),
-              std::vector<std::string>{"skip " + name + ": cannot be unpacked: " + kAbsent +
-                                       ": cannot open shared object file: No such file or directory"});
+    EXPECT_EQ(
+        ReadRecorded(dir / name, Absent),
+        std::vector<std::string>{"skip " + name + ": cannot be unpacked: " + kAbsent +
+                                 ": cannot open shared object file: No such file or directory"});
   }
   EXPECT_EQ(Absent().functions(), nullptr);
 }

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bytes again(input);
   vorn::testing::ReadRecord without;
   vorn::capture::ReadByContent(names[data[0] % 4], again, without, 1 << 20, Absent);
-  const bool refused = without.lines.size() == 1 && without.lines[0].find(": cannot be unpacked: ") != std::string::npos;
+  const bool refused = without.lines.size() == 1 &&
+                       without.lines[0].find(": cannot be unpacked: ") != std::string::npos;
   if (!refused && without.lines != with.lines) __builtin_trap();
   return 0;
 }
