@@ -95,10 +95,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 #                         the programs link too, so shlibdeps names it with its version)
 #   libqt6svg6            the svg image format and icon engine: every picture button
 #   libxcursor1           the cursor theme, opened by the xcb plugin
+#   libarchive13          archives and compressed logs: opened by its soname when an input
+#                         may be packed, never linked, so shlibdeps does not see it
 #   qt6-wayland           the wayland platform plugin, for a Wayland session
 #   qt6-translations-l10n Qt's own dialogs and buttons in Japanese (qtbase_ja.qm)
 #   fonts-ipafont-gothic  the Gothic faces of the windows and printouts
 #   fonts-ipafont-mincho  the Mincho faces the font settings may name
-string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6 libxcursor1 qt6-wayland
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6 libxcursor1 libarchive13 qt6-wayland
        qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho)
 include(CPack)

@@ -1,7 +1,5 @@
 #include "capture/archive_input.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "capture/archive_library.h"
 
 namespace vorn::capture {
 namespace {
@@ -162,35 +162,38 @@ class ArchiveReader {
  public:
   enum class Formats { Archives, Raw };
 
-  ArchiveReader(ByteSource& source, Formats formats) : source_(source), buffer_(kChunkBytes) {
-    archive_read_support_filter_gzip(a_);
-    archive_read_support_filter_bzip2(a_);
-    archive_read_support_filter_xz(a_);
-    archive_read_support_filter_lzma(a_);
-    archive_read_support_filter_compress(a_);
+  ArchiveReader(const ArchiveFunctions& lib, ByteSource& source, Formats formats)
+      : lib_(lib), source_(source), buffer_(kChunkBytes) {
+    for (const auto support :
+         {lib.archive_read_support_filter_gzip, lib.archive_read_support_filter_bzip2,
+          lib.archive_read_support_filter_xz, lib.archive_read_support_filter_lzma,
+          lib.archive_read_support_filter_compress}) {
+      support(a_);
+    }
     if (formats == Formats::Raw) {
-      archive_read_support_format_raw(a_);
+      lib.archive_read_support_format_raw(a_);
       return;
     }
-    for (const auto support : {archive_read_support_format_lha, archive_read_support_format_zip,
-                               archive_read_support_format_tar, archive_read_support_format_cpio,
-                               archive_read_support_format_7zip, archive_read_support_format_cab,
-                               archive_read_support_format_rar, archive_read_support_format_rar5}) {
+    for (const auto support :
+         {lib.archive_read_support_format_lha, lib.archive_read_support_format_zip,
+          lib.archive_read_support_format_tar, lib.archive_read_support_format_cpio,
+          lib.archive_read_support_format_7zip, lib.archive_read_support_format_cab,
+          lib.archive_read_support_format_rar, lib.archive_read_support_format_rar5}) {
       support(a_);
     }
     const Utf8Names utf8;
     // Names in these archives of the time are cp932 (a ZIP entry flagged UTF-8 stays UTF-8).
-    archive_read_set_format_option(a_, "lha", "hdrcharset", "CP932");
-    archive_read_set_format_option(a_, "zip", "hdrcharset", "CP932");
+    lib.archive_read_set_format_option(a_, "lha", "hdrcharset", "CP932");
+    lib.archive_read_set_format_option(a_, "zip", "hdrcharset", "CP932");
   }
-  ~ArchiveReader() { archive_read_free(a_); }
+  ~ArchiveReader() { lib_.archive_read_free(a_); }
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
   bool Open() {
     // The opening chooses the filters, then fails when no format takes what they give.
-    const int rc = archive_read_open(a_, this, nullptr, &ReadCallback, nullptr);
-    compressed_ = archive_filter_code(a_, 0) > ARCHIVE_FILTER_NONE;
+    const int rc = lib_.archive_read_open(a_, this, nullptr, &ReadCallback, nullptr);
+    compressed_ = lib_.archive_filter_code(a_, 0) > ARCHIVE_FILTER_NONE;
     return rc == ARCHIVE_OK;
   }
 
@@ -198,20 +201,21 @@ class ArchiveReader {
   // ARCHIVE_EOF after the last, or a failure.
   int Next(archive_entry*& entry, std::string& path) {
     const Utf8Names utf8;
-    const int rc = archive_read_next_header(a_, &entry);
+    const int rc = lib_.archive_read_next_header(a_, &entry);
     if (rc >= ARCHIVE_WARN) {
-      const char* name = archive_entry_pathname_utf8(entry);
-      if (name == nullptr) name = archive_entry_pathname(entry);
+      const char* name = lib_.archive_entry_pathname_utf8(entry);
+      if (name == nullptr) name = lib_.archive_entry_pathname(entry);
       path = name == nullptr ? "" : name;
     }
     return rc;
   }
 
+  const ArchiveFunctions& lib() const { return lib_; }
   archive* get() { return a_; }
   // Known once open: whether a filter undoes a compression.
   bool Compressed() const { return compressed_; }
   std::string Error() {
-    const char* text = archive_error_string(a_);
+    const char* text = lib_.archive_error_string(a_);
     return text != nullptr ? text : "damaged archive";
   }
 
@@ -220,15 +224,16 @@ class ArchiveReader {
     auto& reader = *static_cast<ArchiveReader*>(self);
     const long long n = reader.source_.ReadBlock(reader.buffer_.data(), reader.buffer_.size());
     if (n < 0) {
-      archive_set_error(a, EIO, "%s", reader.source_.error().c_str());
+      reader.lib_.archive_set_error(a, EIO, "%s", reader.source_.error().c_str());
       return -1;
     }
     *out = reader.buffer_.data();
     return static_cast<la_ssize_t>(n);
   }
 
+  const ArchiveFunctions& lib_;
   ByteSource& source_;
-  archive* a_ = archive_read_new();
+  archive* a_ = lib_.archive_read_new();
   std::vector<char> buffer_;
   bool compressed_ = false;
 };
@@ -236,8 +241,8 @@ class ArchiveReader {
 // The data of the entry a reader stands at, at most `bound` bytes of it.
 class MemberSource final : public ChunkedSource {
  public:
-  MemberSource(archive* a, std::uint64_t size, std::uint64_t bound)
-      : a_(a), size_(size), bound_(bound) {}
+  MemberSource(ArchiveReader& reader, std::uint64_t size, std::uint64_t bound)
+      : lib_(reader.lib()), a_(reader.get()), size_(size), bound_(bound) {}
   std::uint64_t size() const override { return size_; }
   bool Failed() const { return !error_.empty(); }
 
@@ -247,9 +252,9 @@ class MemberSource final : public ChunkedSource {
 
  private:
   long long ReadSome(char* buffer, size_t n) override {
-    const la_ssize_t r = archive_read_data(a_, buffer, n);
+    const la_ssize_t r = lib_.archive_read_data(a_, buffer, n);
     if (r < 0) {
-      const char* text = archive_error_string(a_);
+      const char* text = lib_.archive_error_string(a_);
       error_ = text != nullptr ? text : "unreadable member";
       return -1;
     }
@@ -261,18 +266,79 @@ class MemberSource final : public ChunkedSource {
     return r;
   }
 
+  const ArchiveFunctions& lib_;
   archive* a_;
   std::uint64_t size_;
   std::uint64_t bound_;
   std::uint64_t done_ = 0;
 };
 
+// Whether tar could take a stream beginning so: a block that starts with a zero byte (the
+// end mark among them), or a header whose checksum field holds the sum of the block's bytes
+// with that field counted as spaces, summed unsigned or, as some old tars did, signed. The
+// field is read as libarchive's releases have read it: octal after blanks and maybe a sign,
+// or base-256 (compared by its low four bytes) when its first byte has the high bit.
+bool TarMayTake(std::string_view head) {
+  constexpr size_t kBlock = 512;
+  constexpr size_t kField = 148;
+  constexpr size_t kFieldSize = 8;
+  if (head.size() < kBlock) return false;
+  if (head[0] == '\0') return true;
+  std::int64_t unsigned_sum = 0;
+  std::int64_t signed_sum = 0;
+  for (size_t i = 0; i < kBlock; ++i) {
+    const bool in_field = i >= kField && i < kField + kFieldSize;
+    unsigned_sum += in_field ? ' ' : static_cast<unsigned char>(head[i]);
+    signed_sum += in_field ? ' ' : static_cast<signed char>(head[i]);
+  }
+  const std::string_view field = head.substr(kField, kFieldSize);
+  std::int64_t value = 0;
+  bool negative = false;
+  if ((static_cast<unsigned char>(field[0]) & 0x80) != 0) {
+    for (size_t i = 4; i < kFieldSize; ++i) {
+      value = value << 8 | static_cast<unsigned char>(field[i]);
+    }
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  } else {
+    size_t i = std::min(field.find_first_not_of(" \t"), field.size());
+    negative = i < field.size() && field[i] == '-';
+    for (i += negative ? 1 : 0; i < field.size() && field[i] >= '0' && field[i] <= '7'; ++i) {
+      value = value * 8 + (field[i] - '0');
+    }
+  }
+  for (const std::int64_t sum : {unsigned_sum, signed_sum}) {
+    if (sum == value || (negative && sum == -value)) return true;
+  }
+  return false;
+}
+
+// Whether a filter or a format turned on here could take a stream that begins with `head`.
+// Each knows its own by the first bytes: a magic number, an LZH method at offset 2, a tar
+// checksum, the "MZ" or ELF mark of a self-extracting program. This says yes to every one of
+// those and to more, so that what it calls text libarchive calls text too, and such a stream
+// is read without loading the library.
+bool MayBeUnpacked(std::string_view head) {
+  static constexpr std::array<std::string_view, 12> kStarts = {
+      "\x1f",                            // gzip, compress
+      "BZh",    "\xfd",                  // bzip2, xz
+      "PK",     "7z",       "MSCF",      // zip, 7z, cab
+      "Rar!",                            // rar, rar5
+      "MZ",     "\x7f" "ELF",            // self-extracting archives
+      "0707",   "\x71\xc7", "\xc7\x71"};  // cpio, ASCII and binary
+  for (const std::string_view start : kStarts) {
+    if (head.starts_with(start)) return true;
+  }
+  // lzma's dictionary sizes all have a zero low byte; LZH's method is "-l??-" at offset 2.
+  if (head.size() > 1 && head[1] == '\0') return true;
+  if (head.size() > 6 && head.substr(2, 2) == "-l" && head[6] == '-') return true;
+  return TarMayTake(head);
+}
+
 enum class Content { Text, Archive, Compressed };
 
-Content ContentOf(std::string_view head) {
-  if (head.empty()) return Content::Text;
+Content ContentOf(const ArchiveFunctions& lib, std::string_view head) {
   MemorySource memory(head);
-  ArchiveReader reader(memory, ArchiveReader::Formats::Archives);
+  ArchiveReader reader(lib, memory, ArchiveReader::Formats::Archives);
   if (!reader.Open()) return reader.Compressed() ? Content::Compressed : Content::Text;
   archive_entry* entry = nullptr;
   std::string path;
@@ -283,11 +349,12 @@ Content ContentOf(std::string_view head) {
 }
 
 bool ReadStream(const std::string& name, ByteSource& stream, InputVisitor& visitor,
-                std::uint64_t bound, int depth);
+                ArchiveLibraryGetter library, std::uint64_t bound, int depth);
 
-bool ReadArchive(const std::string& name, ByteSource& stream, InputVisitor& visitor,
-                 std::uint64_t bound, int depth) {
-  ArchiveReader reader(stream, ArchiveReader::Formats::Archives);
+bool ReadArchive(const ArchiveFunctions& lib, const std::string& name, ByteSource& stream,
+                 InputVisitor& visitor, ArchiveLibraryGetter library, std::uint64_t bound,
+                 int depth) {
+  ArchiveReader reader(lib, stream, ArchiveReader::Formats::Archives);
   if (!reader.Open()) {
     visitor.Skip({name, reader.Error()});
     return true;
@@ -304,56 +371,65 @@ bool ReadArchive(const std::string& name, ByteSource& stream, InputVisitor& visi
       return true;
     }
     member_failed = false;
-    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (lib.archive_entry_filetype(entry) != AE_IFREG) continue;
     const std::string member = name + ":" + path;
-    const auto size = archive_entry_size_is_set(entry) != 0
-                          ? static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry)))
-                          : 0;
+    const auto size =
+        lib.archive_entry_size_is_set(entry) != 0
+            ? static_cast<std::uint64_t>(std::max<la_int64_t>(0, lib.archive_entry_size(entry)))
+            : 0;
     if (LeavesArchive(path)) {
       visitor.Skip({member, "its path leaves the archive"});
-    } else if (archive_entry_is_encrypted(entry) != 0) {
+    } else if (lib.archive_entry_is_encrypted(entry) != 0) {
       visitor.Skip({member, "encrypted"});
     } else if (size > bound) {
       visitor.Skip({member, MemberSource::OverBound(bound)});
     } else {
-      MemberSource data(reader.get(), size, bound);
-      if (!ReadStream(member, data, visitor, bound, depth + 1)) return false;
+      MemberSource data(reader, size, bound);
+      if (!ReadStream(member, data, visitor, library, bound, depth + 1)) return false;
       member_failed = data.Failed();
     }
   }
 }
 
-bool ReadCompressed(const std::string& name, ByteSource& stream, InputVisitor& visitor,
-                    std::uint64_t bound) {
-  ArchiveReader reader(stream, ArchiveReader::Formats::Raw);
+bool ReadCompressed(const ArchiveFunctions& lib, const std::string& name, ByteSource& stream,
+                    InputVisitor& visitor, std::uint64_t bound) {
+  ArchiveReader reader(lib, stream, ArchiveReader::Formats::Raw);
   archive_entry* entry = nullptr;
   std::string path;
   if (!reader.Open() || reader.Next(entry, path) < ARCHIVE_WARN) {
     visitor.Skip({name, reader.Error()});
     return true;
   }
-  MemberSource data(reader.get(), 0, bound);
+  MemberSource data(reader, 0, bound);
   return visitor.Read(name + ":" + ContentName(name), data);
 }
 
 bool ReadStream(const std::string& name, ByteSource& stream, InputVisitor& visitor,
-                std::uint64_t bound, int depth) {
+                ArchiveLibraryGetter library, std::uint64_t bound, int depth) {
   PeekedSource peeked(stream);
   if (peeked.Failed()) {
     visitor.Skip({name, stream.error()});
     return true;
   }
-  switch (ContentOf(peeked.Head())) {
-    case Content::Archive:
-      if (depth >= kMostNested) {
-        visitor.Skip({name, "archives nested too deep"});
-        return true;
-      }
-      return ReadArchive(name, peeked, visitor, bound, depth);
-    case Content::Compressed:
-      return ReadCompressed(name, peeked, visitor, bound);
-    case Content::Text:
-      break;
+  if (MayBeUnpacked(peeked.Head())) {
+    const ArchiveLibrary& loaded = library();
+    if (loaded.functions() == nullptr) {
+      visitor.Skip({name, "cannot be unpacked: " + loaded.error()});
+      return true;
+    }
+    const ArchiveFunctions& lib = *loaded.functions();
+    switch (ContentOf(lib, peeked.Head())) {
+      case Content::Archive:
+        if (depth >= kMostNested) {
+          visitor.Skip({name, "archives nested too deep"});
+          return true;
+        }
+        return ReadArchive(lib, name, peeked, visitor, library, bound, depth);
+      case Content::Compressed:
+        return ReadCompressed(lib, name, peeked, visitor, bound);
+      case Content::Text:
+        break;
+    }
   }
   if (NamedAsArchive(name)) {
     visitor.Skip({name, "damaged archive: not in a form that can be read"});
@@ -373,8 +449,8 @@ bool NamedAsArchive(std::string_view name) {
 }
 
 bool ReadByContent(const std::string& name, ByteSource& source, InputVisitor& visitor,
-                   std::uint64_t member_bound) {
-  return ReadStream(name, source, visitor, member_bound, 0);
+                   std::uint64_t member_bound, ArchiveLibraryGetter library) {
+  return ReadStream(name, source, visitor, library, member_bound, 0);
 }
 
 }  // namespace vorn::capture

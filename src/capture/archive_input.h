@@ -1,11 +1,13 @@
 // Archives and compressed files read through libarchive as streams, member after member, and
-// handed to the capture read by name; nothing is ever written to disk.
+// handed to the capture read by name; nothing is ever written to disk. Text is told by its
+// first bytes and read without libarchive, which is loaded only for what may be packed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "capture/archive_library.h"
 #include "capture/byte_source.h"
 
 namespace vorn::capture {
@@ -32,9 +34,11 @@ class InputVisitor {
 // among them opened in turn), the content of a gzip, bzip2 or xz file, or else the stream
 // itself as text. Names in LZH and ZIP archives are cp932 unless the archive says UTF-8.
 // A damaged archive, an unreadable or encrypted member, one over `member_bound` bytes and
-// one whose path leaves its archive are skipped. False when the visitor stopped the run.
+// one whose path leaves its archive are skipped, and so is whatever may be packed when
+// `library` gives none that could be opened. False when the visitor stopped the run.
 bool ReadByContent(const std::string& name, ByteSource& source, InputVisitor& visitor,
-                   std::uint64_t member_bound = kMemberSizeBound);
+                   std::uint64_t member_bound = kMemberSizeBound,
+                   ArchiveLibraryGetter library = SharedArchiveLibrary);
 
 // Whether a name is that of an archive or a compressed file (ASCII case ignored). What a file
 // is read as goes by its content; the name says what is likely to be unpacked.

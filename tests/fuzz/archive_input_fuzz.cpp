@@ -1,12 +1,13 @@
 // Any bytes read as an input of a run: told apart as text, an archive or a compressed file,
-// every member drained to its end, each problem skipping one member or the whole.
+// every member drained to its end, each problem skipping one member or the whole. What is read
+// as text without libarchive at hand must be read the same with it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "capture/archive_input.h"
+#include "support/read_by_content.h"
 
 namespace {
 
@@ -30,16 +31,10 @@ class Bytes final : public vorn::capture::ByteSource {
   std::string error_;
 };
 
-class Drain final : public vorn::capture::InputVisitor {
- public:
-  bool Read(const std::string&, vorn::capture::ByteSource& source) override {
-    std::vector<char> buffer(4096);
-    while (source.ReadBlock(buffer.data(), buffer.size()) == static_cast<long long>(buffer.size())) {
-    }
-    return true;
-  }
-  void Skip(vorn::capture::InputSkip) override {}
-};
+const vorn::capture::ArchiveLibrary& Absent() {
+  static const vorn::capture::ArchiveLibrary none("libvorn-absent.so.13");
+  return none;
+}
 
 }  // namespace
 
@@ -47,8 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte picks the name, which decides what text that is no archive is.
   const char* const names[] = {"in.log", "in.lzh", "in.zip", "in.tar.gz"};
-  Bytes bytes(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  Drain drain;
-  vorn::capture::ReadByContent(names[data[0] % 4], bytes, drain, 1 << 20);
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  Bytes bytes(input);
+  vorn::testing::ReadRecord with;
+  vorn::capture::ReadByContent(names[data[0] % 4], bytes, with, 1 << 20);
+  Bytes again(input);
+  vorn::testing::ReadRecord without;
+  vorn::capture::ReadByContent(names[data[0] % 4], again, without, 1 << 20, Absent);
+  const bool refused = without.lines.size() == 1 &&
+                       without.lines[0].find(": cannot be unpacked: ") != std::string::npos;
+  if (!refused && without.lines != with.lines) __builtin_trap();
   return 0;
 }

@@ -18,10 +18,22 @@ expect_eq Maintainer "$(field Maintainer)" "$maintainer"
 # Named ones and some of those computed from the binaries' libraries.
 depends=", $(field Depends),"
 for dep in fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n libqt6gui6 \
-           libqt6svg6 libxcursor1 libc6 libqt6widgets6 libqt6network6 libxdo3 libx11-6 \
+           libqt6svg6 libxcursor1 libarchive13 libc6 libqt6widgets6 libqt6network6 libxdo3 libx11-6 \
            libstdc++6; do
   [[ $depends == *", $dep "* || $depends == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
 done
+# The library the programs open for archives (by its soname, so no shlibdeps sees it) comes
+# from a package they depend on.
+soname=$(grep -ao -m 1 'libarchive\.so\.[0-9]*' "$build/vornbook-cli" || true)
+library=$(PATH="$PATH:/usr/sbin:/sbin" ldconfig -p |
+          awk -v name="$soname" '$1 == name && !found { print $NF; found = 1 }')
+if [ -z "$soname" ] || [ -z "$library" ]; then
+  fail "vornbook-cli names no libarchive the loader finds: '$soname' at '$library'"
+else
+  owner=$(dpkg -S "$(readlink -f "$library")" | cut -d: -f1)
+  [[ $depends == *", $owner "* || $depends == *", $owner,"* ]] ||
+    fail "$soname comes from $owner, which is not in Depends: $depends"
+fi
 description=$(field Description)
 expect_eq "short description" "$(head -n 1 <<<"$description")" \
   "ledger of PC-VAN and NIFTY-Serve member IDs"
