@@ -2,7 +2,11 @@
 // the ID wins" through every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <iterator>
 #include <random>
+#include <string>
 
 #include "capture/capture_list.h"
 #include "capture/capture_parser.h"
@@ -67,6 +71,63 @@ TEST(VectorCaptureList, KeepsEveryLineThroughLongRunsOfChanges) {
     }
   }
   ASSERT_EQ(list.lines(), model);
+}
+
+// The lines' places lie in pieces that never move: a list that grows and shrinks at both
+// ends across many of them keeps every line, its handle flag, and the first line of each ID.
+TEST(VectorCaptureList, KeepsEveryLineAsItGrowsAndShrinksAtBothEndsAcrossPieces) {
+  VectorCaptureList list;
+  std::deque<std::string> model;
+  int next = 0;
+  const auto append = [&](int count) {
+    for (int k = 0; k < count; ++k, ++next) {
+      // Every third line with a handle; each ID on two lines, some way apart.
+      std::string line = Line(std::to_string(next / 2 % 7919 + next % 2 * 7919), next % 3 == 0 ? "Handle" : "");
+      list.Append(line);
+      model.push_back(std::move(line));
+    }
+  };
+  const auto check = [&](int phase) {
+    ASSERT_EQ(list.Count(), static_cast<int>(model.size())) << phase;
+    for (size_t k = 0; k < model.size(); ++k) {
+      ASSERT_EQ(list.Line(static_cast<int>(k)), model[k]) << phase << " " << k;
+      ASSERT_EQ(list.HasHandle(static_cast<int>(k)), HasCapturedHandle(model[k])) << phase << " " << k;
+    }
+    for (size_t k = 0; k < model.size(); k += 97) {
+      const std::string_view id = CapturedId(model[k]);
+      const auto first = std::find_if(model.begin(), model.end(),
+                                      [&](const std::string& line) { return CapturedId(line) == id; });
+      ASSERT_EQ(list.FirstWithId(id), static_cast<int>(first - model.begin())) << phase << " " << k;
+    }
+  };
+  // phase: lines appended, then removed from the front, then from the back
+  const int phases[][3] = {{10000, 0, 0}, {0, 4095, 0}, {3000, 1, 0}, {0, 0, 4097},
+                           {9000, 8192, 0}, {0, 0, 1}, {1, 0, 0}, {0, 100, 4000}};
+  for (int phase = 0; phase < static_cast<int>(std::size(phases)); ++phase) {
+    append(phases[phase][0]);
+    for (int k = 0; k < phases[phase][1]; ++k) {
+      list.RemoveFirst();
+      model.pop_front();
+    }
+    for (int k = 0; k < phases[phase][2]; ++k) {
+      list.RemoveLast();
+      model.pop_back();
+    }
+    ASSERT_NO_FATAL_FAILURE(check(phase));
+  }
+  // Emptied from either end, it fills again.
+  while (!model.empty()) {
+    list.RemoveFirst();
+    model.pop_front();
+  }
+  append(5000);
+  ASSERT_NO_FATAL_FAILURE(check(100));
+  while (!model.empty()) {
+    list.RemoveLast();
+    model.pop_back();
+  }
+  append(4097);
+  ASSERT_NO_FATAL_FAILURE(check(101));
 }
 
 // A reader tells by the count whether anything changed the list since it last looked.

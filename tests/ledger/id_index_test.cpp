@@ -82,6 +82,67 @@ TEST(IdIndex, SetFirstKeepsTheEarliestPosition) {
   }
 }
 
+// IDs of up to eight digits whose hash falls in the first or the last `ends` slots of a table
+// of `capacity`: their runs wrap around its end before and after it grows.
+std::vector<std::string> IdsAtTheEnds(size_t capacity, size_t ends, size_t count, std::mt19937& random) {
+  std::vector<std::string> ids;
+  while (ids.size() < count) {
+    std::string id = std::to_string(random() % 100000000);
+    const size_t home = IdIndex::HashOf(id) & (capacity - 1);
+    if (home < ends || home >= capacity - ends) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+// Every key stays findable at its position as the index grows, whichever runs wrapped around
+// the end of the table before or after, by one step as it fills or by several at once
+// (Reserve).
+TEST(IdIndex, EveryKeyStaysThroughGrowth) {
+  std::mt19937 random(29);
+  for (int round = 0; round < 300; ++round) {
+    const size_t reserved = size_t{16} << (round % 4);
+    // Crowded at both ends of the table they grow into, so runs wrap there.
+    const std::vector<std::string> ids = IdsAtTheEnds(reserved * 2, 1 + round % 3, reserved, random);
+    IdIndex index;
+    Expected expected;
+    for (size_t k = 0; k < ids.size(); ++k) {
+      if (k == ids.size() / 2 && round % 5 == 0) index.Reserve(ids.size() * 8);
+      index.SetFirst(ids[k], static_cast<IdIndex::Position>(k));
+      expected.emplace(ids[k], static_cast<IdIndex::Position>(k));
+      ASSERT_NO_FATAL_FAILURE(ExpectAgrees(index, expected, ids, round));
+    }
+    // Erasing after growth still finds the keys moved back.
+    for (size_t k = 0; k < ids.size(); k += 3) {
+      index.Erase(ids[k]);
+      expected.erase(ids[k]);
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectAgrees(index, expected, ids, round));
+  }
+}
+
+// A copy holds the same keys and goes its own way; a moved index leaves an empty one.
+TEST(IdIndex, CopiesAndMovesKeepTheKeys) {
+  IdIndex index;
+  for (int k = 0; k < 1000; ++k) index.Set(std::to_string(k), k);
+  IdIndex copy = index;
+  copy.Set("1", 7);
+  copy.Erase("2");
+  EXPECT_EQ(index.Find("1"), 1);
+  EXPECT_EQ(index.Find("2"), 2);
+  EXPECT_EQ(copy.Find("1"), 7);
+  EXPECT_FALSE(copy.Find("2"));
+  EXPECT_EQ(copy.Find("999"), 999);
+  copy = index;
+  EXPECT_EQ(copy.Find("2"), 2);
+  IdIndex moved = std::move(copy);
+  EXPECT_EQ(moved.Find("999"), 999);
+  EXPECT_FALSE(copy.Find("999"));  // a moved index is left empty
+  copy.Set("X", 3);
+  EXPECT_EQ(copy.Find("X"), 3);
+  moved = IdIndex();
+  EXPECT_FALSE(moved.Find("999"));
+}
+
 TEST(IdIndex, LongerIdsAreNeverIndexed) {
   IdIndex index;
   index.Set("ABCDEFGHI", 1);
